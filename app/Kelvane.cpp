@@ -1,0 +1,109 @@
+#include "Kelvane.h"
+
+#include "PlacesLayout.h"
+#include "SettingStruct.h"
+#include "SettingsStore.h"
+#include "Version.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QIcon>
+
+Kelvane::Kelvane(QWidget *parent)
+    : QMainWindow(parent)
+{
+    // 2. Links and the default colour start empty.
+    sUpdateLink.clear();
+    sHelpLink.clear();
+    colorDefault = QColor();
+
+    // 3. Command line (may end the process with version or help output).
+    // 4. Verbose flag from the command line.
+    bVerbose = false;
+
+    // 5. Pointer members and the blink phase.
+    pArtnet = nullptr;
+    pCalculator = nullptr;
+    pPlaylist = nullptr;
+    pSettings = nullptr;
+    pAboutInfo = nullptr;
+    pCheckSoftwareUpdate = nullptr;
+    pTimerBlink = nullptr;
+    pButtonsPlace.clear();
+    bBlinkState = false;
+
+    // 6. Links to the update and help pages.
+    sUpdateLink = KelvaneVersion::htmlLink("update_view.php?software=artnetkelvane&currentversion=%1.%2.%3.%4");
+    sHelpLink = KelvaneVersion::htmlLink("help.php?software=artnetkelvane&currentversion=%1.%2.%3.%4");
+
+    // 7. Place layout for the whole run.
+    ReadPlacesLayout();
+
+    // 8. Live configuration: defaults, then the store.
+    pSettingStruct = CreateSettingStruct();
+    SetDefaultSettingStruct(pSettingStruct);
+    ReadSettingStruct(pSettingStruct);
+
+    // 9. The window's own keys.
+    {
+        const SettingsStore store;
+        bUseLcd = store.value(QStringLiteral("UseLcd"), false).toBool();
+        iFrameFormat = store.value(QStringLiteral("FrameFormat"), 0).toInt();
+    }
+
+    // 10. Worker and transport state.
+    pArtnet = nullptr;
+    iDmxLastChannel = -1;
+    bFreeze = false;
+    bPause = true;
+
+    // 11. Actions and context menu, buttons, display and layouts, place tooltips.
+    setWindowTitle(tr("ArtnetKelvane"));
+
+    // 12. Window icon.
+    setWindowIcon(QIcon(QStringLiteral(":/images/kelvane.png")));
+
+    // 13. Update check at start.
+    // 14. Default button colour.
+    // 15. No place selected.
+    // 16. Workers.
+    // 17. Start options.
+}
+
+Kelvane::~Kelvane()
+{
+    // 1. Settings window.
+    // 2. Workers (already stopped after a normal close).
+    // 3. About window.
+    // 4. Update checker.
+
+    // 5. The frame format read at start.
+    {
+        SettingsStore store;
+        store.setValue(QStringLiteral("FrameFormat"), iFrameFormat);
+    }
+
+    // 6. Widgets belong to the window and go with it.
+    // 7. Live configuration.
+    DeleteSettingStruct(pSettingStruct);
+}
+
+bool Kelvane::event(QEvent *event)
+{
+    return QMainWindow::event(event);
+}
+
+void Kelvane::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+}
+
+void Kelvane::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+}
+
+void Kelvane::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+}

@@ -1,0 +1,21 @@
+# kelvane_add_test(<name> SOURCES <files...> LIBS <targets...> [NETWORK])
+#
+# Every test gets a settings store of its own under the build tree and the
+# offscreen platform. NETWORK marks tests that open sockets: they run only
+# inside the private network namespace that scripts/test.sh sets up.
+function(kelvane_add_test name)
+    cmake_parse_arguments(T "NETWORK" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+    add_test(NAME ${name} COMMAND ${name})
+    set(env
+        "QT_QPA_PLATFORM=offscreen"
+        "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/config"
+        "HOME=${CMAKE_BINARY_DIR}/test-home/${name}"
+        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+        "ASAN_OPTIONS=detect_leaks=1")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+    if(T_NETWORK)
+        set_tests_properties(${name} PROPERTIES LABELS network)
+    endif()
+endfunction()

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QtGlobal>
+
+#include <vector>
+
+// One place: start code, end code and whether the program exits when the end
+// code is passed. A plain value; ranges are not checked here.
+struct SettingStructItem
+{
+    quint8 StartHour = 0;
+    quint8 StartMinute = 0;
+    quint8 StartSeconds = 0;
+    quint8 EndHour = 23;
+    quint8 EndMinute = 59;
+    quint8 EndSeconds = 59;
+    quint8 ExitsAtEnd = 0;
+
+    bool hasStartCode() const { return StartHour || StartMinute || StartSeconds; }
+    // 23:59:59 is the default that means "no end code".
+    bool hasEndCode() const { return !(EndHour == 23 && EndMinute == 59 && EndSeconds == 59); }
+};
+
+Q_DECLARE_METATYPE(SettingStructItem *)
+
+// The configuration record: iCountOfPlaces places plus the DMX and Art-Net
+// settings. stItems[n] holds place n + 1.
+struct SettingStruct
+{
+    std::vector<SettingStructItem> stItems;
+    quint8 bDmxInEnabled = 0;
+    qint32 iDmxInUniverse = 256;
+    quint8 bArtnetProtocolOn = 1;
+    QString sArtnetInterfaceName = QStringLiteral("255.255.255.255");
+};
+
+// Every operation does nothing for a null pointer.
+void SetDefaultItem(SettingStructItem *item);
+void CopyItem(SettingStructItem *destination, const SettingStructItem *source);
+// Copies stItems[n] for 0 <= n < iCountOfPlaces, else leaves destination alone.
+void GetItem(SettingStructItem *destination, int n, const SettingStruct *record);
+
+// A new record with iCountOfPlaces places; follow with SetDefault or Copy.
+SettingStruct *CreateSettingStruct();
+void DeleteSettingStruct(SettingStruct *&record);
+void SetDefaultSettingStruct(SettingStruct *record);
+void CopySettingStruct(SettingStruct *destination, const SettingStruct *source);
+
+void ReadSettingStruct(SettingStruct *record);
+void WriteSettingStruct(const SettingStruct *record);

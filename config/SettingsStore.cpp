@@ -1,0 +1,16 @@
+#include "SettingsStore.h"
+
+#include "Version.h"
+
+SettingsStore::SettingsStore()
+    : QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                QString::fromLatin1(KelvaneVersion::OrganisationName),
+                QString::fromLatin1(KelvaneVersion::ApplicationName))
+{
+}
+
+void RemoveAllSettings()
+{
+    SettingsStore store;
+    store.remove(QString());
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QSettings>
+
+// The per-user settings store: native format, user scope, organisation =
+// the maker's web host, application "ArtnetKelvane". Open one per operation
+// and let it go when the operation returns.
+class SettingsStore : public QSettings
+{
+public:
+    SettingsStore();
+};
+
+// Removes every key of the application, including those of other parts.
+void RemoveAllSettings();

@@ -1,0 +1,53 @@
+#include "Kelvane.h"
+#include "PlacesLayout.h"
+#include "SettingsStore.h"
+#include "StoreFixture.h"
+#include "Translation.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QtTest>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void withoutTranslationFileTheBuiltInTextsStay()
+    {
+        QTemporaryDir emptyDir;
+        QTranslator translator;
+        QVERIFY(!installTranslation(translator, emptyDir.path()));
+        QCOMPARE(QCoreApplication::translate("Kelvane", "ArtnetKelvane"), QStringLiteral("ArtnetKelvane"));
+    }
+
+    void windowHasTitleAndIcon()
+    {
+        TemporaryStore store;
+        Kelvane window;
+        QCOMPARE(window.windowTitle(), QStringLiteral("ArtnetKelvane"));
+        QVERIFY(!window.windowIcon().isNull());
+        QCOMPARE(window.windowIcon().availableSizes().value(0), QSize(128, 128));
+    }
+
+    void destructorStoresTheFrameFormatReadAtStart()
+    {
+        TemporaryStore store;
+        {
+            SettingsStore settings;
+            settings.setValue("FrameFormat", 2);
+        }
+        {
+            Kelvane window;
+            SettingsStore settings;
+            settings.setValue("FrameFormat", 3); // changed behind the window's back
+        }
+        const SettingsStore settings;
+        QCOMPARE(settings.value("FrameFormat").toInt(), 2);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,263 @@
+#include "PlacesLayout.h"
+#include "SettingStruct.h"
+#include "SettingsStore.h"
+#include "StoreFixture.h"
+
+#include <QtTest>
+
+#include <memory>
+
+class TestSettingStruct : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TemporaryStore> store;
+
+private slots:
+    void init()
+    {
+        store = std::make_unique<TemporaryStore>();
+        PlacesLayout::apply(9, 5);
+    }
+    void cleanup() { store.reset(); }
+
+    void storeIsOpenedUnderTheApplicationName()
+    {
+        const SettingsStore settings;
+        QCOMPARE(settings.applicationName(), QStringLiteral("ArtnetKelvane"));
+        QCOMPARE(settings.organizationName(), QStringLiteral("kelvane.example"));
+        QCOMPARE(settings.format(), QSettings::NativeFormat);
+        QCOMPARE(settings.scope(), QSettings::UserScope);
+        QVERIFY(settings.fileName().startsWith(store->path()));
+    }
+
+    void emptyStoreGivesDefaultsWithEmptyInterface()
+    {
+        SettingStruct *record = CreateSettingStruct();
+        SetDefaultSettingStruct(record);
+        ReadSettingStruct(record);
+        QCOMPARE(int(record->stItems.size()), 9);
+        for (const SettingStructItem &item : record->stItems) {
+            QCOMPARE(item.StartHour, quint8(0));
+            QCOMPARE(item.EndHour, quint8(23));
+            QCOMPARE(item.EndMinute, quint8(59));
+            QCOMPARE(item.EndSeconds, quint8(59));
+            QCOMPARE(item.ExitsAtEnd, quint8(0));
+        }
+        QCOMPARE(record->bDmxInEnabled, quint8(0));
+        QCOMPARE(record->iDmxInUniverse, 256);
+        QCOMPARE(record->bArtnetProtocolOn, quint8(1));
+        QCOMPARE(record->sArtnetInterfaceName, QString());
+        DeleteSettingStruct(record);
+        QVERIFY(record == nullptr);
+    }
+
+    void writeThenReadRoundTripsEveryKey()
+    {
+        SettingStruct *written = CreateSettingStruct();
+        SetDefaultSettingStruct(written);
+        for (int n = 0; n < 9; ++n) {
+            SettingStructItem &item = written->stItems[size_t(n)];
+            item = {quint8(n), quint8(n + 1), quint8(n + 2), quint8(10 + n), quint8(20 + n), quint8(30 + n), quint8(n % 2)};
+        }
+        written->bDmxInEnabled = 1;
+        written->iDmxInUniverse = 17;
+        written->bArtnetProtocolOn = 0;
+        written->sArtnetInterfaceName = QStringLiteral("192.168.1.0");
+        WriteSettingStruct(written);
+
+        {
+            const SettingsStore settings;
+            QCOMPARE(settings.value("start_hour_0").toInt(), 0);
+            QCOMPARE(settings.value("start_minute_8").toInt(), 9);
+            QCOMPARE(settings.value("start_seconds_8").toInt(), 10);
+            QCOMPARE(settings.value("end_hour_8").toInt(), 18);
+            QCOMPARE(settings.value("end_minute_8").toInt(), 28);
+            QCOMPARE(settings.value("end_seconds_8").toInt(), 38);
+            QCOMPARE(settings.value("exits_at_end_1").toInt(), 1);
+            QVERIFY(!settings.contains("start_hour_9"));
+            QCOMPARE(settings.value("dmx_in_enabled").toInt(), 1);
+            QCOMPARE(settings.value("dmx_in_universe").toInt(), 17);
+            QCOMPARE(settings.value("artnet_protocol_on").toInt(), 0);
+            QCOMPARE(settings.value("artnet_interface_name").toString(), QStringLiteral("192.168.1.0"));
+        }
+
+        SettingStruct *read = CreateSettingStruct();
+        SetDefaultSettingStruct(read);
+        ReadSettingStruct(read);
+        for (int n = 0; n < 9; ++n) {
+            const SettingStructItem &a = written->stItems[size_t(n)];
+            const SettingStructItem &b = read->stItems[size_t(n)];
+            QCOMPARE(QByteArray(reinterpret_cast<const char *>(&b), sizeof b),
+                     QByteArray(reinterpret_cast<const char *>(&a), sizeof a));
+        }
+        QCOMPARE(read->bDmxInEnabled, quint8(1));
+        QCOMPARE(read->iDmxInUniverse, 17);
+        QCOMPARE(read->bArtnetProtocolOn, quint8(0));
+        QCOMPARE(read->sArtnetInterfaceName, QStringLiteral("192.168.1.0"));
+        DeleteSettingStruct(written);
+        DeleteSettingStruct(read);
+    }
+
+    void storedValuesAreCutToTheirLowByte()
+    {
+        {
+            SettingsStore settings;
+            settings.setValue("start_hour_0", 300);
+            settings.setValue("end_minute_2", "abc");
+            settings.setValue("dmx_in_universe", 70000);
+        }
+        SettingStruct *record = CreateSettingStruct();
+        SetDefaultSettingStruct(record);
+        ReadSettingStruct(record);
+        QCOMPARE(record->stItems[0].StartHour, quint8(44));
+        QCOMPARE(record->stItems[2].EndMinute, quint8(0));
+        QCOMPARE(record->iDmxInUniverse, 70000);
+        DeleteSettingStruct(record);
+    }
+
+    void placesLayout_data()
+    {
+        QTest::addColumn<QVariant>("storedCount");
+        QTest::addColumn<QVariant>("storedPerLine");
+        QTest::addColumn<int>("places");
+        QTest::addColumn<int>("perLine");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("absent") << QVariant() << QVariant() << 9 << 5 << 2;
+        QTest::newRow("count 3") << QVariant(3) << QVariant() << 9 << 5 << 2;
+        QTest::newRow("count 1000") << QVariant(1000) << QVariant() << 502 << 5 << 101;
+        QTest::newRow("count abc") << QVariant("abc") << QVariant() << 9 << 5 << 2;
+        QTest::newRow("per line 2") << QVariant() << QVariant(2) << 9 << 5 << 2;
+        QTest::newRow("per line abc") << QVariant() << QVariant("x") << 9 << 5 << 2;
+        QTest::newRow("10 at 5") << QVariant(10) << QVariant(5) << 10 << 5 << 3;
+        QTest::newRow("12 at 4") << QVariant(12) << QVariant(4) << 12 << 5 << 3;
+        QTest::newRow("14 at 5") << QVariant(14) << QVariant(5) << 14 << 5 << 3;
+        QTest::newRow("per line 600") << QVariant(9) << QVariant(600) << 9 << 502 << 1;
+    }
+    void placesLayout()
+    {
+        QFETCH(QVariant, storedCount);
+        QFETCH(QVariant, storedPerLine);
+        QFETCH(int, places);
+        QFETCH(int, perLine);
+        QFETCH(int, lines);
+        {
+            SettingsStore settings;
+            if (storedCount.isValid())
+                settings.setValue("places_count", storedCount);
+            if (storedPerLine.isValid())
+                settings.setValue("places_per_line", storedPerLine);
+        }
+        ReadPlacesLayout();
+        QCOMPARE(iCountOfPlaces, places);
+        QCOMPARE(iPlacesPerLine, perLine);
+        QCOMPARE(iCountOfLines, lines);
+    }
+
+    void linesCountThePlaceZeroButton_data()
+    {
+        QTest::addColumn<int>("places");
+        QTest::addColumn<int>("perLine");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("9/5") << 9 << 5 << 2;
+        QTest::newRow("10/5") << 10 << 5 << 3;
+        QTest::newRow("12/4 clamps to 12/5") << 12 << 4 << 3;
+    }
+    void linesCountThePlaceZeroButton()
+    {
+        QFETCH(int, places);
+        QFETCH(int, perLine);
+        QFETCH(int, lines);
+        PlacesLayout::apply(places, perLine);
+        QCOMPARE(iCountOfLines, lines);
+    }
+
+    void commandLineOverridesWithoutRewritingTheStore()
+    {
+        {
+            SettingsStore settings;
+            settings.setValue("places_count", 20);
+            settings.setValue("places_per_line", 6);
+        }
+        ReadPlacesLayout(12, 4);
+        QCOMPARE(iCountOfPlaces, 12);
+        QCOMPARE(iPlacesPerLine, 5);
+        ReadPlacesLayout(std::nullopt, 10);
+        QCOMPARE(iCountOfPlaces, 20);
+        QCOMPARE(iPlacesPerLine, 10);
+        const SettingsStore settings;
+        QCOMPARE(settings.value("places_count").toInt(), 20);
+        QCOMPARE(settings.value("places_per_line").toInt(), 6);
+    }
+
+    void writePlacesLayoutClampsAndLeavesTheRunningValues()
+    {
+        PlacesLayout::apply(20, 7);
+        WritePlacesLayout(1000, 2);
+        QCOMPARE(iCountOfPlaces, 20);
+        QCOMPARE(iPlacesPerLine, 7);
+        const SettingsStore settings;
+        QCOMPARE(settings.value("places_count").toInt(), 502);
+        QCOMPARE(settings.value("places_per_line").toInt(), 5);
+    }
+
+    void getItemOutsideTheTableLeavesTheDestination()
+    {
+        SettingStruct *record = CreateSettingStruct();
+        SetDefaultSettingStruct(record);
+        record->stItems[0].StartHour = 7;
+        SettingStructItem item;
+        item.StartHour = 42;
+        GetItem(&item, -1, record);
+        QCOMPARE(item.StartHour, quint8(42));
+        GetItem(&item, iCountOfPlaces, record);
+        QCOMPARE(item.StartHour, quint8(42));
+        GetItem(&item, 0, record);
+        QCOMPARE(item.StartHour, quint8(7));
+        GetItem(&item, 0, nullptr);
+        GetItem(nullptr, 0, record);
+        SetDefaultSettingStruct(nullptr);
+        CopySettingStruct(record, nullptr);
+        ReadSettingStruct(nullptr);
+        WriteSettingStruct(nullptr);
+        DeleteSettingStruct(record);
+    }
+
+    void copyTakesEveryField()
+    {
+        SettingStruct *source = CreateSettingStruct();
+        SetDefaultSettingStruct(source);
+        source->stItems[8] = {1, 2, 3, 4, 5, 6, 1};
+        source->bDmxInEnabled = 1;
+        source->iDmxInUniverse = 3;
+        source->bArtnetProtocolOn = 0;
+        source->sArtnetInterfaceName = QStringLiteral("10.0.0.0");
+        SettingStruct *copy = CreateSettingStruct();
+        SetDefaultSettingStruct(copy);
+        CopySettingStruct(copy, source);
+        QCOMPARE(copy->stItems[8].EndSeconds, quint8(6));
+        QCOMPARE(copy->stItems[8].ExitsAtEnd, quint8(1));
+        QCOMPARE(copy->bDmxInEnabled, quint8(1));
+        QCOMPARE(copy->iDmxInUniverse, 3);
+        QCOMPARE(copy->bArtnetProtocolOn, quint8(0));
+        QCOMPARE(copy->sArtnetInterfaceName, QStringLiteral("10.0.0.0"));
+        DeleteSettingStruct(source);
+        DeleteSettingStruct(copy);
+    }
+
+    void removeAllSettingsRemovesKeysOfOtherParts()
+    {
+        {
+            SettingsStore settings;
+            for (const char *key : {"UseLcd", "FrameFormat", "UpdateCheckLast", "path_export_import",
+                                    "playlist_count", "places_count", "start_hour_0"})
+                settings.setValue(key, 1);
+        }
+        RemoveAllSettings();
+        const SettingsStore settings;
+        QVERIFY(settings.allKeys().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingStruct)
+#include "tst_settingstruct.moc"

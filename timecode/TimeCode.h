@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QtGlobal>
+
+// One time code value. Field order is the order of the same bytes in an
+// ArtTimeCode packet; the calculator compares values as these five bytes.
+struct TimeCode
+{
+    quint8 Frame = 0;
+    quint8 Seconds = 0;
+    quint8 Minute = 0;
+    quint8 Hour = 0;
+    quint8 Type = 0;
+
+    bool operator==(const TimeCode &other) const
+    {
+        return Frame == other.Frame && Seconds == other.Seconds && Minute == other.Minute
+               && Hour == other.Hour && Type == other.Type;
+    }
+    bool operator!=(const TimeCode &other) const { return !(*this == other); }
+};
+
+// Frame-rate type. The values go on the wire, into "FrameFormat" and into the
+// start options, so they never change.
+enum TimeCodeFormat {
+    Fps24 = 0,
+    Fps25 = 1,
+    Fps30Drop = 2, // a label only: frames are counted as for Fps30
+    Fps30 = 3
+};
+
+constexpr int TimeCodeFormatCount = 4;
+
+inline bool isValidTimeCodeFormat(int value)
+{
+    return value >= Fps24 && value <= Fps30;
+}
+
+inline int framesPerSecond(int format)
+{
+    switch (format) {
+    case Fps24: return 24;
+    case Fps25: return 25;
+    default: return 30;
+    }
+}
+
+// Button texts, translated in the context "QObject" by the window.
+inline const char *timeCodeFormatLabel(int format)
+{
+    switch (format) {
+    case Fps24: return "24 FPS";
+    case Fps25: return "25 FPS";
+    case Fps30Drop: return "30 Drop";
+    case Fps30: return "30 FPS";
+    default: return "";
+    }
+}
