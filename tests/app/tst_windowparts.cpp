@@ -1,0 +1,119 @@
+#include "MainWindowLayout.h"
+#include "PlaceHighlight.h"
+#include "SettingStruct.h"
+#include "TimecodeDisplay.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QtTest>
+
+// The window's tables and arithmetic, without a window.
+class TestWindowParts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void timecodeText_data()
+    {
+        QTest::addColumn<QList<int>>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << QList<int>{0, 0, 0, 0} << "00:00:00:00";
+        QTest::newRow("leading zeros") << QList<int>{1, 2, 3, 4} << "01:02:03:04";
+        QTest::newRow("frame 9 and 24") << QList<int>{23, 59, 59, 9} << "23:59:59:09";
+        QTest::newRow("two digits") << QList<int>{10, 59, 10, 24} << "10:59:10:24";
+    }
+    void timecodeText()
+    {
+        QFETCH(QList<int>, value);
+        QFETCH(QString, text);
+        QCOMPARE(TimecodeDisplay::text(quint8(value[0]), quint8(value[1]), quint8(value[2]), quint8(value[3])), text);
+    }
+
+    void blinkIntervals()
+    {
+        QCOMPARE(TimecodeDisplay::blinkInterval(true, false), 400);
+        QCOMPARE(TimecodeDisplay::blinkInterval(true, true), 200);
+        QCOMPARE(TimecodeDisplay::blinkInterval(false, true), 200);
+        QCOMPARE(TimecodeDisplay::blinkInterval(false, false), 0);
+    }
+
+    void fontFitGrowsWithTheLabelAndNeverFallsBelow22()
+    {
+        const QString family = QApplication::font().family();
+        const QString text = QStringLiteral("--:--:--:--");
+        QCOMPARE(TimecodeDisplay::fittedPointSize(family, text, QSize(0, 0)), 22);
+        QCOMPARE(TimecodeDisplay::fittedPointSize(family, text, QSize(40, 10)), 22);
+        const int small = TimecodeDisplay::fittedPointSize(family, text, QSize(400, 150));
+        const int large = TimecodeDisplay::fittedPointSize(family, text, QSize(1600, 600));
+        QVERIFY2(small >= 22 && large > small, qPrintable(QStringLiteral("%1 %2").arg(small).arg(large)));
+        // The chosen size fits two thirds of the label; one more does not.
+        const QSize label(1600, 600);
+        const QFontMetrics fits(QFont(family, large, QFont::Bold));
+        QVERIFY(fits.height() < label.height() * 2 / 3 && fits.horizontalAdvance(text) < label.width() * 2 / 3);
+        const QFontMetrics tooBig(QFont(family, large + 1, QFont::Bold));
+        QVERIFY(tooBig.height() >= label.height() * 2 / 3 || tooBig.horizontalAdvance(text) >= label.width() * 2 / 3);
+    }
+
+    void placeColoursAndIcons_data()
+    {
+        QTest::addColumn<QList<int>>("codes"); // start h m s, end h m s
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("neither") << QList<int>{0, 0, 0, 23, 59, 59} << QColor(Qt::gray) << "";
+        QTest::newRow("start only") << QList<int>{0, 0, 1, 23, 59, 59} << QColor(255, 172, 0)
+                                    << ":images/timecode_start.xpm";
+        QTest::newRow("end only") << QList<int>{0, 0, 0, 23, 59, 58} << QColor(205, 128, 0)
+                                  << ":images/timecode_end.xpm";
+        QTest::newRow("both") << QList<int>{10, 0, 0, 10, 30, 0} << QColor(255, 128, 0)
+                              << ":images/timecode_start_end.xpm";
+    }
+    void placeColoursAndIcons()
+    {
+        QFETCH(QList<int>, codes);
+        QFETCH(QColor, colour);
+        QFETCH(QString, icon);
+        SettingStructItem item;
+        item.StartHour = quint8(codes[0]);
+        item.StartMinute = quint8(codes[1]);
+        item.StartSeconds = quint8(codes[2]);
+        item.EndHour = quint8(codes[3]);
+        item.EndMinute = quint8(codes[4]);
+        item.EndSeconds = quint8(codes[5]);
+        QCOMPARE(PlaceHighlight::placeColor(item, false, QColor(Qt::gray)), colour);
+        QCOMPARE(PlaceHighlight::placeColor(item, true, QColor(Qt::gray)), QColor(0, 255, 0));
+        QCOMPARE(PlaceHighlight::placeIconPath(item), icon);
+    }
+
+    void placeToolTips()
+    {
+        SettingStructItem item;
+        QCOMPARE(PlaceHighlight::placeToolTip(0, item), QStringLiteral("Ctrl+1 - Start Code 00:00:00"));
+        QCOMPARE(PlaceHighlight::placeToolTip(8, item), QStringLiteral("Ctrl+9 - Start Code 00:00:00"));
+        QCOMPARE(PlaceHighlight::placeToolTip(9, item), QStringLiteral("Start Code 00:00:00"));
+        item.StartHour = 10;
+        item.EndHour = 10;
+        item.EndMinute = 30;
+        item.EndSeconds = 0;
+        QCOMPARE(PlaceHighlight::placeToolTip(11, item), QStringLiteral("Start Code 10:00:00 - Stop Code 10:30:00"));
+        item.ExitsAtEnd = 1;
+        QCOMPARE(PlaceHighlight::placeToolTip(11, item),
+                 QStringLiteral("Start Code 10:00:00 - Stop Code 10:30:00 - and exit software"));
+        QCOMPARE(PlaceHighlight::placeToolTip(2, item),
+                 QStringLiteral("Ctrl+3 - Start Code 10:00:00 - Stop Code 10:30:00 - and exit software"));
+    }
+
+    void placeRowsAndShortcuts()
+    {
+        // 9 places, 5 per line: clock 1 2 3 4 | 5 6 7 8 9
+        QCOMPARE(MainWindowLayout::placeRow(0, 5), 0);
+        QCOMPARE(MainWindowLayout::placeRow(3, 5), 0);
+        QCOMPARE(MainWindowLayout::placeRow(4, 5), 1);
+        QCOMPARE(MainWindowLayout::placeRow(9, 5), 2);
+        QCOMPARE(MainWindowLayout::placeShortcut(0), QKeySequence(QStringLiteral("Ctrl+1")));
+        QCOMPARE(MainWindowLayout::placeShortcut(8), QKeySequence(QStringLiteral("Ctrl+9")));
+        QVERIFY(MainWindowLayout::placeShortcut(9).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestWindowParts)
+#include "tst_windowparts.moc"
