@@ -5,9 +5,16 @@
 #include "SettingsStore.h"
 #include "Version.h"
 
+#include "TimecodeDisplay.h"
+
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QFont>
 #include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QPalette>
+#include <QPushButton>
 
 Kelvane::Kelvane(QWidget *parent)
     : QMainWindow(parent)
@@ -18,8 +25,11 @@ Kelvane::Kelvane(QWidget *parent)
     colorDefault = QColor();
 
     // 3. Command line (may end the process with version or help output).
+    stCommandLine = CommandLineStruct();
+    handleCommandLine(&stCommandLine);
+
     // 4. Verbose flag from the command line.
-    bVerbose = false;
+    bVerbose = stCommandLine.bHasVerbose && stCommandLine.bVerbose;
 
     // 5. Pointer members and the blink phase.
     pArtnet = nullptr;
@@ -37,11 +47,11 @@ Kelvane::Kelvane(QWidget *parent)
     sHelpLink = KelvaneVersion::htmlLink("help.php?software=artnetkelvane&currentversion=%1.%2.%3.%4");
 
     // 7. Place layout for the whole run.
-    ReadPlacesLayout();
+    ReadPlacesLayout(countOfPlacesOverride(stCommandLine), placesPerLineOverride(stCommandLine));
 
     // 8. Live configuration: defaults, then the store.
     pSettingStruct = CreateSettingStruct();
-    SetDefaultSettingStruct(pSettingStruct);
+    setDefaultsRoutine();
     ReadSettingStruct(pSettingStruct);
 
     // 9. The window's own keys.
@@ -58,22 +68,36 @@ Kelvane::Kelvane(QWidget *parent)
     bPause = true;
 
     // 11. Actions and context menu, buttons, display and layouts, place tooltips.
-    setWindowTitle(tr("ArtnetKelvane"));
+    buildActions();
+    buildButtons();
+    buildDisplayAndLayouts();
+    refreshPlaceButtons();
 
     // 12. Window icon.
     setWindowIcon(QIcon(QStringLiteral(":/images/kelvane.png")));
 
     // 13. Update check at start.
     // 14. Default button colour.
+    colorDefault = pButtonEdit->palette().color(QPalette::Current, QPalette::Window);
+
     // 15. No place selected.
+    highlightPlace(-1);
+
     // 16. Workers.
-    // 17. Start options.
+    createWorkers();
+
+    // 17. Start options: stCommandLine's frame format, place and Art-Net.
+    applyStartOptions();
 }
 
 Kelvane::~Kelvane()
 {
     // 1. Settings window.
+    closeSettingsWindow();
+
     // 2. Workers (already stopped after a normal close).
+    stopWorkers();
+
     // 3. About window.
     // 4. Update checker.
 
@@ -96,14 +120,26 @@ bool Kelvane::event(QEvent *event)
 void Kelvane::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    // The LCD scales its segments itself.
+    if (pLabelTimecode) {
+        const QString sFamily = pLabelTimecode->font().family();
+        const int iSize = TimecodeDisplay::fittedPointSize(sFamily, pLabelTimecode->text(), pLabelTimecode->size());
+        pLabelTimecode->setFont(QFont(sFamily, iSize, QFont::Bold, false));
+    }
 }
 
 void Kelvane::closeEvent(QCloseEvent *event)
 {
+    closeSettingsWindow();
+    // About window: comes with the About window itself.
+    stopWorkers();
+    // Update checker: comes with the update check itself.
     event->accept();
 }
 
 void Kelvane::contextMenuEvent(QContextMenuEvent *event)
 {
+    if (pContextMenu)
+        pContextMenu->exec(event->globalPos());
     event->accept();
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "CommandLine.h"
+
 #include <QColor>
 #include <QMainWindow>
 #include <QString>
 
 #include <vector>
+
+#include "DmxRemoteControl.h"
 
 class QAction;
 class QButtonGroup;
@@ -28,6 +32,7 @@ class PushButtonId;
 class Settings;
 class TimecodeCalculator;
 struct SettingStruct;
+struct SettingStructItem;
 
 // The main window. Owns the configuration record, the three workers and,
 // while they exist, the settings and About windows.
@@ -44,7 +49,66 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
+signals:
+    // A place (heap copy, ownership passes to the receiver) or system time
+    // (null record, -3) for the calculator.
+    void signalClickedFile(SettingStructItem *stSettingItem, int iFileNumber);
+
+public slots:
+    // From the calculator.
+    void slotBlinkTimecode(bool bPause, bool bFreeze);
+    void slotChangedPlayPause(bool bPause);
+    void slotChangedFile(int iFileNumber);
+    void slotArtnetCheckDmxIn();
+    void slotSendTimecodeTimeOut(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type);
+    void slotChangedTimeReset();
+    // From the playlist: -3 system time, -2 exit, 1 .. n place n.
+    void slotActivatedPlaylistItem(int iPlace);
+
+    // Place selection: -3 system time, 0 .. iCountOfPlaces - 1 a place.
+    void slotClickedFile(uint iFileNumber);
+    void slotClickedFile(int iFileNumber);
+    void slotClickedFile0();
+
+    void slotBlinkingTimecode(bool ForceEnable = false);
+
+    void slotSettingsPlaylistOnOff();
+    void slotSettingsChanged();
+    void slotSettingsChangedCancel();
+    void slotSettingsChangedToDefaultExtern();
+
+private slots:
+    // New Settings wipes places and playlist: asks first.
+    void slotNewSettingsRequested();
+
 private:
+    // Building (constructor step 11).
+    void buildActions();
+    void buildButtons();
+    void buildDisplayAndLayouts();
+
+    // Place buttons.
+    void refreshPlaceButtons();
+    void highlightPlace(int iSelected);
+    void setDefaultsRoutine();
+    void closeSettingsWindow();
+
+    // Workers (constructor step 16, settings changes, shutdown).
+    void createWorkers();
+    void createArtnet();
+    void createCalculator();
+    void createPlaylist();
+    void connectTimecodeToArtnet();
+    void disconnectTimecodeFromArtnet();
+    void reconfigureArtnet();
+    void stopWorkers();
+    void applyStartOptions();
+    void performDmxCommand(const DmxRemoteControl::Command &command);
+
+private:
+    // Start options of this run; read by the start-up steps 4, 7, 13 and
+    // 17 and by the playlist's creation.
+    CommandLineStruct stCommandLine;
     bool bVerbose = false;
     artnet *pArtnet = nullptr;
     int iDmxLastChannel = -1;

@@ -1,13 +1,24 @@
 #include "Kelvane.h"
+#include "QuitOnSignal.h"
 #include "Translation.h"
+#include "WorkerThreads.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QTranslator>
+
+#include <cstdio>
+
+namespace {
+// Long enough for a busy machine, short enough for a service manager.
+constexpr int WorkerStopTimeoutMs = 5000;
+}
 
 int main(int argc, char *argv[])
 {
     auto *application = new QApplication(argc, argv);
+    installQuitOnSignal();
 
     // Optional: without the file the program runs in its built-in texts.
     auto *translator = new QTranslator;
@@ -18,7 +29,18 @@ int main(int argc, char *argv[])
 
     const int result = QApplication::exec();
 
+    // The destructor asks every worker to stop; each ends in its own thread.
     delete window;
+    if (!WorkerThreads::waitForAll(WorkerStopTimeoutMs)) {
+        // A worker still runs: destroying the application under it would be
+        // worse than leaving both to the end of the process.
+        std::fputs("ArtnetKelvane: a worker thread did not stop in time\n", stderr);
+        std::fflush(stderr);
+        return result;
+    }
+    // The finished threads asked the ended event loop to delete them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
     delete translator;
     delete application;
     return result;

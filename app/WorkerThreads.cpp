@@ -1,0 +1,37 @@
+#include "WorkerThreads.h"
+
+#include <QDeadlineTimer>
+#include <QList>
+#include <QPointer>
+#include <QThread>
+
+namespace WorkerThreads {
+
+namespace {
+// Touched by the main thread only.
+QList<QPointer<QThread>> &threads()
+{
+    static QList<QPointer<QThread>> list;
+    return list;
+}
+}
+
+void track(QThread *thread)
+{
+    threads().removeAll(nullptr);
+    threads().append(thread);
+}
+
+bool waitForAll(int iTimeoutMs)
+{
+    const QDeadlineTimer deadline(iTimeoutMs);
+    bool bAllFinished = true;
+    for (const QPointer<QThread> &thread : threads()) {
+        if (thread && !thread->wait(deadline))
+            bAllFinished = false;
+    }
+    threads().removeAll(nullptr);
+    return bAllFinished;
+}
+
+} // namespace WorkerThreads
