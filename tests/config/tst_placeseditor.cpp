@@ -337,6 +337,16 @@ private slots:
         QCOMPARE(item.EndSeconds, quint8(59));
         QCOMPARE(item.StartMinute, quint8(0));
 
+        // Typed digits count as soon as they form a time, not when the edit is
+        // left: "1" alone is still incomplete for "hh", "12" is a time.
+        end->setCurrentSection(QDateTimeEdit::HourSection);
+        end->setSelectedSection(QDateTimeEdit::HourSection);
+        QTest::keyClicks(end, QStringLiteral("12"));
+        QCOMPARE(item.EndHour, quint8(12));
+        QTest::keyClicks(end, QStringLiteral("07"));
+        QCOMPARE(item.EndMinute, quint8(7));
+        QVERIFY(end->hasFocus());
+
         QTest::mouseClick(editor.exit(8), Qt::LeftButton);
         QCOMPARE(item.ExitsAtEnd, quint8(1));
         // Nothing else moved.
