@@ -18,8 +18,11 @@ Kelvane::Kelvane(QWidget *parent)
     colorDefault = QColor();
 
     // 3. Command line (may end the process with version or help output).
+    stCommandLine = CommandLineStruct();
+    handleCommandLine(&stCommandLine);
+
     // 4. Verbose flag from the command line.
-    bVerbose = false;
+    bVerbose = stCommandLine.bHasVerbose && stCommandLine.bVerbose;
 
     // 5. Pointer members and the blink phase.
     pArtnet = nullptr;
@@ -37,7 +40,7 @@ Kelvane::Kelvane(QWidget *parent)
     sHelpLink = KelvaneVersion::htmlLink("help.php?software=artnetkelvane&currentversion=%1.%2.%3.%4");
 
     // 7. Place layout for the whole run.
-    ReadPlacesLayout();
+    ReadPlacesLayout(countOfPlacesOverride(stCommandLine), placesPerLineOverride(stCommandLine));
 
     // 8. Live configuration: defaults, then the store.
     pSettingStruct = CreateSettingStruct();
@@ -67,7 +70,7 @@ Kelvane::Kelvane(QWidget *parent)
     // 14. Default button colour.
     // 15. No place selected.
     // 16. Workers.
-    // 17. Start options.
+    // 17. Start options: stCommandLine's frame format, place and Art-Net.
 }
 
 Kelvane::~Kelvane()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommandLine.h"
+
 #include <QColor>
 #include <QMainWindow>
 #include <QString>
@@ -45,6 +47,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // Start options of this run; read by the start-up steps 4, 7, 13 and
+    // 17 and by the playlist's creation.
+    CommandLineStruct stCommandLine;
     bool bVerbose = false;
     artnet *pArtnet = nullptr;
     int iDmxLastChannel = -1;
