@@ -15,6 +15,12 @@ class TestStartup : public QObject
     Q_OBJECT
 
 private slots:
+    void init()
+    {
+        if (qgetenv("KELVANE_IN_NETNS") != "1" && QByteArray(QTest::currentTestFunction()) != "withoutTranslationFileTheBuiltInTextsStay")
+            QSKIP("opens sockets: run inside scripts/netns.sh");
+    }
+
     void withoutTranslationFileTheBuiltInTextsStay()
     {
         QTemporaryDir emptyDir;

@@ -1,0 +1,208 @@
+#include "CommandLine.h"
+
+#include "Version.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+
+namespace {
+
+enum class Match { Option, Version, Help, Unknown };
+
+bool isOneOf(const QString &argument, std::initializer_list<const char *> forms)
+{
+    for (const char *form : forms) {
+        if (argument == QLatin1String(form))
+            return true;
+    }
+    return false;
+}
+
+// The number after a prefix; only a base-10 number above 0 counts.
+bool positiveNumberAfter(const QString &argument, qsizetype prefixLength, int *value)
+{
+    bool ok = false;
+    const int number = argument.mid(prefixLength).toInt(&ok, 10);
+    if (!ok || number <= 0)
+        return false;
+    *value = number;
+    return true;
+}
+
+// "x12" and, when slashOrDash is set, "/x12" and "-x12".
+bool prefixedNumber(const QString &argument, char letter, bool slashOrDash, int *value)
+{
+    if (!slashOrDash)
+        return argument.startsWith(QLatin1Char(letter)) && positiveNumberAfter(argument, 1, value);
+    if (argument.size() < 2 || argument.at(1) != QLatin1Char(letter))
+        return false;
+    const QChar first = argument.at(0);
+    return (first == QLatin1Char('/') || first == QLatin1Char('-')) && positiveNumberAfter(argument, 2, value);
+}
+
+void setFrameFormat(CommandLineStruct &record, int frameFormat)
+{
+    record.bHasFrameFormat = true;
+    record.iFrameFormat = frameFormat;
+}
+
+// Tries the options top to bottom; the first that matches wins.
+Match applyOption(const QString &argument, CommandLineStruct &record)
+{
+    int number = 0;
+    if (isOneOf(argument, {"version", "--version", "/version"}))
+        return Match::Version;
+    if (isOneOf(argument, {"noplaylist", "--noplaylist", "/noplaylist"})) {
+        record.bHasPlaylist = true;
+        record.bPlaylistOn = false;
+    } else if (isOneOf(argument, {"playlist", "--playlist", "/playlist"})) {
+        record.bHasPlaylist = true;
+        record.bPlaylistOn = true;
+    } else if (isOneOf(argument, {"noupdatecheck", "--noupdatecheck", "/noupdatecheck"})) {
+        record.bNoUpdateCheck = true;
+    } else if (isOneOf(argument, {"?", "-h", "--help", "help"})) {
+        return Match::Help;
+    } else if (isOneOf(argument, {"verbose", "/verbose", "-verbose", "--verbose"})) {
+        record.bHasVerbose = true;
+        record.bVerbose = true;
+    } else if (isOneOf(argument, {"24fps", "/24fps", "-24fps"})) {
+        setFrameFormat(record, 0);
+    } else if (isOneOf(argument, {"25fps", "/25fps", "-25fps"})) {
+        setFrameFormat(record, 1);
+    } else if (isOneOf(argument, {"30drop", "/30drop", "-30drop"})) {
+        setFrameFormat(record, 2);
+    } else if (isOneOf(argument, {"30fps", "/30fps", "-30fps"})) {
+        setFrameFormat(record, 3);
+    } else if (isOneOf(argument, {"systemtime", "/systemtime", "-systemtime", "p0", "/p0", "-p0"})) {
+        record.bHasPlace = true;
+        record.iPlace = -3;
+    } else if (isOneOf(argument, {"starttime", "/starttime", "-starttime"})) {
+        // Accepted for old start scripts; it changes nothing.
+    } else if (prefixedNumber(argument, 'p', false, &number) || prefixedNumber(argument, 'p', true, &number)) {
+        record.bHasPlace = true;
+        record.iPlace = number - 1;
+    } else if (prefixedNumber(argument, 'c', false, &number) || prefixedNumber(argument, 'c', true, &number)) {
+        record.bHasCountOfPlaces = true;
+        record.iArgCountOfPlaces = number;
+    } else if (prefixedNumber(argument, 'l', false, &number) || prefixedNumber(argument, 'l', true, &number)) {
+        record.bHasPlacesPerLine = true;
+        record.iArgPlacesPerLine = number;
+    } else if (isOneOf(argument, {"artnet", "/artnet", "-artnet"})) {
+        record.bHasArtnet = true;
+        record.bArtnetOn = true;
+    } else if (isOneOf(argument, {"noartnet", "/noartnet", "-noartnet"})) {
+        record.bHasArtnet = true;
+        record.bArtnetOn = false;
+    } else {
+        return Match::Unknown;
+    }
+    return Match::Option;
+}
+
+QString versionLine()
+{
+    return QStringLiteral("%1 %2 (%3) compiled %4\n")
+        .arg(QLatin1String(KelvaneVersion::ApplicationName), KelvaneVersion::shortText(),
+             KelvaneVersion::numberText(), QLatin1String(KelvaneVersion::BuildDate));
+}
+
+const char *const HelpComment = "don't translate or change the right side of parameters before symbol - "
+                                "make sure the right count of space placeholders for alignment before symbol -";
+
+void writeToStdout(const QByteArray &bytes)
+{
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+CommandLineOutcome parseCommandLine(const QStringList &arguments, CommandLineStruct *record)
+{
+    CommandLineOutcome outcome;
+    CommandLineStruct scratch;
+    CommandLineStruct &target = record ? *record : scratch;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        switch (applyOption(argument, target)) {
+        case Match::Version:
+            outcome.action = CommandLineAction::PrintVersion;
+            return outcome;
+        case Match::Help:
+            outcome.action = CommandLineAction::PrintHelp;
+            return outcome;
+        case Match::Unknown:
+            // The program's own path is matched like any word but never reported.
+            if (i > 0)
+                outcome.unknownArguments.append(argument);
+            break;
+        case Match::Option:
+            break;
+        }
+    }
+    return outcome;
+}
+
+QByteArray versionOutput()
+{
+    return (versionLine() + QLatin1Char('\n')).toLatin1();
+}
+
+QByteArray helpOutput()
+{
+    const QString help = QCoreApplication::translate(
+        "Kelvane",
+        "\n"
+        "?             - this help\n"
+        "help          - this help\n"
+        "version       - get version\n"
+        "systemtime    - activated system time (same as \"p0\")\n"
+        "playlist      - activated playlist\n"
+        "noplaylist    - deactivated playlist\n"
+        "noupdatecheck - disabled auto check for update\n"
+        "24fps         - activated 24 fps\n"
+        "25fps         - activated 25 fps\n"
+        "30drop        - activated 30 drop\n"
+        "30fps         - activated 30 fps\n"
+        "pX            - activated place X (sample \"p4\")\n"
+        "                (\"p0\" same parameter as \"systemtime\")\n"
+        "cX            - count of places is X (sample \"c10\")\n"
+        "lX            - count of places per line is X (sample \"l10\")\n"
+        "verbose       - more information at runtime\n",
+        HelpComment);
+    const QString artnet = QCoreApplication::translate(
+        "Kelvane",
+        "artnet        - activate trigger artnet (overwrite settings)\n"
+        "noartnet      - deactivate trigger artnet (overwrite settings)\n",
+        HelpComment);
+    return (versionLine() + help + artnet + QLatin1Char('\n')).toLatin1();
+}
+
+std::optional<int> countOfPlacesOverride(const CommandLineStruct &record)
+{
+    return record.bHasCountOfPlaces ? std::optional<int>(record.iArgCountOfPlaces) : std::nullopt;
+}
+
+std::optional<int> placesPerLineOverride(const CommandLineStruct &record)
+{
+    return record.bHasPlacesPerLine ? std::optional<int>(record.iArgPlacesPerLine) : std::nullopt;
+}
+
+void handleCommandLine(CommandLineStruct *record)
+{
+    const CommandLineOutcome outcome = parseCommandLine(QCoreApplication::arguments(), record);
+    for (const QString &argument : outcome.unknownArguments)
+        qDebug().noquote() << QCoreApplication::translate("Kelvane", "skip unknown parameter \"%1\"").arg(argument);
+
+    if (outcome.action == CommandLineAction::Continue)
+        return;
+    writeToStdout(outcome.action == CommandLineAction::PrintVersion ? versionOutput() : helpOutput());
+    // The window is half built and nothing is stored yet: leave at once,
+    // without running destructors of objects the application still uses
+    // (and without a leak report for them in sanitizer builds).
+    std::_Exit(0);
+}

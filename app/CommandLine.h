@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <optional>
+
+// Start options of one run. A "has" flag says the option was given; the
+// value beside it means something only then.
+struct CommandLineStruct
+{
+    bool bHasVerbose = false;
+    bool bVerbose = false;
+    bool bHasPlaylist = false;
+    bool bPlaylistOn = false;
+    bool bNoUpdateCheck = false;
+    bool bHasFrameFormat = false;
+    int iFrameFormat = 0;
+    bool bHasCountOfPlaces = false;
+    int iArgCountOfPlaces = 0;
+    bool bHasPlacesPerLine = false;
+    int iArgPlacesPerLine = 0;
+    bool bHasPlace = false;
+    int iPlace = 0; // -3 = system time, else the user's number minus 1
+    bool bHasArtnet = false;
+    bool bArtnetOn = false;
+};
+
+enum class CommandLineAction {
+    Continue,     // start the program
+    PrintVersion, // print the version line and end
+    PrintHelp,    // print the version line and the help text and end
+};
+
+struct CommandLineOutcome
+{
+    CommandLineAction action = CommandLineAction::Continue;
+    // Unrecognised arguments in order, the program's own path never among
+    // them. Parsing stops at version or help, so later ones are not listed.
+    QStringList unknownArguments;
+};
+
+// Fills the record from the arguments (the first is the program's path).
+// Touches nothing else, so it is safe to call with any list.
+CommandLineOutcome parseCommandLine(const QStringList &arguments, CommandLineStruct *record);
+
+// The exact Latin-1 bytes the version and help options write to stdout.
+QByteArray versionOutput();
+QByteArray helpOutput();
+
+// Place-layout overrides of the record, in the form ReadPlacesLayout takes.
+std::optional<int> countOfPlacesOverride(const CommandLineStruct &record);
+std::optional<int> placesPerLineOverride(const CommandLineStruct &record);
+
+// Parses QCoreApplication::arguments() into the record and reports each
+// unrecognised argument through qDebug. For version and help it prints the
+// output and ends the process with exit code 0; it does not return then.
+void handleCommandLine(CommandLineStruct *record);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+
+// What the version and help options print, byte for byte, written out here
+// independently of the program's own strings.
+namespace CommandLineExpected {
+
+inline QByteArray version()
+{
+    return QByteArrayLiteral("ArtnetKelvane v2.1 (2.1.0.0) compiled Jul 24 2016\n"
+                             "\n");
+}
+
+inline QByteArray help()
+{
+    return QByteArrayLiteral("ArtnetKelvane v2.1 (2.1.0.0) compiled Jul 24 2016\n"
+                             "\n"
+                             "?             - this help\n"
+                             "help          - this help\n"
+                             "version       - get version\n"
+                             "systemtime    - activated system time (same as \"p0\")\n"
+                             "playlist      - activated playlist\n"
+                             "noplaylist    - deactivated playlist\n"
+                             "noupdatecheck - disabled auto check for update\n"
+                             "24fps         - activated 24 fps\n"
+                             "25fps         - activated 25 fps\n"
+                             "30drop        - activated 30 drop\n"
+                             "30fps         - activated 30 fps\n"
+                             "pX            - activated place X (sample \"p4\")\n"
+                             "                (\"p0\" same parameter as \"systemtime\")\n"
+                             "cX            - count of places is X (sample \"c10\")\n"
+                             "lX            - count of places per line is X (sample \"l10\")\n"
+                             "verbose       - more information at runtime\n"
+                             "artnet        - activate trigger artnet (overwrite settings)\n"
+                             "noartnet      - deactivate trigger artnet (overwrite settings)\n"
+                             "\n");
+}
+
+} // namespace CommandLineExpected

@@ -1,0 +1,281 @@
+#include "CommandLine.h"
+#include "CommandLineExpected.h"
+#include "PlacesLayout.h"
+#include "SettingsStore.h"
+#include "StoreFixture.h"
+
+#include <QCoreApplication>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(CommandLineAction)
+
+namespace {
+
+// Only what the arguments set, so a stray value left in a field whose "has"
+// flag is clear shows up too.
+QString summary(const CommandLineStruct &record)
+{
+    QStringList parts;
+    const auto field = [&parts](bool has, const char *name, int value) {
+        if (has)
+            parts << QStringLiteral("%1=%2").arg(QLatin1String(name)).arg(value);
+        else if (value != 0)
+            parts << QStringLiteral("stray %1=%2").arg(QLatin1String(name)).arg(value);
+    };
+    field(record.bHasVerbose, "verbose", record.bVerbose);
+    field(record.bHasPlaylist, "playlist", record.bPlaylistOn);
+    if (record.bNoUpdateCheck)
+        parts << QStringLiteral("noupdatecheck");
+    field(record.bHasFrameFormat, "frame", record.iFrameFormat);
+    field(record.bHasCountOfPlaces, "places", record.iArgCountOfPlaces);
+    field(record.bHasPlacesPerLine, "perline", record.iArgPlacesPerLine);
+    field(record.bHasPlace, "place", record.iPlace);
+    field(record.bHasArtnet, "artnet", record.bArtnetOn);
+    return parts.join(QLatin1Char(' '));
+}
+
+const QString ProgramPath = QStringLiteral("/usr/bin/kelvane");
+
+QStringList withProgram(const QStringList &arguments)
+{
+    return QStringList{ProgramPath} + arguments;
+}
+
+void addForms(const QStringList &forms, const QString &record, bool unknown = false)
+{
+    for (const QString &form : forms)
+        QTest::addRow("%s", qPrintable(form.isEmpty() ? QStringLiteral("(empty)") : form))
+            << QStringList{form} << record << (unknown ? QStringList{form} : QStringList{});
+}
+
+// Messages the command line sends through Qt's debug output.
+QStringList gDebugMessages;
+void captureDebug(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtDebugMsg)
+        gDebugMessages << message;
+}
+
+} // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void argumentsGiveTheRecord_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QStringList>("unknown");
+
+        QTest::newRow("nothing") << QStringList{} << QString() << QStringList{};
+
+        addForms({"p4"}, "place=3");
+        addForms({"/p12", "-p12"}, "place=11");
+        addForms({"systemtime", "/systemtime", "-systemtime", "p0", "/p0", "-p0"}, "place=-3");
+        addForms({"p", "p0x", "pabc", "P4", "p-2", "p00", "--p4", "p99999999999", "Systemtime"}, "", true);
+
+        addForms({"24fps", "/24fps", "-24fps"}, "frame=0");
+        addForms({"25fps", "/25fps", "-25fps"}, "frame=1");
+        addForms({"30drop", "/30drop", "-30drop"}, "frame=2");
+        addForms({"30fps", "/30fps", "-30fps"}, "frame=3");
+        addForms({"--24fps", "24FPS", "29fps"}, "", true);
+        QTest::newRow("24fps then 30fps") << QStringList{"24fps", "30fps"} << "frame=3" << QStringList{};
+
+        // The counts are taken as given; the layout clamps them.
+        addForms({"c3"}, "places=3");
+        addForms({"c600"}, "places=600");
+        addForms({"/c12", "-c12"}, "places=12");
+        addForms({"l2"}, "perline=2");
+        addForms({"l10", "-l10", "/l10"}, "perline=10");
+        addForms({"c0", "c", "c-5", "l0", "lx", "--l10"}, "", true);
+
+        addForms({"starttime", "/starttime", "-starttime"}, "");
+
+        addForms({"artnet", "/artnet", "-artnet"}, "artnet=1");
+        addForms({"noartnet", "/noartnet", "-noartnet"}, "artnet=0");
+        QTest::newRow("noartnet then artnet") << QStringList{"noartnet", "artnet"} << "artnet=1" << QStringList{};
+        QTest::newRow("artnet then noartnet") << QStringList{"artnet", "noartnet"} << "artnet=0" << QStringList{};
+
+        addForms({"playlist", "--playlist", "/playlist"}, "playlist=1");
+        addForms({"noplaylist", "--noplaylist", "/noplaylist"}, "playlist=0");
+        addForms({"-playlist", "-noplaylist"}, "", true);
+
+        addForms({"verbose", "/verbose", "-verbose", "--verbose"}, "verbose=1");
+        addForms({"noupdatecheck", "--noupdatecheck", "/noupdatecheck"}, "noupdatecheck");
+        addForms({"-noupdatecheck", "-version", "/help", "-help", "/?", ""}, "", true);
+
+        QTest::newRow("everything")
+            << QStringList{"c12", "l4", "25fps", "p2", "noartnet", "verbose", "xyz", "noupdatecheck", "playlist"}
+            << "verbose=1 playlist=1 noupdatecheck frame=1 places=12 perline=4 place=1 artnet=0"
+            << QStringList{"xyz"};
+        QTest::newRow("unknowns in order, repeats kept")
+            << QStringList{"b", "p4", "a", "b"} << "place=3" << QStringList{"b", "a", "b"};
+    }
+
+    void argumentsGiveTheRecord()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, record);
+        QFETCH(QStringList, unknown);
+
+        CommandLineStruct parsed;
+        const CommandLineOutcome outcome = parseCommandLine(withProgram(arguments), &parsed);
+        QCOMPARE(summary(parsed), record);
+        QCOMPARE(outcome.unknownArguments, unknown);
+        QCOMPARE(outcome.action, CommandLineAction::Continue);
+    }
+
+    void theFirstArgumentIsMatchedButNeverReported()
+    {
+        CommandLineStruct parsed;
+        CommandLineOutcome outcome = parseCommandLine({"bogus", "bogus"}, &parsed);
+        QCOMPARE(outcome.unknownArguments, QStringList{"bogus"});
+
+        outcome = parseCommandLine({"p4"}, &parsed);
+        QCOMPARE(summary(parsed), QStringLiteral("place=3"));
+        QVERIFY(outcome.unknownArguments.isEmpty());
+
+        QVERIFY(parseCommandLine({}, &parsed).unknownArguments.isEmpty());
+    }
+
+    void versionAndHelpStopTheParse_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<CommandLineAction>("action");
+        QTest::addColumn<QStringList>("unknown");
+
+        for (const char *form : {"version", "--version", "/version"})
+            QTest::addRow("%s", form) << QStringList{form} << CommandLineAction::PrintVersion << QStringList{};
+        for (const char *form : {"?", "-h", "--help", "help"})
+            QTest::addRow("%s", form) << QStringList{form} << CommandLineAction::PrintHelp << QStringList{};
+        // What follows the option is never looked at: the process ends there.
+        QTest::newRow("junk version more") << QStringList{"junk", "version", "more"}
+                                           << CommandLineAction::PrintVersion << QStringList{"junk"};
+        QTest::newRow("help version") << QStringList{"help", "version"} << CommandLineAction::PrintHelp
+                                      << QStringList{};
+        QTest::newRow("version help") << QStringList{"version", "help"} << CommandLineAction::PrintVersion
+                                      << QStringList{};
+    }
+
+    void versionAndHelpStopTheParse()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(CommandLineAction, action);
+        QFETCH(QStringList, unknown);
+
+        CommandLineStruct parsed;
+        const CommandLineOutcome outcome = parseCommandLine(withProgram(arguments + QStringList{"p4"}), &parsed);
+        QCOMPARE(outcome.action, action);
+        QCOMPARE(outcome.unknownArguments, unknown);
+        QCOMPARE(summary(parsed), QString());
+    }
+
+    void aMissingRecordChangesNothingButStillEnds()
+    {
+        QCOMPARE(parseCommandLine(withProgram({"p4", "c12", "x"}), nullptr).unknownArguments, QStringList{"x"});
+        QCOMPARE(parseCommandLine(withProgram({"help"}), nullptr).action, CommandLineAction::PrintHelp);
+    }
+
+    void versionAndHelpBytes()
+    {
+        QCOMPARE(versionOutput(), CommandLineExpected::version());
+        QCOMPARE(helpOutput(), CommandLineExpected::help());
+    }
+
+    // Guards the expected text itself: option words padded to 14 columns,
+    // the continuation line indented by 16.
+    void helpLinesAreAligned()
+    {
+        const QList<QByteArray> lines = CommandLineExpected::help().split('\n');
+        QCOMPARE(lines.size(), 22); // version, empty, 16 + 2 option lines, the line end, after it
+        QVERIFY(lines.at(1).isEmpty());
+        QVERIFY(lines.at(20).isEmpty());
+        QVERIFY(lines.at(21).isEmpty());
+        for (int i = 2; i < 20; ++i) {
+            const QByteArray line = lines.at(i);
+            if (line.startsWith(QByteArray(16, ' '))) {
+                QVERIFY2(line.at(16) != ' ', line.constData());
+                continue;
+            }
+            const QByteArray word = line.left(14).trimmed();
+            QVERIFY2(!word.contains(' ') && line.left(14) == word.leftJustified(14), line.constData());
+            QVERIFY2(line.mid(14, 2) == "- " && line.at(16) != ' ', line.constData());
+        }
+    }
+
+    void countsOverrideTheStoredLayoutForThisRunOnly_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("places");
+        QTest::addColumn<int>("perLine");
+        QTest::addColumn<int>("lines");
+
+        // Stored: 20 places, 7 per line.
+        QTest::newRow("nothing") << QStringList{} << 20 << 7 << 3;
+        QTest::newRow("c3") << QStringList{"c3"} << 9 << 7 << 2;
+        QTest::newRow("c600") << QStringList{"c600"} << 502 << 7 << 72;
+        QTest::newRow("l2") << QStringList{"l2"} << 20 << 5 << 5;
+        QTest::newRow("l10") << QStringList{"l10"} << 20 << 10 << 3;
+        QTest::newRow("-l10") << QStringList{"-l10"} << 20 << 10 << 3;
+        QTest::newRow("/l10") << QStringList{"/l10"} << 20 << 10 << 3;
+        QTest::newRow("c12 l4") << QStringList{"c12", "l4"} << 12 << 5 << 3;
+        QTest::newRow("c12 l5") << QStringList{"c12", "l5"} << 12 << 5 << 3;
+        QTest::newRow("c0 is ignored") << QStringList{"c0"} << 20 << 7 << 3;
+    }
+
+    void countsOverrideTheStoredLayoutForThisRunOnly()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, places);
+        QFETCH(int, perLine);
+        QFETCH(int, lines);
+
+        TemporaryStore store;
+        WritePlacesLayout(20, 7);
+        CommandLineStruct parsed;
+        parseCommandLine(withProgram(arguments), &parsed);
+        ReadPlacesLayout(countOfPlacesOverride(parsed), placesPerLineOverride(parsed));
+        QCOMPARE(iCountOfPlaces, places);
+        QCOMPARE(iPlacesPerLine, perLine);
+        QCOMPARE(iCountOfLines, lines);
+
+        const SettingsStore settings;
+        QCOMPARE(settings.value("places_count").toInt(), 20);
+        QCOMPARE(settings.value("places_per_line").toInt(), 7);
+    }
+
+    // main() starts the application with "first-word junk p4 --24fps verbose".
+    void handleReadsTheApplicationArgumentsAndReportsTheUnknown()
+    {
+        gDebugMessages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(captureDebug);
+        CommandLineStruct parsed;
+        handleCommandLine(&parsed);
+        qInstallMessageHandler(previous);
+
+        QCOMPARE(summary(parsed), QStringLiteral("verbose=1 place=3"));
+        QCOMPARE(gDebugMessages, (QStringList{"skip unknown parameter \"junk\"",
+                                              "skip unknown parameter \"--24fps\""}));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // The application's own arguments stand for a start with options; the
+    // test runner gets the real ones.
+    char first[] = "first-word";
+    char junk[] = "junk";
+    char place[] = "p4";
+    char dashed[] = "--24fps";
+    char verbose[] = "verbose";
+    char *applicationArgv[] = {first, junk, place, dashed, verbose, nullptr};
+    int applicationArgc = 5;
+    QCoreApplication application(applicationArgc, applicationArgv);
+
+    TestCommandLine test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_commandline.moc"
