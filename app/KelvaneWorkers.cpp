@@ -23,6 +23,12 @@ QThread *newWorkerThread(const char *name)
     WorkerThreads::track(thread);
     return thread;
 }
+
+// The five-argument form: to the configured broadcast address.
+constexpr auto sendTimeCodeSlot()
+{
+    return qOverload<quint8, quint8, quint8, quint8, quint8>(&artnet::slotSendTimeCode);
+}
 }
 
 void Kelvane::createWorkers()
@@ -119,17 +125,15 @@ void Kelvane::connectTimecodeToArtnet()
 {
     if (!pCalculator || !pArtnet)
         return;
-    // The node's slot is private and overloaded: by name.
-    connect(pCalculator, SIGNAL(signalSendTimecodeTimeOut(quint8, quint8, quint8, quint8, quint8)), pArtnet,
-            SLOT(slotSendTimeCode(quint8, quint8, quint8, quint8, quint8)), Qt::UniqueConnection);
+    connect(pCalculator, &TimecodeCalculator::signalSendTimecodeTimeOut, pArtnet, sendTimeCodeSlot(),
+            Qt::UniqueConnection);
 }
 
 void Kelvane::disconnectTimecodeFromArtnet()
 {
     if (!pCalculator || !pArtnet)
         return;
-    disconnect(pCalculator, SIGNAL(signalSendTimecodeTimeOut(quint8, quint8, quint8, quint8, quint8)), pArtnet,
-               SLOT(slotSendTimeCode(quint8, quint8, quint8, quint8, quint8)));
+    disconnect(pCalculator, &TimecodeCalculator::signalSendTimecodeTimeOut, pArtnet, sendTimeCodeSlot());
 }
 
 void Kelvane::reconfigureArtnet()

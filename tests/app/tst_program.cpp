@@ -1,0 +1,296 @@
+// The real program in the private network namespace, watched from a second
+// socket on the test network kvtest0 (192.168.1.10/24).
+#include "SettingsStore.h"
+#include "StoreFixture.h"
+
+#include <QElapsedTimer>
+#include <QNetworkDatagram>
+#include <QProcess>
+#include <QTime>
+#include <QUdpSocket>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+const QHostAddress TestAddress(QStringLiteral("192.168.1.10"));
+const QHostAddress TestBroadcast(QStringLiteral("192.168.1.255"));
+constexpr quint16 ArtnetPort = 6454;
+constexpr int StartTimeoutMs = 30000; // a sanitized build starts slowly on a busy machine
+
+struct TimeCodePacket
+{
+    QByteArray bytes;
+    QTime received;
+    int frame() const { return quint8(bytes[14]); }
+    int seconds() const { return quint8(bytes[15]); }
+    int minutes() const { return quint8(bytes[16]); }
+    int hours() const { return quint8(bytes[17]); }
+    int type() const { return quint8(bytes[18]); }
+};
+
+bool isArtnet(const QByteArray &bytes, quint16 opCode)
+{
+    return bytes.size() >= 10 && bytes.startsWith(QByteArray("Art-Net\0", 8)) && quint8(bytes[8]) == (opCode & 0xFF)
+           && quint8(bytes[9]) == (opCode >> 8);
+}
+
+QByteArray artDmx(int iUniverse, std::initializer_list<std::pair<int, uchar>> channels)
+{
+    QByteArray packet("Art-Net\0", 8);
+    packet += char(0x00);
+    packet += char(0x50);
+    packet += char(0);
+    packet += char(14);
+    packet += char(0); // sequence
+    packet += char(0); // physical
+    packet += char(iUniverse & 0xFF);
+    packet += char((iUniverse >> 8) & 0x7F);
+    packet += char(0x02); // 512 values
+    packet += char(0x00);
+    QByteArray data(512, '\0');
+    for (const auto &[channel, value] : channels)
+        data[channel - 1] = char(value);
+    return packet + data;
+}
+
+QByteArray artPoll()
+{
+    QByteArray packet("Art-Net\0", 8);
+    packet += char(0x00);
+    packet += char(0x20);
+    packet += char(0);
+    packet += char(14);
+    packet += char(0);
+    packet += char(0);
+    return packet;
+}
+}
+
+class TestProgram : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TemporaryStore> store;
+    std::unique_ptr<QProcess> program;
+    std::unique_ptr<QUdpSocket> listener; // broadcasts on port 6454
+    std::unique_ptr<QUdpSocket> sender;   // our own ArtDmx and ArtPoll, from 192.168.1.10:6454
+    QList<TimeCodePacket> timeCodes;
+    QList<QByteArray> pollReplies;
+
+    void setSettings(const QVariantMap &values)
+    {
+        SettingsStore settings;
+        for (auto it = values.begin(); it != values.end(); ++it)
+            settings.setValue(it.key(), it.value());
+    }
+
+    void start(const QStringList &arguments)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), store->path());
+        environment.insert(QStringLiteral("HOME"), store->path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program = std::make_unique<QProcess>();
+        program->setProcessEnvironment(environment);
+        program->setProgram(QStringLiteral(KELVANE_EXECUTABLE));
+        program->setArguments(arguments);
+        program->start();
+        QVERIFY2(program->waitForStarted(StartTimeoutMs), qPrintable(program->errorString()));
+    }
+
+    // Reads everything that arrived until now.
+    void drain()
+    {
+        while (listener->hasPendingDatagrams()) {
+            const QNetworkDatagram datagram = listener->receiveDatagram();
+            // The kvtest1 copies come from 10.20.30.40; count each value once.
+            if (isArtnet(datagram.data(), 0x9700) && QHostAddress(datagram.senderAddress().toIPv4Address()) == TestAddress)
+                timeCodes << TimeCodePacket{datagram.data(), QTime::currentTime()};
+        }
+        while (sender->hasPendingDatagrams()) {
+            const QNetworkDatagram datagram = sender->receiveDatagram();
+            if (isArtnet(datagram.data(), 0x2100))
+                pollReplies << datagram.data();
+        }
+    }
+
+    void wait(int ms)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms) {
+            QTest::qWait(20);
+            drain();
+        }
+    }
+
+    // Waits until the node answers a poll: it is up and bound.
+    QByteArray pollReply()
+    {
+        pollReplies.clear();
+        QElapsedTimer timer;
+        timer.start();
+        while (pollReplies.isEmpty() && timer.elapsed() < StartTimeoutMs) {
+            sender->writeDatagram(artPoll(), TestAddress, ArtnetPort);
+            wait(200);
+        }
+        return pollReplies.value(0);
+    }
+
+    bool waitForTimeCodes(int ms = StartTimeoutMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timeCodes.isEmpty() && timer.elapsed() < ms)
+            wait(50);
+        return !timeCodes.isEmpty();
+    }
+
+    void sendDmx(int iUniverse, std::initializer_list<std::pair<int, uchar>> channels, int ms)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms) {
+            sender->writeDatagram(artDmx(iUniverse, channels), TestBroadcast, ArtnetPort);
+            wait(40);
+        }
+    }
+
+    void stop(int signal = SIGTERM)
+    {
+        if (!program || program->state() == QProcess::NotRunning)
+            return;
+        ::kill(pid_t(program->processId()), signal);
+        QVERIFY2(program->waitForFinished(StartTimeoutMs), "the program did not end");
+        const QByteArray errors = program->readAllStandardError();
+        QVERIFY2(program->exitStatus() == QProcess::NormalExit && program->exitCode() == 0, errors.constData());
+    }
+
+private slots:
+    void init()
+    {
+        if (qgetenv("KELVANE_IN_NETNS") != "1")
+            QSKIP("starts the program: run inside scripts/netns.sh");
+        store = std::make_unique<TemporaryStore>();
+        listener = std::make_unique<QUdpSocket>();
+        QVERIFY(listener->bind(QHostAddress::AnyIPv4, ArtnetPort,
+                               QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
+        sender = std::make_unique<QUdpSocket>();
+        QVERIFY(sender->bind(TestAddress, ArtnetPort, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
+        timeCodes.clear();
+        pollReplies.clear();
+    }
+
+    void cleanup()
+    {
+        if (program && program->state() != QProcess::NotRunning) {
+            program->kill();
+            program->waitForFinished();
+        }
+        program.reset();
+        listener.reset();
+        sender.reset();
+        store.reset();
+    }
+
+    void systemTimeAt25FpsSendsTheClock()
+    {
+        setSettings({{"FrameFormat", 0}});
+        start({"systemtime", "25fps"});
+        QVERIFY2(waitForTimeCodes(), "no ArtTimeCode");
+        timeCodes.clear();
+        QElapsedTimer elapsed;
+        elapsed.start();
+        wait(3000);
+        const double seconds = elapsed.elapsed() / 1000.0;
+
+        QSet<int> values;
+        for (const TimeCodePacket &packet : timeCodes) {
+            QCOMPARE(packet.bytes.size(), 20);
+            QCOMPARE(packet.bytes.toHex().left(28), QByteArray("4172742d4e6574000097000e0000"));
+            QCOMPARE(packet.type(), 1);
+            QVERIFY(packet.frame() < 25);
+            QCOMPARE(int(quint8(packet.bytes[19])), 0);
+            const QTime code(packet.hours(), packet.minutes(), packet.seconds(), packet.frame() * 40);
+            const int difference = qAbs(code.msecsTo(packet.received));
+            QVERIFY2(qMin(difference, 86400000 - difference) < 2000,
+                     qPrintable(code.toString() + " received at " + packet.received.toString()));
+            values << ((packet.hours() * 60 + packet.minutes()) * 60 + packet.seconds()) * 25 + packet.frame();
+        }
+        // One datagram per value on this network, about 25 values a second.
+        QCOMPARE(values.size(), timeCodes.size());
+        QVERIFY2(timeCodes.size() >= seconds * 5 && timeCodes.size() <= seconds * 25 + 2,
+                 qPrintable(QStringLiteral("%1 values in %2 s").arg(timeCodes.size()).arg(seconds)));
+
+        stop();
+        QCOMPARE(SettingsStore().value("FrameFormat").toInt(), 0);
+    }
+
+    void dmxChannel8TogglesPlayOnlyWhenRemoteControlIsOn_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+    void dmxChannel8TogglesPlayOnlyWhenRemoteControlIsOn()
+    {
+        QFETCH(bool, enabled);
+        // Universe 1 in the settings is SubUni 0, Net 0 on the wire.
+        setSettings({{"dmx_in_enabled", enabled ? 1 : 0}, {"dmx_in_universe", 1}});
+        start({"systemtime"});
+        QVERIFY2(waitForTimeCodes(), "no ArtTimeCode");
+
+        // Held high: pauses once (system time then holds its output).
+        sendDmx(0, {{8, 255}}, 3000);
+        timeCodes.clear();
+        sendDmx(0, {{8, 255}}, 1500);
+        if (enabled) {
+            QVERIFY2(timeCodes.isEmpty(), "still sending while paused");
+            // Low, then high again: plays again.
+            sendDmx(0, {{8, 0}}, 500);
+            sendDmx(0, {{8, 255}}, 500);
+            timeCodes.clear();
+            QVERIFY2(waitForTimeCodes(5000), "did not play again");
+        } else {
+            QVERIFY2(timeCodes.size() > 5, "remote control acted while switched off");
+        }
+        // The node announces an input port only while remote control is on.
+        const QByteArray reply = pollReply();
+        QCOMPARE(reply.size(), 240);
+        QCOMPARE(int(quint8(reply[173])), enabled ? 1 : 0);
+        stop();
+    }
+
+    void noArtnetSendsNothing()
+    {
+        start({"noartnet", "systemtime"});
+        QVERIFY2(!pollReply().isEmpty(), "the node did not come up");
+        wait(2000);
+        QCOMPARE(timeCodes.size(), 0);
+        stop();
+        // The override lasts for this run only.
+        QCOMPARE(SettingsStore().value("artnet_protocol_on", 1).toInt(), 1);
+    }
+
+    void signalsEndTheProgramCleanly_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+    void signalsEndTheProgramCleanly()
+    {
+        QFETCH(int, signal);
+        setSettings({{"FrameFormat", 2}});
+        start({"systemtime"});
+        QVERIFY2(waitForTimeCodes(), "no ArtTimeCode");
+        SettingsStore().remove("FrameFormat");
+        stop(signal);
+        QCOMPARE(SettingsStore().value("FrameFormat").toInt(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgram)
+#include "tst_program.moc"

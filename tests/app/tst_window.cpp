@@ -1,0 +1,287 @@
+#include "Kelvane.h"
+#include "PlacesLayout.h"
+#include "PushButtonId.h"
+#include "SettingsStore.h"
+#include "StoreFixture.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+// The main window on the offscreen platform, with its real workers: a
+// selection shows only once the calculator has confirmed it.
+class TestWindow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TemporaryStore> store;
+    std::unique_ptr<Kelvane> window;
+
+    Kelvane *open(int iPlaces = 9, int iPerLine = 5, int iFrameFormat = 0)
+    {
+        {
+            SettingsStore settings;
+            settings.setValue("places_count", iPlaces);
+            settings.setValue("places_per_line", iPerLine);
+            settings.setValue("FrameFormat", iFrameFormat);
+        }
+        window = std::make_unique<Kelvane>();
+        window->show();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qWarning("window not active");
+        return window.get();
+    }
+
+    template <typename T = QWidget> T *child(const QString &name) const
+    {
+        T *found = window->findChild<T *>(name);
+        if (!found)
+            qWarning("no child %s", qPrintable(name));
+        return found;
+    }
+    PushButtonId *place(int i) const { return child<PushButtonId>(QStringLiteral("buttonPlace%1").arg(i)); }
+    QColor colour(QWidget *button) const { return button->palette().color(QPalette::Button); }
+    QColor defaultColour() const { return child<QWidget>("buttonEdit")->palette().color(QPalette::Window); }
+
+    QStringList rowTexts(int iRow) const
+    {
+        auto *row = window->findChild<QHBoxLayout *>(QStringLiteral("layoutPlaces%1").arg(iRow));
+        if (!row)
+            return {QStringLiteral("no row")};
+        QStringList texts;
+        for (int i = 0; i < row->count(); ++i) {
+            auto *button = qobject_cast<QPushButton *>(row->itemAt(i)->widget());
+            texts << (button == child<QWidget>("buttonSystemTime") ? QStringLiteral("clock") : button->text());
+        }
+        return texts;
+    }
+
+private slots:
+    void init()
+    {
+        if (qgetenv("KELVANE_IN_NETNS") != "1")
+            QSKIP("the window starts the Art-Net node: run inside scripts/netns.sh");
+        store = std::make_unique<TemporaryStore>();
+    }
+    void cleanup()
+    {
+        window.reset();
+        store.reset();
+    }
+
+    void placeRows_data()
+    {
+        QTest::addColumn<int>("places");
+        QTest::addColumn<int>("perLine");
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::newRow("9 at 5") << 9 << 5
+                                << QList<QStringList>{{"clock", "1", "2", "3", "4"}, {"5", "6", "7", "8", "9"}};
+        QTest::newRow("10 at 5") << 10 << 5
+                                 << QList<QStringList>{{"clock", "1", "2", "3", "4"}, {"5", "6", "7", "8", "9"}, {"10"}};
+        QTest::newRow("12 at 4") << 12 << 4
+                                 << QList<QStringList>{{"clock", "1", "2", "3"},
+                                                       {"4", "5", "6", "7"},
+                                                       {"8", "9", "10", "11"},
+                                                       {"12"}};
+    }
+    void placeRows()
+    {
+        QFETCH(int, places);
+        QFETCH(int, perLine);
+        QFETCH(QList<QStringList>, rows);
+        open(places, perLine);
+        QCOMPARE(window->findChildren<PushButtonId *>().size(), places + 1);
+        QCOMPARE(iCountOfLines, rows.size());
+        for (int i = 0; i < rows.size(); ++i)
+            QCOMPARE(rowTexts(i), rows[i]);
+        QCOMPARE(child<QWidget>("buttonSystemTime")->maximumWidth(), 45);
+        QCOMPARE(place(0)->maximumWidth(), 45);
+    }
+
+    void frameFormatChecksItsButton_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("checked");
+        QTest::newRow("0") << 0 << "24 FPS";
+        QTest::newRow("2") << 2 << "30 Drop";
+        QTest::newRow("3") << 3 << "30 FPS";
+        QTest::newRow("7") << 7 << "";
+    }
+    void frameFormatChecksItsButton()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, checked);
+        open(9, 5, format);
+        QStringList checkedTexts;
+        for (QRadioButton *button : window->findChildren<QRadioButton *>())
+            if (button->isChecked())
+                checkedTexts << button->text();
+        QCOMPARE(checkedTexts.join(','), checked);
+    }
+
+    void contextMenuHoldsTheTenActionsInOrder()
+    {
+        open();
+        auto *menu = window->findChild<QMenu *>();
+        QVERIFY(menu);
+        QStringList texts;
+        QStringList shortcuts;
+        for (QAction *action : menu->actions()) {
+            texts << action->text();
+            shortcuts << action->shortcut().toString();
+        }
+        QCOMPARE(texts, (QStringList{"New Settings", "Import Settings", "Export Settings", "Playlist On/Off",
+                                     "Edit Configuration", "Check for Updates", "Help...", "About ArtnetKelvane...",
+                                     "About Qt...", "Quit"}));
+        QCOMPARE(shortcuts, (QStringList{"Ctrl+N", "Ctrl+L", "Ctrl+S", "Ctrl+O", "Ctrl+E", "Ctrl+U", "F1", "", "",
+                                         "Ctrl+Q"}));
+        QCOMPARE(window->actions(), menu->actions());
+        QVERIFY(!menu->actions().at(0)->icon().isNull());
+        QVERIFY(menu->actions().at(7)->icon().isNull());
+        QCOMPARE(menu->actions().at(9)->toolTip(), QStringLiteral("exits this software"));
+    }
+
+    void placeShortcutsSelectAndTheCalculatorConfirms()
+    {
+        open(12, 5);
+        const QColor green(0, 255, 0);
+        QTest::keyClick(window.get(), Qt::Key_1, Qt::ControlModifier);
+        QTRY_COMPARE(colour(place(0)), green);
+        QTest::keyClick(window.get(), Qt::Key_9, Qt::ControlModifier);
+        QTRY_COMPARE(colour(place(8)), green);
+        QCOMPARE(colour(place(0)), defaultColour());
+        QVERIFY(place(9)->shortcut().isEmpty());
+        QCOMPARE(place(8)->shortcut(), QKeySequence(QStringLiteral("Ctrl+9")));
+
+        // Selecting a place ends the start-up pause.
+        QTRY_VERIFY(!child<QPushButton>("buttonPlayPause")->isChecked());
+        QTRY_VERIFY(child<QLabel>("labelTimecode")->text().startsWith(QStringLiteral("00:00:")));
+    }
+
+    void coloursFollowSystemTimePlacesAndReset()
+    {
+        {
+            SettingsStore settings;
+            settings.setValue("start_hour_2", 1); // place 3: start only
+            settings.setValue("end_hour_3", 5);   // place 4: end only
+        }
+        open();
+        const QColor green(0, 255, 0);
+        auto *clock = child<QWidget>("buttonSystemTime");
+        QCOMPARE(colour(place(2)), QColor(255, 172, 0));
+        QCOMPARE(colour(place(3)), QColor(205, 128, 0));
+        QCOMPARE(colour(place(0)), defaultColour());
+
+        QTest::keyClick(window.get(), Qt::Key_0, Qt::ControlModifier);
+        QTRY_COMPARE(colour(clock), green);
+        QCOMPARE(colour(place(2)), QColor(255, 172, 0));
+
+        QTest::mouseClick(place(2), Qt::LeftButton);
+        QTRY_COMPARE(colour(place(2)), green);
+        QCOMPARE(colour(clock), defaultColour());
+
+        QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
+        QTRY_COMPARE(colour(place(2)), QColor(255, 172, 0));
+        QCOMPARE(colour(clock), defaultColour());
+    }
+
+    void toolTipsAndIcons()
+    {
+        {
+            SettingsStore settings;
+            settings.setValue("start_hour_11", 10);
+            settings.setValue("end_hour_11", 10);
+            settings.setValue("end_minute_11", 30);
+            settings.setValue("end_seconds_11", 0);
+            settings.setValue("exits_at_end_11", 1);
+        }
+        open(12, 5);
+        QCOMPARE(place(0)->toolTip(), QStringLiteral("Ctrl+1 - Start Code 00:00:00"));
+        QCOMPARE(place(9)->toolTip(), QStringLiteral("Start Code 00:00:00"));
+        QCOMPARE(place(11)->toolTip(),
+                 QStringLiteral("Start Code 10:00:00 - Stop Code 10:30:00 - and exit software"));
+        QVERIFY(place(0)->icon().isNull());
+        QVERIFY(!place(11)->icon().isNull());
+        QCOMPARE(child<QWidget>("buttonSystemTime")->toolTip(), QStringLiteral("Ctrl+0 - initializes Systemtime"));
+    }
+
+    void blinkFollowsPauseAndFreeze()
+    {
+        open();
+        auto *label = child<QLabel>("labelTimecode");
+        // The calculator starts paused: blinking at 400 ms.
+        QTRY_VERIFY(window->findChild<QTimer *>("timerBlink"));
+        auto *timer = window->findChild<QTimer *>("timerBlink");
+        QTRY_VERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 400);
+        QVERIFY(child<QPushButton>("buttonPlayPause")->isChecked());
+
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "slotBlinkTimecode", Q_ARG(bool, true), Q_ARG(bool, true)));
+        QCOMPARE(timer->interval(), 200);
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "slotBlinkTimecode", Q_ARG(bool, false), Q_ARG(bool, true)));
+        QCOMPARE(timer->interval(), 200);
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "slotBlinkTimecode", Q_ARG(bool, true), Q_ARG(bool, false)));
+        QCOMPARE(timer->interval(), 400);
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "slotBlinkTimecode", Q_ARG(bool, false), Q_ARG(bool, false)));
+        QVERIFY(!timer->isActive());
+        QVERIFY(label->isEnabled());
+
+        // A blink step greys the display out and back, it never hides it.
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "slotBlinkingTimecode", Q_ARG(bool, false)));
+        QVERIFY(!label->isEnabled());
+        QVERIFY(label->isVisible());
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "slotBlinkingTimecode", Q_ARG(bool, false)));
+        QVERIFY(label->isEnabled());
+    }
+
+    void spaceAndCtrlFDriveTheCalculator()
+    {
+        open();
+        auto *playPause = child<QPushButton>("buttonPlayPause");
+        QTRY_VERIFY(playPause->isChecked()); // paused at start
+        QTest::keyClick(window.get(), Qt::Key_Space);
+        QTRY_VERIFY(!playPause->isChecked());
+        auto *timer = window->findChild<QTimer *>("timerBlink");
+        QTRY_VERIFY(!timer->isActive());
+        QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 200);
+        QVERIFY(child<QPushButton>("buttonFreeze")->isChecked());
+        QTest::keyClick(window.get(), Qt::Key_3, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(child<QRadioButton>("radioFrameFormat2")->isChecked());
+    }
+
+    void fontFitNeverGoesBelow22()
+    {
+        open();
+        auto *label = child<QLabel>("labelTimecode");
+        window->resize(900, 700);
+        QTRY_VERIFY(label->font().pointSize() > 22);
+        QVERIFY(label->font().bold());
+        window->resize(120, 120);
+        QTRY_COMPARE(label->font().pointSize(), 22);
+    }
+
+    void playlistItemsSelectOrIgnore()
+    {
+        open();
+        const QColor green(0, 255, 0);
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "slotActivatedPlaylistItem", Q_ARG(int, 3)));
+        QTRY_COMPARE(colour(place(2)), green);
+        // 0, -1 and numbers past the places do nothing.
+        for (int iPlace : {0, -1, 10})
+            QVERIFY(QMetaObject::invokeMethod(window.get(), "slotActivatedPlaylistItem", Q_ARG(int, iPlace)));
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "slotActivatedPlaylistItem", Q_ARG(int, -3)));
+        QTRY_COMPARE(colour(child<QWidget>("buttonSystemTime")), green);
+        QCOMPARE(colour(place(2)), defaultColour());
+    }
+};
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"
