@@ -144,6 +144,9 @@ void Kelvane::buildDisplayAndLayouts()
         pLabelTimecode->setObjectName(QStringLiteral("labelTimecode"));
         pLabelTimecode->setAlignment(Qt::AlignCenter);
         pLabelTimecode->setFont(QFont(pLabelTimecode->font().family(), 22, QFont::Bold, false));
+        // Pinned at the starting size: a label grown with a large window
+        // would otherwise keep the window from ever shrinking again.
+        pLabelTimecode->setMinimumSize(pLabelTimecode->minimumSizeHint());
         pDisplay = pLabelTimecode;
     }
 

@@ -16,6 +16,9 @@
 #include <QThread>
 
 namespace {
+// Each worker quits its thread straight from its destruction: quit() is
+// thread-safe, and at shutdown the main event loop that a queued call would
+// need has already ended.
 QThread *newWorkerThread(const char *name)
 {
     auto *thread = new QThread;
@@ -57,7 +60,7 @@ void Kelvane::createArtnet()
         pArtnet->setDmxInUniverse(uint(pSettingStruct->iDmxInUniverse - 1));
         pArtnet->setSendInterface(pSettingStruct->sArtnetInterfaceName);
     }
-    connect(pArtnet, &QObject::destroyed, thread, &QThread::quit);
+    connect(pArtnet, &QObject::destroyed, thread, &QThread::quit, Qt::DirectConnection);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     pArtnet->moveToThread(thread);
     thread->start(QThread::HighPriority);
@@ -73,7 +76,7 @@ void Kelvane::createCalculator()
     connect(thread, &QThread::started, calculator, &TimecodeCalculator::slotChangedTimeReset); // 1
     connect(thread, &QThread::started, calculator, &TimecodeCalculator::slotStart);            // 2
     connect(calculator, &TimecodeCalculator::stoped, calculator, &QObject::deleteLater);        // 3
-    connect(calculator, &QObject::destroyed, thread, &QThread::quit);                           // 4
+    connect(calculator, &QObject::destroyed, thread, &QThread::quit, Qt::DirectConnection);  // 4
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);                         // 5
     connect(pButtonPlayPause, &QPushButton::clicked, calculator, &TimecodeCalculator::slotChangedPlayPause); // 6
     connect(pButtonFreeze, &QPushButton::clicked, calculator, &TimecodeCalculator::slotChangedFreeze);       // 7
@@ -114,7 +117,7 @@ void Kelvane::createPlaylist()
     connect(thread, &QThread::started, pPlaylist, &Playlist::slotStart);
     connect(thread, &QThread::started, pPlaylist, &Playlist::slotSendTimecodeTimeOut);
     connect(pPlaylist, &Playlist::stoped, pPlaylist, &QObject::deleteLater);
-    connect(pPlaylist, &QObject::destroyed, thread, &QThread::quit);
+    connect(pPlaylist, &QObject::destroyed, thread, &QThread::quit, Qt::DirectConnection);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     connect(pPlaylist, &Playlist::signalActivatedItem, this, &Kelvane::slotActivatedPlaylistItem);
     pPlaylist->moveToThread(thread);
@@ -171,14 +174,14 @@ void Kelvane::applyStartOptions()
     if (stCommandLine.bHasFrameFormat) {
         QRadioButton *const buttons[] = {pRadioButton24Fps, pRadioButton25Fps, pRadioButton30DropFps,
                                          pRadioButton30Fps};
-        const char *const slots[] = {"slotChangedFrame24", "slotChangedFrame25", "slotChangedFrame30Drop",
+        const char *const frameSlots[] = {"slotChangedFrame24", "slotChangedFrame25", "slotChangedFrame30Drop",
                                      "slotChangedFrame30"};
         const int iFormat = stCommandLine.iFrameFormat;
         if (iFormat >= 0 && iFormat < 4) {
             if (buttons[iFormat])
                 buttons[iFormat]->setChecked(true);
             if (pCalculator)
-                QMetaObject::invokeMethod(pCalculator, slots[iFormat], Qt::QueuedConnection);
+                QMetaObject::invokeMethod(pCalculator, frameSlots[iFormat], Qt::QueuedConnection);
         }
     }
     if (stCommandLine.bHasPlace)

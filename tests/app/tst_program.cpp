@@ -133,7 +133,8 @@ class TestProgram : public QObject
         QElapsedTimer timer;
         timer.start();
         while (pollReplies.isEmpty() && timer.elapsed() < StartTimeoutMs) {
-            sender->writeDatagram(artPoll(), TestAddress, ArtnetPort);
+            // By broadcast: sent to our own address it would reach our own socket.
+            sender->writeDatagram(artPoll(), TestBroadcast, ArtnetPort);
             wait(200);
         }
         return pollReplies.value(0);

@@ -84,10 +84,14 @@ private slots:
                                 << QList<QStringList>{{"clock", "1", "2", "3", "4"}, {"5", "6", "7", "8", "9"}};
         QTest::newRow("10 at 5") << 10 << 5
                                  << QList<QStringList>{{"clock", "1", "2", "3", "4"}, {"5", "6", "7", "8", "9"}, {"10"}};
+        // Fewer than 5 per line are raised to 5.
         QTest::newRow("12 at 4") << 12 << 4
-                                 << QList<QStringList>{{"clock", "1", "2", "3"},
-                                                       {"4", "5", "6", "7"},
-                                                       {"8", "9", "10", "11"},
+                                 << QList<QStringList>{{"clock", "1", "2", "3", "4"},
+                                                       {"5", "6", "7", "8", "9"},
+                                                       {"10", "11", "12"}};
+        QTest::newRow("12 at 6") << 12 << 6
+                                 << QList<QStringList>{{"clock", "1", "2", "3", "4", "5"},
+                                                       {"6", "7", "8", "9", "10", "11"},
                                                        {"12"}};
     }
     void placeRows()
@@ -252,9 +256,10 @@ private slots:
         QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
         QTRY_VERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 200);
-        QVERIFY(child<QPushButton>("buttonFreeze")->isChecked());
+        QTRY_VERIFY(child<QPushButton>("buttonFreeze")->isChecked());
+        // A shortcut presses its button for a moment, then clicks it.
         QTest::keyClick(window.get(), Qt::Key_3, Qt::ControlModifier | Qt::AltModifier);
-        QVERIFY(child<QRadioButton>("radioFrameFormat2")->isChecked());
+        QTRY_VERIFY(child<QRadioButton>("radioFrameFormat2")->isChecked());
     }
 
     void fontFitNeverGoesBelow22()
