@@ -6,6 +6,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 // A stretch of simulated time, ticked every 30 s with the playlist on or off.
@@ -114,6 +117,11 @@ private slots:
             << Segments{on(at(2026, 6, 17, 14, 22, 40), at(2026, 6, 19, 0, 0))}
             << QStringList{fire(at(2026, 6, 17, 14, 22, 40), 6)}
             << QList<bool>{true};
+        QTest::newRow("year and month: once, at start-up inside the month")
+            << QList<PlaylistStructTime>{entry(6, 2026, 6, -1, -1, -1, -1)}
+            << Segments{on(at(2026, 6, 17, 14, 22, 40), at(2026, 6, 19, 0, 0))}
+            << QStringList{fire(at(2026, 6, 17, 14, 22, 40), 6)}
+            << QList<bool>{true};
         QTest::newRow("every time field any: never, whatever the place")
             << QList<PlaylistStructTime>{entry(3, -1, -1, -1, -1, -1, -1), entry(-3, -1, -1, -1, -1, -1, -1),
                                          entry(-2, -1, -1, -1, -1, -1, -1)}
@@ -173,6 +181,33 @@ private slots:
                         off(at(2026, 12, 14, 10, 31), at(2026, 12, 21, 10, 29)),
                         on(at(2026, 12, 21, 10, 29), at(2026, 12, 22, 10, 31))}
             << QStringList{fire(at(2026, 12, 14, 10, 30), 8), fire(at(2026, 12, 22, 10, 30), 8)}
+            << QList<bool>{true};
+        QTest::newRow("hour and minute, off for a week: the same weekday fires")
+            << QList<PlaylistStructTime>{entry(3, -1, -1, -1, -1, 10, 30)}
+            << Segments{on(at(2026, 12, 14, 10, 29), at(2026, 12, 14, 10, 31)),
+                        off(at(2026, 12, 14, 10, 31), at(2026, 12, 21, 10, 29)),
+                        on(at(2026, 12, 21, 10, 29), at(2026, 12, 21, 10, 31))}
+            << QStringList{fire(at(2026, 12, 14, 10, 30), 3), fire(at(2026, 12, 21, 10, 30), 3)}
+            << QList<bool>{true};
+        // 2026-02-14 and 2026-03-14 are both Saturdays.
+        QTest::newRow("hour and minute, off for four weeks: the next month fires")
+            << QList<PlaylistStructTime>{entry(3, -1, -1, -1, -1, 10, 30)}
+            << Segments{on(at(2026, 2, 14, 10, 29), at(2026, 2, 14, 10, 31)),
+                        off(at(2026, 2, 14, 10, 31), at(2026, 3, 14, 10, 29)),
+                        on(at(2026, 3, 14, 10, 29), at(2026, 3, 14, 10, 31))}
+            << QStringList{fire(at(2026, 2, 14, 10, 30), 3), fire(at(2026, 3, 14, 10, 30), 3)}
+            << QList<bool>{true};
+        QTest::newRow("year, day, hour and minute: monthly, also on the same weekday")
+            << QList<PlaylistStructTime>{entry(3, 2026, -1, 14, -1, 10, 30)}
+            << Segments{on(at(2026, 2, 14, 10, 29), at(2026, 2, 14, 10, 31)),
+                        on(at(2026, 3, 14, 10, 29), at(2026, 3, 14, 10, 31))}
+            << QStringList{fire(at(2026, 2, 14, 10, 30), 3), fire(at(2026, 3, 14, 10, 30), 3)}
+            << QList<bool>{true};
+        QTest::newRow("year, weekday, hour and minute: weekly")
+            << QList<PlaylistStructTime>{entry(3, 2026, -1, -1, 0, 10, 30)}
+            << Segments{on(at(2026, 12, 14, 0, 0), at(2026, 12, 29, 0, 0))}
+            << QStringList{fire(at(2026, 12, 14, 10, 30), 3), fire(at(2026, 12, 21, 10, 30), 3),
+                           fire(at(2026, 12, 28, 10, 30), 3)}
             << QList<bool>{true};
         QTest::newRow("year, hour and minute: daily while on")
             << QList<PlaylistStructTime>{entry(8, 2026, -1, -1, -1, 10, 30)}
@@ -389,6 +424,35 @@ private slots:
         QCOMPARE(playlist.itemCount(), 1);
         QCOMPARE(playlist.item(0).stTime, stFired.stTime);
         playlist.clearItems();
+        QCOMPARE(playlist.itemCount(), 0);
+    }
+
+    // The tick runs in the playlist's thread while the window edits the list;
+    // under the address sanitizer an unguarded walk shows up as a use after free.
+    void tickWhileTheListIsEdited()
+    {
+        ManualClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 30, 10)));
+        const ScopedClock scoped(clock);
+        Playlist playlist(false);
+        playlist.bEnabled = true;
+        std::atomic<bool> done{false};
+        std::thread ticker([&] {
+            while (!done)
+                playlist.slotSendTimecodeTimeOut();
+        });
+        for (int round = 0; round < 2000; ++round) {
+            for (int n = 0; n < 20; ++n)
+                playlist.appendItem(itemOf(entry(n + 1, -1, -1, -1, -1, 10, -1)));
+            playlist.setItem(5, itemOf(entry(-3, -1, -1, -1, -1, 10, 30)));
+            Playlist imported(false);
+            imported.appendItem(itemOf(entry(2, -1, -1, -1, -1, -1, 30)));
+            playlist.takeOver(&imported);
+            playlist.bEnabled = true;
+            playlist.removeLastItem();
+            playlist.clearItems();
+        }
+        done = true;
+        ticker.join();
         QCOMPARE(playlist.itemCount(), 0);
     }
 
