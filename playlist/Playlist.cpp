@@ -22,6 +22,16 @@ PlaylistStructItem withFreshActivation(const PlaylistStructItem &stItem)
     return stNew;
 }
 
+// Log lines go to standard output as Latin-1, flushed at once so that they
+// interleave correctly with the other workers' lines.
+void printLine(const QString &sLine)
+{
+    const QByteArray bytes = sLine.toLatin1();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 Playlist::Playlist(bool bVerbose)
@@ -187,12 +197,4 @@ void Playlist::slotSendTimecodeTimeOut()
         printLine(QStringLiteral("activ place ") + ::itemText(stNow, result.iChosen));
     }
     emit signalActivatedItem(result.iChosen);
-}
-
-void Playlist::printLine(const QString &sLine) const
-{
-    const QByteArray bytes = sLine.toLatin1();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
 }

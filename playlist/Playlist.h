@@ -65,8 +65,6 @@ signals:
     void signalActivatedItem(int iPlace);
 
 private:
-    void printLine(const QString &sLine) const;
-
     mutable QRecursiveMutex mutex;
     std::vector<PlaylistStructItem> stItems;
     const bool bVerbose;
