@@ -22,13 +22,12 @@ PlaylistStructItem withFreshActivation(const PlaylistStructItem &stItem)
     return stNew;
 }
 
-// Log lines go to standard output as Latin-1, flushed at once so that they
-// interleave correctly with the other workers' lines.
+// Log lines go to standard output as Latin-1, each written in one call and
+// flushed, so the other workers' lines cannot cut into it.
 void printLine(const QString &sLine)
 {
-    const QByteArray bytes = sLine.toLatin1();
+    const QByteArray bytes = sLine.toLatin1() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fputc('\n', stdout);
     std::fflush(stdout);
 }
 
