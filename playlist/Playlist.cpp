@@ -1,0 +1,199 @@
+#include "Playlist.h"
+
+#include "Clock.h"
+#include "PlacesLayout.h"
+#include "PlaylistMatching.h"
+#include "PlaylistPersistence.h"
+#include "PlaylistText.h"
+#include "SettingsStore.h"
+
+#include <QDomElement>
+#include <QMutexLocker>
+
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+PlaylistStructItem withFreshActivation(const PlaylistStructItem &stItem)
+{
+    PlaylistStructItem stNew;
+    stNew.stTime = stItem.stTime;
+    return stNew;
+}
+
+// Log lines go to standard output as Latin-1, each written in one call and
+// flushed, so the other workers' lines cannot cut into it.
+void printLine(const QString &sLine)
+{
+    const QByteArray bytes = sLine.toLatin1() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+Playlist::Playlist(bool bVerbose)
+    : TimecodeTimer(TickInterval), bVerbose(bVerbose)
+{
+}
+
+Playlist::~Playlist()
+{
+    clearItems();
+}
+
+int Playlist::itemCount() const
+{
+    const QMutexLocker locker(&mutex);
+    return int(stItems.size());
+}
+
+PlaylistStructItem Playlist::item(int index) const
+{
+    const QMutexLocker locker(&mutex);
+    if (index < 0 || size_t(index) >= stItems.size())
+        return PlaylistStructItem();
+    return stItems[size_t(index)];
+}
+
+void Playlist::setItem(int index, const PlaylistStructItem &stItem)
+{
+    const QMutexLocker locker(&mutex);
+    if (index < 0 || size_t(index) >= stItems.size())
+        return;
+    stItems[size_t(index)] = withFreshActivation(stItem);
+}
+
+void Playlist::appendItem(const PlaylistStructItem &stItem)
+{
+    const QMutexLocker locker(&mutex);
+    stItems.push_back(withFreshActivation(stItem));
+}
+
+void Playlist::removeLastItem()
+{
+    const QMutexLocker locker(&mutex);
+    if (!stItems.empty())
+        stItems.pop_back();
+}
+
+void Playlist::clearItems()
+{
+    const QMutexLocker locker(&mutex);
+    stItems.clear();
+}
+
+void Playlist::takeOver(Playlist *pOther)
+{
+    if (!pOther || pOther == this)
+        return;
+    // The other one is normally private to the import; holding both locks
+    // keeps the hand-over whole even if it is not.
+    std::scoped_lock locks(mutex, pOther->mutex);
+    clearItems();
+    bEnabled = pOther->bEnabled.load();
+    stItems = std::move(pOther->stItems);
+    pOther->stItems.clear();
+}
+
+void Playlist::readSettings(bool forced, bool forcedValue)
+{
+    const SettingsStore store;
+    const int count = PlaylistStore::readCount(store);
+    const QMutexLocker locker(&mutex);
+    bEnabled = forced ? forcedValue : PlaylistStore::readEnabled(store);
+    for (int index = 0; index < count; ++index) {
+        PlaylistStructItem stItem;
+        stItem.stTime = PlaylistStore::readItem(store, index);
+        stItems.push_back(stItem);
+    }
+}
+
+void Playlist::writeSettings() const
+{
+    SettingsStore store;
+    const QMutexLocker locker(&mutex);
+    PlaylistStore::writeHeader(store, int(stItems.size()), bEnabled);
+    for (size_t index = 0; index < stItems.size(); ++index)
+        PlaylistStore::writeItem(store, int(index), stItems[index].stTime);
+}
+
+void Playlist::writeXml(QDomDocument &document, QDomNode &parent) const
+{
+    const QMutexLocker locker(&mutex);
+    if (bEnabled)
+        PlaylistXml::writePlaylistElement(document, parent);
+    for (const PlaylistStructItem &stItem : stItems)
+        PlaylistXml::writeItemXml(stItem, document, parent);
+}
+
+bool Playlist::readXml(const QDomElement &element)
+{
+    if (PlaylistXml::isPlaylistElement(element)) {
+        if (const std::optional<bool> enabled = PlaylistXml::enabledFromPlaylistElement(element))
+            bEnabled = *enabled;
+        return true;
+    }
+    PlaylistStructItem stItem;
+    if (!PlaylistXml::readItemXml(element, stItem, iCountOfPlaces))
+        return false;
+    appendItem(stItem);
+    return true;
+}
+
+bool Playlist::isActivated(const PlaylistStructTime &stNow, const PlaylistStructItem *stItem)
+{
+    return ::isActivated(stNow, stItem);
+}
+
+QString Playlist::placeText(int iPlace)
+{
+    return ::placeText(iPlace);
+}
+
+QString Playlist::weekdayText(int iWeekday, bool bPad)
+{
+    return ::weekdayText(iWeekday, bPad);
+}
+
+QString Playlist::itemText(const PlaylistStructTime &stTime, int iPlace)
+{
+    return ::itemText(stTime, iPlace);
+}
+
+void Playlist::writeItemXml(const PlaylistStructItem &stItem, QDomDocument &document, QDomNode &parent)
+{
+    PlaylistXml::writeItemXml(stItem, document, parent);
+}
+
+bool Playlist::readItemXml(const QDomElement &element, PlaylistStructItem &stItem)
+{
+    return PlaylistXml::readItemXml(element, stItem, iCountOfPlaces);
+}
+
+qint16 Playlist::placeFromText(const QString &sText)
+{
+    return PlaylistXml::placeFromText(sText, iCountOfPlaces);
+}
+
+void Playlist::slotSendTimecodeTimeOut()
+{
+    const PlaylistStructTime stNow = playlistTimeOf(Clock::current().currentDateTime());
+    if (!bEnabled)
+        return;
+
+    PlaylistTickResult result;
+    {
+        const QMutexLocker locker(&mutex);
+        result = activateDueItems(stItems, stNow, bVerbose);
+    }
+    if (!result.bFound)
+        return;
+    if (bVerbose) {
+        for (const QString &sLine : std::as_const(result.sFoundLines))
+            printLine(sLine);
+        printLine(QStringLiteral("activ place ") + ::itemText(stNow, result.iChosen));
+    }
+    emit signalActivatedItem(result.iChosen);
+}

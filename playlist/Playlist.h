@@ -1,0 +1,71 @@
+#pragma once
+
+#include "PlaylistStruct.h"
+#include "TimecodeTimer.h"
+
+#include <QRecursiveMutex>
+
+#include <atomic>
+#include <vector>
+
+class QDomDocument;
+class QDomElement;
+class QDomNode;
+
+// Starts places at given dates and times. Lives in a worker thread of its
+// own and checks the list every 30 seconds; the GUI thread edits, stores and
+// replaces the entries directly, under the recursive mutex.
+class Playlist : public TimecodeTimer
+{
+    Q_OBJECT
+public:
+    static constexpr int TickInterval = 30000; // ms
+
+    explicit Playlist(bool bVerbose);
+    ~Playlist() override;
+
+    int itemCount() const;
+    // A copy; an index outside the list gives a fresh entry (all -1).
+    PlaylistStructItem item(int index) const;
+    // Both take only the entry's time: its last activation starts afresh.
+    // An index outside the list changes nothing.
+    void setItem(int index, const PlaylistStructItem &stItem);
+    void appendItem(const PlaylistStructItem &stItem);
+    void removeLastItem();
+    void clearItems();
+    // Replaces this list and on/off flag by the other's and empties the other
+    // (the import fills a temporary playlist and hands it over).
+    void takeOver(Playlist *pOther);
+
+    // Settings store. forced comes from the command line and overrides the
+    // stored on/off flag with forcedValue for this run.
+    void readSettings(bool forced, bool forcedValue);
+    void writeSettings() const;
+    // XML file, children of the root element.
+    void writeXml(QDomDocument &document, QDomNode &parent) const;
+    // True when the element was a playlist element and was taken.
+    bool readXml(const QDomElement &element);
+
+    static bool isActivated(const PlaylistStructTime &stNow, const PlaylistStructItem *stItem);
+    static QString placeText(int iPlace);
+    static QString weekdayText(int iWeekday, bool bPad);
+    static QString itemText(const PlaylistStructTime &stTime, int iPlace);
+    static void writeItemXml(const PlaylistStructItem &stItem, QDomDocument &document, QDomNode &parent);
+    static bool readItemXml(const QDomElement &element, PlaylistStructItem &stItem);
+    // Place numbers are checked against iCountOfPlaces.
+    static qint16 placeFromText(const QString &sText);
+
+    // Written by the GUI thread, read once per tick.
+    std::atomic<bool> bEnabled{false};
+
+public slots:
+    void slotSendTimecodeTimeOut() override;
+
+signals:
+    void signalActivatedItem(int iPlace);
+
+private:
+    mutable QRecursiveMutex mutex;
+    std::vector<PlaylistStructItem> stItems;
+    const bool bVerbose;
+};

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "PlaylistStruct.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QTemporaryFile>
+#include <QtTest>
+
+#include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+inline PlaylistStructTime entry(int place, int year, int month, int day, int weekday, int hour, int minute)
+{
+    PlaylistStructTime stTime;
+    stTime.iPlace = qint16(place);
+    stTime.iYear = qint16(year);
+    stTime.iMonth = qint8(month);
+    stTime.iDay = qint8(day);
+    stTime.iWeekday = qint8(weekday);
+    stTime.iHour = qint8(hour);
+    stTime.iMinute = qint8(minute);
+    return stTime;
+}
+
+inline PlaylistStructItem itemOf(const PlaylistStructTime &stTime)
+{
+    PlaylistStructItem stItem;
+    stItem.stTime = stTime;
+    return stItem;
+}
+
+inline QString describe(const PlaylistStructTime &t)
+{
+    return QStringLiteral("place %1 %2/%3/%4 wd %5 %6:%7")
+        .arg(t.iPlace).arg(t.iYear).arg(t.iMonth).arg(t.iDay).arg(t.iWeekday).arg(t.iHour).arg(t.iMinute);
+}
+
+namespace QTest {
+template<>
+inline char *toString(const PlaylistStructTime &t)
+{
+    return qstrdup(describe(t).toLatin1().constData());
+}
+}
+
+Q_DECLARE_METATYPE(PlaylistStructTime)
+
+// Captures what is written to file descriptor 1, the way a user's terminal
+// would see it.
+class StdoutCapture
+{
+public:
+    StdoutCapture()
+    {
+#ifdef Q_OS_UNIX
+        if (!file.open())
+            return;
+        std::fflush(stdout);
+        saved = ::dup(1);
+        if (saved >= 0)
+            ::dup2(file.handle(), 1);
+#endif
+    }
+    ~StdoutCapture() { restore(); }
+
+    bool isCapturing() const { return saved >= 0; }
+
+    QByteArray finish()
+    {
+        restore();
+        file.seek(0);
+        return file.readAll();
+    }
+
+private:
+    void restore()
+    {
+#ifdef Q_OS_UNIX
+        if (saved < 0)
+            return;
+        std::fflush(stdout);
+        ::dup2(saved, 1);
+        ::close(saved);
+        saved = -1;
+#endif
+    }
+
+    QTemporaryFile file;
+    int saved = -1;
+};
