@@ -264,6 +264,18 @@ private slots:
         stop();
     }
 
+    void placeFromTheCommandLineOutlivesTheStartUpReset()
+    {
+        setSettings({{"start_hour_1", 10}, {"start_minute_1", 20}}); // place 2
+        start({"p2", "30fps"});
+        QVERIFY2(waitForTimeCodes(), "no ArtTimeCode");
+        const TimeCodePacket &first = timeCodes.first();
+        QCOMPARE(first.hours(), 10);
+        QCOMPARE(first.minutes(), 20);
+        QCOMPARE(first.type(), 3);
+        stop();
+    }
+
     void noArtnetSendsNothing()
     {
         start({"noartnet", "systemtime"});

@@ -3,11 +3,14 @@
 #include "PushButtonId.h"
 #include "SettingsStore.h"
 #include "StoreFixture.h"
+#include "WorkerThreads.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLCDNumber>
 #include <QMenu>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
@@ -72,7 +75,24 @@ private slots:
     void cleanup()
     {
         window.reset();
+        // Every worker stops in its own thread; none may outlive its test.
+        QVERIFY(WorkerThreads::waitForAll(10000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         store.reset();
+    }
+
+    // Clicks a button of the next message box as soon as it shows.
+    void answerNextQuestion(QMessageBox::StandardButton answer)
+    {
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [timer, answer] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                timer->stop();
+                timer->deleteLater();
+                box->button(answer)->click();
+            }
+        });
+        timer->start(20);
     }
 
     void placeRows_data()
@@ -271,6 +291,58 @@ private slots:
         QVERIFY(label->font().bold());
         window->resize(120, 120);
         QTRY_COMPARE(label->font().pointSize(), 22);
+    }
+
+    void lcdFormBlinksAndKeepsItsFont()
+    {
+        SettingsStore().setValue("UseLcd", true);
+        open();
+        QVERIFY(!window->findChild<QLabel *>("labelTimecode"));
+        auto *lcd = window->findChild<QLCDNumber *>("lcdTimecode");
+        QVERIFY(lcd);
+        QCOMPARE(lcd->digitCount(), 11);
+        QCOMPARE(lcd->segmentStyle(), QLCDNumber::Flat);
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "slotBlinkingTimecode", Q_ARG(bool, true)));
+        QVERIFY(lcd->isEnabled());
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "slotBlinkingTimecode", Q_ARG(bool, false)));
+        QVERIFY(!lcd->isEnabled());
+    }
+
+    void newSettingsAsksBeforeWipingTheConfiguration()
+    {
+        SettingsStore().setValue("start_hour_1", 10); // place 2
+        open();
+        QCOMPARE(colour(place(1)), QColor(255, 172, 0));
+
+        answerNextQuestion(QMessageBox::No);
+        QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(SettingsStore().value("start_hour_1").toInt(), 10);
+        QCOMPARE(colour(place(1)), QColor(255, 172, 0));
+
+        answerNextQuestion(QMessageBox::Yes);
+        QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(SettingsStore().value("start_hour_1").toInt(), 0);
+        QCOMPARE(SettingsStore().value("artnet_protocol_on").toInt(), 1); // the defaults are saved
+        QCOMPARE(colour(place(1)), defaultColour());
+        QCOMPARE(place(1)->toolTip(), QStringLiteral("Ctrl+2 - Start Code 00:00:00"));
+    }
+
+    void closingStopsEveryWorker_data()
+    {
+        QTest::addColumn<bool>("byPlaylist");
+        QTest::newRow("close") << false;
+        QTest::newRow("playlist item -2") << true;
+    }
+    void closingStopsEveryWorker()
+    {
+        QFETCH(bool, byPlaylist);
+        open();
+        if (byPlaylist)
+            QVERIFY(QMetaObject::invokeMethod(window.get(), "slotActivatedPlaylistItem", Q_ARG(int, -2)));
+        else
+            window->close();
+        QVERIFY(!window->isVisible());
+        QVERIFY(WorkerThreads::waitForAll(10000));
     }
 
     void playlistItemsSelectOrIgnore()
