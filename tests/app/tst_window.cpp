@@ -81,18 +81,22 @@ private slots:
         store.reset();
     }
 
-    // Clicks a button of the next message box as soon as it shows.
-    void answerNextQuestion(QMessageBox::StandardButton answer)
+    // Clicks a button of the next message box as soon as it shows; the flag
+    // tells whether one showed.
+    std::shared_ptr<bool> answerNextQuestion(QMessageBox::StandardButton answer)
     {
+        auto answered = std::make_shared<bool>(false);
         auto *timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, [timer, answer] {
+        connect(timer, &QTimer::timeout, this, [timer, answer, answered] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 timer->stop();
                 timer->deleteLater();
+                *answered = true;
                 box->button(answer)->click();
             }
         });
         timer->start(20);
+        return answered;
     }
 
     void placeRows_data()
@@ -314,13 +318,17 @@ private slots:
         open();
         QCOMPARE(colour(place(1)), QColor(255, 172, 0));
 
-        answerNextQuestion(QMessageBox::No);
+        auto answered = answerNextQuestion(QMessageBox::No);
         QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(*answered);
         QCOMPARE(SettingsStore().value("start_hour_1").toInt(), 10);
         QCOMPARE(colour(place(1)), QColor(255, 172, 0));
 
-        answerNextQuestion(QMessageBox::Yes);
+        window->activateWindow(); // the offscreen platform does not hand it back
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        answered = answerNextQuestion(QMessageBox::Yes);
         QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(*answered);
         QCOMPARE(SettingsStore().value("start_hour_1").toInt(), 0);
         QCOMPARE(SettingsStore().value("artnet_protocol_on").toInt(), 1); // the defaults are saved
         QCOMPARE(colour(place(1)), defaultColour());
