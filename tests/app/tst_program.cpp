@@ -276,15 +276,32 @@ private slots:
         stop();
     }
 
-    void noArtnetSendsNothing()
+    void artnetOptionOverridesTheStoredSwitch_data()
     {
-        start({"noartnet", "systemtime"});
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<bool>("sends");
+        QTest::newRow("noartnet over on") << 1 << "noartnet" << false;
+        QTest::newRow("artnet over off") << 0 << "artnet" << true;
+        QTest::newRow("stored off") << 0 << "" << false;
+    }
+    void artnetOptionOverridesTheStoredSwitch()
+    {
+        QFETCH(int, stored);
+        QFETCH(QString, option);
+        QFETCH(bool, sends);
+        setSettings({{"artnet_protocol_on", stored}});
+        QStringList arguments{"systemtime"};
+        if (!option.isEmpty())
+            arguments << option;
+        start(arguments);
+        // The node answers polls whether or not it sends time code.
         QVERIFY2(!pollReply().isEmpty(), "the node did not come up");
         wait(2000);
-        QCOMPARE(timeCodes.size(), 0);
+        QCOMPARE(!timeCodes.isEmpty(), sends);
         stop();
         // The override lasts for this run only.
-        QCOMPARE(SettingsStore().value("artnet_protocol_on", 1).toInt(), 1);
+        QCOMPARE(SettingsStore().value("artnet_protocol_on").toInt(), stored);
     }
 
     void signalsEndTheProgramCleanly_data()
