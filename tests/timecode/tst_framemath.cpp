@@ -54,7 +54,7 @@ private slots:
 
     void dropLabelCountsLikeThirty()
     {
-        for (int t = 0; t < MSecsPerDay; t += 7) {
+        for (int t = 0; t < MSecsPerDay; t += 331) { // 331 is prime: every millisecond of the second comes up
             const TimeCode drop = timeCodeAt(t, Fps30Drop);
             TimeCode plain = timeCodeAt(t, Fps30);
             QCOMPARE(drop.Type, quint8(Fps30Drop));

@@ -1,0 +1,177 @@
+// Runs the real time code calculator in its own high-priority thread against
+// the real clock and measures how late each emitted value is: the moment of
+// emission minus the moment its frame began. Run by hand:
+//
+//   kelvane_bench_calculator [--duration 20] [--type 3] [--mode system|free|place]
+
+#include "FrameMath.h"
+#include "TimecodeCalculator.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+constexpr qint64 MicrosPerDay = qint64(FrameMath::MSecsPerDay) * 1000;
+
+qint64 nanosOf(clockid_t id)
+{
+    timespec ts{};
+    clock_gettime(id, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// Everything the emission handler touches; it runs in the calculator's
+// thread and must not allocate, so the buffer is reserved up front.
+struct Recorder
+{
+    qint64 utcOffsetMicros = 0;
+    int fps = 30;
+    bool systemTime = true;
+    const TimecodeCalculator *calc = nullptr;
+
+    std::vector<qint64> lateness; // microseconds
+    qint64 values = 0;
+    qint64 skipped = 0;
+    qint64 repeated = 0;
+    qint64 lastIndex = -1;
+
+    void onValue(quint8 hour, quint8 minute, quint8 second, quint8 frame, quint8 type)
+    {
+        const qint64 now = (nanosOf(CLOCK_REALTIME) / 1000 + utcOffsetMicros) % MicrosPerDay;
+        const int codeMs = ((hour * 60 + minute) * 60 + second) * 1000 + FrameMath::frameStartMillisecond(type, frame);
+        // In place and free-counter modes the code counts from the start moment.
+        const int frameStartMs =
+            systemTime ? codeMs : FrameMath::addMSecs(calc->startMoment().msecsSinceStartOfDay(), codeMs);
+        qint64 late = now - qint64(frameStartMs) * 1000;
+        if (late > MicrosPerDay / 2)
+            late -= MicrosPerDay;
+        else if (late < -MicrosPerDay / 2)
+            late += MicrosPerDay;
+
+        const qint64 frames = qint64(FrameMath::MSecsPerDay / 1000) * fps;
+        const qint64 index = (qint64(hour) * 3600 + minute * 60 + second) * fps + frame;
+        ++values;
+        // The first value is whatever frame the timer started in: no reference.
+        if (lastIndex >= 0) {
+            const qint64 step = ((index - lastIndex) % frames + frames) % frames;
+            if (step == 0 || step > frames / 2)
+                ++repeated;
+            else
+                skipped += step - 1;
+            if (lateness.size() < lateness.capacity())
+                lateness.push_back(late);
+        }
+        lastIndex = index;
+    }
+};
+
+double percentile(const std::vector<qint64> &sorted, double p)
+{
+    if (sorted.empty())
+        return 0;
+    const size_t at = std::min(sorted.size() - 1, size_t(p * double(sorted.size() - 1) + 0.5));
+    return double(sorted[at]) / 1000.0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Lateness of the time code calculator against the real clock"));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("duration"), QStringLiteral("Seconds to run (default 20)."), QStringLiteral("s"),
+                      QStringLiteral("20")});
+    parser.addOption({QStringLiteral("type"), QStringLiteral("Frame type 0 = 24, 1 = 25, 2 = 30 Drop, 3 = 30 (default 3)."),
+                      QStringLiteral("n"), QStringLiteral("3")});
+    parser.addOption({QStringLiteral("mode"), QStringLiteral("system, free or place (default system)."),
+                      QStringLiteral("mode"), QStringLiteral("system")});
+    parser.process(app);
+
+    bool ok = false;
+    const int duration = parser.value(QStringLiteral("duration")).toInt(&ok);
+    if (!ok || duration < 1 || duration > 3600) {
+        std::fprintf(stderr, "duration must be 1 .. 3600 seconds\n");
+        return 2;
+    }
+    const int type = parser.value(QStringLiteral("type")).toInt(&ok);
+    if (!ok || !isValidTimeCodeFormat(type)) {
+        std::fprintf(stderr, "type must be 0 .. 3\n");
+        return 2;
+    }
+    const QString mode = parser.value(QStringLiteral("mode"));
+    if (mode != QLatin1String("system") && mode != QLatin1String("free") && mode != QLatin1String("place")) {
+        std::fprintf(stderr, "mode must be system, free or place\n");
+        return 2;
+    }
+
+    auto *calc = new TimecodeCalculator;
+    calc->slotChangedFrames(TimeCodeFormat(type));
+    if (mode == QLatin1String("system")) {
+        calc->slotChangedFile(new SettingStructItem, TimecodeCalculator::SystemTimePlace);
+    } else if (mode == QLatin1String("place")) {
+        auto *item = new SettingStructItem;
+        item->StartHour = 1; // default end code, far away
+        calc->slotChangedFile(item, 0);
+    }
+
+    Recorder recorder;
+    recorder.utcOffsetMicros = qint64(QDateTime::currentDateTime().offsetFromUtc()) * 1000000;
+    recorder.fps = framesPerSecond(type);
+    recorder.systemTime = mode == QLatin1String("system");
+    recorder.calc = calc;
+    recorder.lateness.reserve(size_t(duration + 2) * 30);
+    QObject::connect(calc, &TimecodeCalculator::signalSendTimecodeTimeOut, calc,
+                     [&recorder](quint8 h, quint8 m, quint8 s, quint8 f, quint8 t) { recorder.onValue(h, m, s, f, t); },
+                     Qt::DirectConnection);
+
+    // The same wiring as the main window's.
+    auto *thread = new QThread;
+    calc->moveToThread(thread);
+    if (mode == QLatin1String("free"))
+        QObject::connect(thread, &QThread::started, calc, &TimecodeCalculator::slotChangedTimeReset);
+    QObject::connect(thread, &QThread::started, calc, &TimecodeTimer::slotStart);
+    QObject::connect(calc, &TimecodeTimer::stoped, calc, &QObject::deleteLater);
+    QObject::connect(calc, &QObject::destroyed, thread, &QThread::quit, Qt::DirectConnection);
+    QObject::connect(thread, &QThread::finished, &app, &QCoreApplication::quit);
+
+    const qint64 cpuStart = nanosOf(CLOCK_PROCESS_CPUTIME_ID);
+    const qint64 wallStart = nanosOf(CLOCK_MONOTONIC);
+    qint64 cpuEnd = 0;
+    qint64 wallEnd = 0;
+    QTimer::singleShot(duration * 1000, &app, [&] {
+        cpuEnd = nanosOf(CLOCK_PROCESS_CPUTIME_ID);
+        wallEnd = nanosOf(CLOCK_MONOTONIC);
+        QMetaObject::invokeMethod(calc, "slotStop");
+    });
+    thread->start(QThread::HighPriority);
+    app.exec();
+    thread->wait();
+    delete thread;
+
+    std::vector<qint64> sorted = recorder.lateness;
+    std::sort(sorted.begin(), sorted.end());
+    const double seconds = double(wallEnd - wallStart) / 1e9;
+    const double cpuMsPerSecond = double(cpuEnd - cpuStart) / 1e6 / seconds;
+
+    std::printf("mode %s, type %d (%s), %.1f s\n", qPrintable(mode), type, timeCodeFormatLabel(type), seconds);
+    std::printf("values emitted: %lld (the first, taken mid-frame at start, is not measured)\n",
+                static_cast<long long>(recorder.values));
+    std::printf("lateness ms: p50 %.3f  p99 %.3f  max %.3f  min %.3f\n", percentile(sorted, 0.50),
+                percentile(sorted, 0.99), sorted.empty() ? 0.0 : double(sorted.back()) / 1000.0,
+                sorted.empty() ? 0.0 : double(sorted.front()) / 1000.0);
+    std::printf("skipped %lld, repeated %lld\n", static_cast<long long>(recorder.skipped),
+                static_cast<long long>(recorder.repeated));
+    std::printf("process CPU: %.2f ms per second (%.2f %% of one core)\n", cpuMsPerSecond, cpuMsPerSecond / 10.0);
+    return 0;
+}
