@@ -3,6 +3,11 @@
 // emission minus the moment its frame began. Run by hand:
 //
 //   kelvane_bench_calculator [--duration 20] [--type 3] [--mode system|free|place]
+//   kelvane_bench_calculator --baseline [--duration 20]
+//
+// --baseline runs a bare loop that sleeps to every millisecond, without Qt or
+// the calculator: the cost of a thousand wake-ups a second on this machine,
+// which the calculator cannot go below.
 
 #include "FrameMath.h"
 #include "TimecodeCalculator.h"
@@ -74,12 +79,48 @@ struct Recorder
     }
 };
 
-double percentile(const std::vector<qint64> &sorted, double p)
+void printLateness(const char *what, std::vector<qint64> sorted)
 {
-    if (sorted.empty())
-        return 0;
-    const size_t at = std::min(sorted.size() - 1, size_t(p * double(sorted.size() - 1) + 0.5));
-    return double(sorted[at]) / 1000.0;
+    std::sort(sorted.begin(), sorted.end());
+    const auto ms = [&](size_t i) { return sorted.empty() ? 0.0 : double(sorted[i]) / 1000.0; };
+    const size_t n = sorted.size();
+    const auto at = [&](double p) { return n ? std::min(n - 1, size_t(p * double(n - 1) + 0.5)) : 0; };
+    std::printf("%s ms: p50 %.3f  p99 %.3f  max %.3f  min %.3f\n", what, ms(at(0.50)), ms(at(0.99)),
+                ms(n ? n - 1 : 0), ms(0));
+}
+
+void printCpu(qint64 cpuNanos, double seconds)
+{
+    const double msPerSecond = double(cpuNanos) / 1e6 / seconds;
+    std::printf("process CPU: %.2f ms per second (%.2f %% of one core)\n", msPerSecond, msPerSecond / 10.0);
+}
+
+int runBaseline(int duration)
+{
+    std::vector<qint64> lateness;
+    lateness.reserve(size_t(duration) * 1000 + 10);
+    qint64 cpu = 0;
+    double seconds = 0;
+    QThread *thread = QThread::create([&] {
+        const qint64 cpuStart = nanosOf(CLOCK_PROCESS_CPUTIME_ID);
+        const qint64 start = nanosOf(CLOCK_MONOTONIC);
+        for (int i = 1; i <= duration * 1000; ++i) {
+            const qint64 target = start + qint64(i) * 1000000;
+            const timespec at{time_t(target / 1000000000), long(target % 1000000000)};
+            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
+            if (lateness.size() < lateness.capacity())
+                lateness.push_back((nanosOf(CLOCK_MONOTONIC) - target) / 1000);
+        }
+        seconds = double(nanosOf(CLOCK_MONOTONIC) - start) / 1e9;
+        cpu = nanosOf(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+    });
+    thread->start(QThread::HighPriority);
+    thread->wait();
+    delete thread;
+    std::printf("baseline: bare 1 ms sleep loop, %.1f s, %zu wake-ups\n", seconds, lateness.size());
+    printLateness("wake-up lateness", lateness);
+    printCpu(cpu, seconds);
+    return 0;
 }
 
 } // namespace
@@ -96,6 +137,7 @@ int main(int argc, char *argv[])
                       QStringLiteral("n"), QStringLiteral("3")});
     parser.addOption({QStringLiteral("mode"), QStringLiteral("system, free or place (default system)."),
                       QStringLiteral("mode"), QStringLiteral("system")});
+    parser.addOption({QStringLiteral("baseline"), QStringLiteral("Measure a bare 1 ms sleep loop instead.")});
     parser.process(app);
 
     bool ok = false;
@@ -104,6 +146,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "duration must be 1 .. 3600 seconds\n");
         return 2;
     }
+    if (parser.isSet(QStringLiteral("baseline")))
+        return runBaseline(duration);
     const int type = parser.value(QStringLiteral("type")).toInt(&ok);
     if (!ok || !isValidTimeCodeFormat(type)) {
         std::fprintf(stderr, "type must be 0 .. 3\n");
@@ -149,7 +193,7 @@ int main(int argc, char *argv[])
     const qint64 wallStart = nanosOf(CLOCK_MONOTONIC);
     qint64 cpuEnd = 0;
     qint64 wallEnd = 0;
-    QTimer::singleShot(duration * 1000, &app, [&] {
+    QTimer::singleShot(duration * 1000, Qt::PreciseTimer, &app, [&] {
         cpuEnd = nanosOf(CLOCK_PROCESS_CPUTIME_ID);
         wallEnd = nanosOf(CLOCK_MONOTONIC);
         QMetaObject::invokeMethod(calc, "slotStop");
@@ -159,19 +203,14 @@ int main(int argc, char *argv[])
     thread->wait();
     delete thread;
 
-    std::vector<qint64> sorted = recorder.lateness;
-    std::sort(sorted.begin(), sorted.end());
     const double seconds = double(wallEnd - wallStart) / 1e9;
-    const double cpuMsPerSecond = double(cpuEnd - cpuStart) / 1e6 / seconds;
 
     std::printf("mode %s, type %d (%s), %.1f s\n", qPrintable(mode), type, timeCodeFormatLabel(type), seconds);
     std::printf("values emitted: %lld (the first, taken mid-frame at start, is not measured)\n",
                 static_cast<long long>(recorder.values));
-    std::printf("lateness ms: p50 %.3f  p99 %.3f  max %.3f  min %.3f\n", percentile(sorted, 0.50),
-                percentile(sorted, 0.99), sorted.empty() ? 0.0 : double(sorted.back()) / 1000.0,
-                sorted.empty() ? 0.0 : double(sorted.front()) / 1000.0);
+    printLateness("lateness", recorder.lateness);
     std::printf("skipped %lld, repeated %lld\n", static_cast<long long>(recorder.skipped),
                 static_cast<long long>(recorder.repeated));
-    std::printf("process CPU: %.2f ms per second (%.2f %% of one core)\n", cpuMsPerSecond, cpuMsPerSecond / 10.0);
+    printCpu(cpuEnd - cpuStart, seconds);
     return 0;
 }
