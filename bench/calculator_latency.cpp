@@ -79,6 +79,32 @@ struct Recorder
     }
 };
 
+// The calculator with the gaps between its ticks measured: a skipped frame
+// needs a gap of a whole frame, which tells a thread that did not run from a
+// calculator that got it wrong.
+class MeasuredCalculator : public TimecodeCalculator
+{
+public:
+    qint64 ticks = 0;
+    qint64 longestGap = 0; // nanoseconds
+    qint64 gapsOver2ms = 0;
+    qint64 lastTick = 0;
+
+    void slotSendTimecodeTimeOut() override
+    {
+        const qint64 now = nanosOf(CLOCK_MONOTONIC);
+        if (lastTick) {
+            const qint64 gap = now - lastTick;
+            longestGap = std::max(longestGap, gap);
+            if (gap > 2000000)
+                ++gapsOver2ms;
+        }
+        lastTick = now;
+        ++ticks;
+        TimecodeCalculator::slotSendTimecodeTimeOut();
+    }
+};
+
 void printLateness(const char *what, std::vector<qint64> sorted)
 {
     std::sort(sorted.begin(), sorted.end());
@@ -159,7 +185,13 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    auto *calc = new TimecodeCalculator;
+    auto *calc = new MeasuredCalculator;
+    qint64 ticks = 0, longestGap = 0, gapsOver2ms = 0;
+    QObject::connect(calc, &TimecodeTimer::stoped, calc, [&] {
+        ticks = calc->ticks;
+        longestGap = calc->longestGap;
+        gapsOver2ms = calc->gapsOver2ms;
+    }, Qt::DirectConnection);
     calc->slotChangedFrames(TimeCodeFormat(type));
     if (mode == QLatin1String("system")) {
         calc->slotChangedFile(new SettingStructItem, TimecodeCalculator::SystemTimePlace);
@@ -211,6 +243,8 @@ int main(int argc, char *argv[])
     printLateness("lateness", recorder.lateness);
     std::printf("skipped %lld, repeated %lld\n", static_cast<long long>(recorder.skipped),
                 static_cast<long long>(recorder.repeated));
+    std::printf("ticks: %.0f per second, longest gap %.3f ms, %lld gaps over 2 ms\n", double(ticks) / seconds,
+                double(longestGap) / 1e6, static_cast<long long>(gapsOver2ms));
     printCpu(cpuEnd - cpuStart, seconds);
     return 0;
 }
