@@ -25,6 +25,16 @@ public:
 class SystemClock : public Clock
 {
 public:
+    // Local time without a time-zone lookup on every read: each thread keeps
+    // the UTC offset of the current second and looks it up again when the
+    // second changes, so daylight-saving and time-zone changes take effect
+    // at the second they happen.
     QTime currentTime() const override;
     QDateTime currentDateTime() const override;
+
+    // Local milliseconds since midnight for a UTC time and the local offset.
+    static int localMsecsOfDay(qint64 utcSeconds, int millisecond, qint64 utcOffsetSeconds);
+    // The local offset from UTC in force at that UTC second, re-reading the
+    // system's time zone.
+    static qint64 utcOffsetAt(qint64 utcSeconds);
 };

@@ -1,0 +1,468 @@
+#include "ManualClock.h"
+#include "PlacesLayout.h"
+#include "TimecodeCalculator.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+QString text(const TimeCode &value)
+{
+    return QString::asprintf("%02d:%02d:%02d:%02d/%d", value.Hour, value.Minute, value.Seconds, value.Frame,
+                             value.Type);
+}
+
+SettingStructItem *place(QTime start, QTime end = QTime(23, 59, 59), bool exits = false)
+{
+    auto *item = new SettingStructItem;
+    item->StartHour = quint8(start.hour());
+    item->StartMinute = quint8(start.minute());
+    item->StartSeconds = quint8(start.second());
+    item->EndHour = quint8(end.hour());
+    item->EndMinute = quint8(end.minute());
+    item->EndSeconds = quint8(end.second());
+    item->ExitsAtEnd = exits ? 1 : 0;
+    return item;
+}
+
+// A calculator on a clock that moves only when the test says so. run(ms)
+// ticks once per simulated millisecond, as the real timer would.
+struct Rig
+{
+    explicit Rig(const QTime &wallClock = QTime(12, 0))
+        : clock(QDateTime(QDate(2026, 12, 15), wallClock)), scope(clock)
+    {
+        calc = std::make_unique<TimecodeCalculator>();
+        QObject::connect(calc.get(), &TimecodeCalculator::signalSendTimecodeTimeOut, calc.get(),
+                         [this](quint8 hour, quint8 minute, quint8 second, quint8 frame, quint8 type) {
+                             TimeCode value;
+                             value.Hour = hour;
+                             value.Minute = minute;
+                             value.Seconds = second;
+                             value.Frame = frame;
+                             value.Type = type;
+                             sent.push_back(value);
+                         });
+        QObject::connect(calc.get(), &TimecodeCalculator::signalArtnetCheckDmxIn, calc.get(),
+                         [this] { ++dmxChecks; });
+        playPause = std::make_unique<QSignalSpy>(calc.get(), &TimecodeCalculator::signalChangedPlayPause);
+        freeze = std::make_unique<QSignalSpy>(calc.get(), &TimecodeCalculator::signalChangedFreeze);
+        changedFile = std::make_unique<QSignalSpy>(calc.get(), &TimecodeCalculator::signalChangedFile);
+        reset = std::make_unique<QSignalSpy>(calc.get(), &TimecodeCalculator::signalChangedTimeReset);
+        closed = std::make_unique<QSignalSpy>(calc.get(), &TimecodeCalculator::signalClose);
+    }
+
+    void tick() { calc->slotSendTimecodeTimeOut(); }
+    void run(int ms)
+    {
+        for (int i = 0; i < ms; ++i) {
+            clock.advance(1);
+            tick();
+        }
+    }
+    QString last() const { return sent.empty() ? QString() : text(sent.back()); }
+
+    ManualClock clock;
+    ScopedClock scope;
+    std::unique_ptr<TimecodeCalculator> calc;
+    std::vector<TimeCode> sent;
+    int dmxChecks = 0;
+    std::unique_ptr<QSignalSpy> playPause, freeze, changedFile, reset, closed;
+};
+
+QList<QVariant> args(bool first, bool second)
+{
+    return {first, second};
+}
+
+} // namespace
+
+class TestTimecodeCalculator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void freshCalculatorSkipsItsInitialValue()
+    {
+        Rig rig;
+        rig.tick();
+        rig.run(41);
+        QVERIFY(rig.sent.empty());
+        QCOMPARE(rig.dmxChecks, 0);
+        rig.run(1);
+        QCOMPARE(rig.last(), QStringLiteral("00:00:00:01/0"));
+        QCOMPARE(rig.dmxChecks, 1);
+    }
+
+    void typeChangeAloneIsEmittedAtTheNextTick_data()
+    {
+        QTest::addColumn<int>("fromType");
+        QTest::addColumn<QByteArray>("slot");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("24") << int(Fps25) << QByteArray("slotChangedFrame24") << "00:00:01:00/0";
+        QTest::newRow("25") << int(Fps24) << QByteArray("slotChangedFrame25") << "00:00:01:00/1";
+        QTest::newRow("30 Drop") << int(Fps24) << QByteArray("slotChangedFrame30Drop") << "00:00:01:00/2";
+        QTest::newRow("30") << int(Fps30Drop) << QByteArray("slotChangedFrame30") << "00:00:01:00/3";
+    }
+
+    void typeChangeAloneIsEmittedAtTheNextTick()
+    {
+        QFETCH(int, fromType);
+        QFETCH(QByteArray, slot);
+        QFETCH(QString, expected);
+        Rig rig;
+        rig.calc->slotChangedFrames(TimeCodeFormat(fromType));
+        rig.run(1000);
+        const size_t before = rig.sent.size();
+        QVERIFY(QMetaObject::invokeMethod(rig.calc.get(), slot.constData()));
+        rig.tick();
+        QCOMPARE(rig.sent.size(), before + 1);
+        QCOMPARE(rig.last(), expected);
+    }
+
+    void frameTypeOutOfRangeIsIgnored()
+    {
+        Rig rig;
+        rig.calc->slotChangedFrames(Fps30);
+        rig.run(500);
+        const size_t before = rig.sent.size();
+        rig.calc->slotChangedFrames(TimeCodeFormat(4));
+        rig.calc->slotChangedFrames(TimeCodeFormat(-1));
+        QCOMPARE(rig.calc->frameType(), int(Fps30));
+        rig.tick();
+        QCOMPARE(rig.sent.size(), before);
+    }
+
+    void everyFrameIsEmittedOnceInOrder_data()
+    {
+        QTest::addColumn<int>("type");
+        for (int type = Fps24; type <= Fps30; ++type)
+            QTest::addRow("%s", timeCodeFormatLabel(type)) << type;
+    }
+
+    void everyFrameIsEmittedOnceInOrder()
+    {
+        QFETCH(int, type);
+        Rig rig(QTime(23, 59, 58, 517));
+        rig.calc->slotChangedFrames(TimeCodeFormat(type));
+        const int fps = framesPerSecond(type);
+        for (int ms = 0; ms < 3000; ++ms) {
+            rig.clock.advance(1);
+            rig.tick();
+            rig.tick(); // a second tick in the same millisecond adds nothing
+        }
+        // Only type 0 matches the initial last value at 00:00:00:00.
+        int expected = type == Fps24 ? 1 : 0;
+        QCOMPARE(int(rig.sent.size()), 3 * fps + 1 - expected);
+        QCOMPARE(rig.dmxChecks, 3 * fps + 1 - expected);
+        for (const TimeCode &value : rig.sent) {
+            QCOMPARE(value.Type, quint8(type));
+            QCOMPARE((value.Hour * 3600 + value.Minute * 60 + value.Seconds) * fps + value.Frame, expected);
+            ++expected;
+        }
+    }
+
+    void heldValuesStillDriveTheDmxCheck_data()
+    {
+        QTest::addColumn<bool>("pause");
+        QTest::newRow("paused") << true;
+        QTest::newRow("frozen") << false;
+    }
+
+    void heldValuesStillDriveTheDmxCheck()
+    {
+        QFETCH(bool, pause);
+        Rig rig;
+        rig.calc->slotChangedFrame25();
+        rig.run(1000);
+        const size_t sent = rig.sent.size();
+        const int checks = rig.dmxChecks;
+        if (pause)
+            rig.calc->slotChangedPlayPause();
+        else
+            rig.calc->slotChangedFreeze();
+        rig.run(1000);
+        QCOMPARE(rig.sent.size(), sent);
+        QCOMPARE(rig.dmxChecks, checks + 25);
+    }
+
+    void pauseAndFreezeReportTheirChanges()
+    {
+        Rig rig;
+        rig.calc->setPause(true);
+        rig.calc->setPause(true);
+        QCOMPARE(rig.playPause->count(), 1);
+        QCOMPARE(rig.playPause->at(0), args(true, false));
+        rig.calc->slotChangedFreeze();
+        rig.calc->slotChangedFreeze();
+        QCOMPARE(rig.freeze->count(), 2);
+        QCOMPARE(rig.freeze->at(0), args(true, true));
+        QCOMPARE(rig.freeze->at(1), args(true, false));
+        rig.calc->slotChangedPlayPause();
+        QCOMPARE(rig.playPause->count(), 2);
+        QCOMPARE(rig.playPause->at(1), args(false, false));
+        QVERIFY(!rig.calc->isPaused());
+    }
+
+    void pauseInPlaceModeContinuesFromThePausedValue()
+    {
+        Rig rig;
+        rig.calc->slotChangedFrame25();
+        rig.calc->slotChangedFile(place(QTime(1, 0)), 0);
+        rig.run(2000);
+        QCOMPARE(rig.last(), QStringLiteral("01:00:02:00/1"));
+        rig.calc->slotChangedPlayPause();
+        rig.run(10000);
+        QCOMPARE(rig.last(), QStringLiteral("01:00:02:00/1"));
+        rig.calc->slotChangedPlayPause();
+        const size_t resumed = rig.sent.size();
+        rig.run(40);
+        QCOMPARE(text(rig.sent.at(resumed)), QStringLiteral("01:00:02:00/1"));
+        QCOMPARE(rig.last(), QStringLiteral("01:00:02:01/1"));
+    }
+
+    void freezeInPlaceModeJumpsOnRelease()
+    {
+        Rig rig;
+        rig.calc->slotChangedFrame25();
+        rig.calc->slotChangedFile(place(QTime(1, 0)), 0);
+        rig.run(2000);
+        rig.calc->slotChangedFreeze();
+        rig.run(10000);
+        QCOMPARE(rig.last(), QStringLiteral("01:00:02:00/1"));
+        rig.calc->slotChangedFreeze();
+        const size_t released = rig.sent.size();
+        rig.run(40);
+        QCOMPARE(rig.sent.size(), released + 1);
+        QCOMPARE(rig.last(), QStringLiteral("01:00:12:01/1"));
+        QCOMPARE(rig.playPause->count(), 0);
+    }
+
+    // The window's start: type, pause and reset called directly, then the
+    // thread's started() resets once more.
+    void startsPausedAndPlaysFromZero()
+    {
+        Rig rig;
+        rig.calc->slotChangedFrames(Fps25);
+        rig.calc->setPause(true);
+        rig.calc->slotChangedTimeReset();
+        rig.calc->slotChangedTimeReset();
+        rig.run(5000);
+        QVERIFY(rig.sent.empty());
+        rig.calc->slotChangedPlayPause();
+        rig.tick();
+        QCOMPARE(rig.last(), QStringLiteral("00:00:00:00/1"));
+        rig.run(1000);
+        QCOMPARE(rig.last(), QStringLiteral("00:00:01:00/1"));
+    }
+
+    void resetWhilePausedThenPlayStartsAtZero()
+    {
+        Rig rig;
+        rig.run(5000);
+        rig.calc->slotChangedPlayPause();
+        rig.run(3000);
+        rig.calc->slotChangedTimeReset();
+        QCOMPARE(rig.reset->count(), 1);
+        rig.run(3000);
+        rig.calc->slotChangedPlayPause();
+        rig.tick();
+        QCOMPARE(rig.last(), QStringLiteral("00:00:00:00/0"));
+    }
+
+    void resetKeepsThePlaceAndItsEndCode()
+    {
+        Rig rig;
+        rig.calc->slotChangedFile(place(QTime(0, 0, 3), QTime(0, 0, 5)), 2);
+        rig.run(1000);
+        QCOMPARE(rig.last(), QStringLiteral("00:00:04:00/0"));
+        rig.calc->slotChangedTimeReset();
+        rig.tick();
+        QCOMPARE(rig.last(), QStringLiteral("00:00:00:00/0"));
+        QCOMPARE(rig.calc->fileNumber(), 2);
+        QVERIFY(!rig.calc->isSystemTime());
+        rig.run(5000);
+        QVERIFY(!rig.calc->isPaused());
+        rig.run(1);
+        QVERIFY(rig.calc->isPaused());
+        QCOMPARE(rig.calc->fileNumber(), -1);
+        QCOMPARE(rig.last(), QStringLiteral("00:00:05:00/0"));
+    }
+
+    void placeThatStartsAfterItsEndStopsAtOnce_data()
+    {
+        QTest::addColumn<bool>("exits");
+        QTest::newRow("keep running") << false;
+        QTest::newRow("exit at end") << true;
+    }
+
+    void placeThatStartsAfterItsEndStopsAtOnce()
+    {
+        QFETCH(bool, exits);
+        Rig rig;
+        rig.calc->slotChangedFile(place(QTime(10, 0), QTime(9, 0), exits), 4);
+        QCOMPARE(rig.changedFile->count(), 1);
+        QCOMPARE(rig.changedFile->at(0).at(0).toInt(), 4);
+        QCOMPARE(rig.playPause->count(), 0);
+        rig.tick();
+        QCOMPARE(rig.playPause->count(), 1);
+        QCOMPARE(rig.playPause->at(0), args(true, false));
+        QCOMPARE(rig.closed->count(), exits ? 1 : 0);
+        QCOMPARE(rig.calc->fileNumber(), -1);
+        QVERIFY(rig.sent.empty());
+        QCOMPARE(rig.dmxChecks, 1);
+        rig.run(2000);
+        QCOMPARE(rig.closed->count(), exits ? 1 : 0);
+    }
+
+    void placeStopsAtTheDefaultEndAndResumesWithoutIt()
+    {
+        Rig rig;
+        rig.calc->slotChangedFrame25();
+        rig.calc->slotChangedFile(place(QTime(23, 59, 55)), 1);
+        rig.run(4000);
+        QCOMPARE(rig.last(), QStringLiteral("23:59:59:00/1"));
+        QVERIFY(!rig.calc->isPaused());
+        rig.run(1);
+        QVERIFY(rig.calc->isPaused());
+        QCOMPARE(rig.calc->fileNumber(), -1);
+        rig.run(3000);
+        QCOMPARE(rig.last(), QStringLiteral("23:59:59:00/1"));
+        QCOMPARE(rig.closed->count(), 0);
+
+        // Play again: the count goes on from where it stopped, past midnight,
+        // with no end code any more.
+        rig.calc->slotChangedPlayPause();
+        rig.run(2000);
+        QVERIFY(!rig.calc->isPaused());
+        QCOMPARE(rig.last(), QStringLiteral("00:00:01:00/1"));
+        QCOMPARE(rig.playPause->count(), 2);
+    }
+
+    void startFromTimeWrapsWithinTheDay_data()
+    {
+        QTest::addColumn<QTime>("wallClock");
+        QTest::newRow("morning") << QTime(8, 0);
+        QTest::newRow("clock passes midnight too") << QTime(23, 59, 58, 300);
+    }
+
+    void startFromTimeWrapsWithinTheDay()
+    {
+        QFETCH(QTime, wallClock);
+        Rig rig(wallClock);
+        rig.calc->setPause(true);
+        rig.calc->startFromTime(QTime(23, 59, 55));
+        QVERIFY(!rig.calc->isPaused());
+        rig.run(4999);
+        QCOMPARE(rig.last(), QStringLiteral("23:59:59:23/0"));
+        rig.run(1);
+        QCOMPARE(rig.last(), QStringLiteral("00:00:00:00/0"));
+    }
+
+    void freeCounterRunsThroughMidnight()
+    {
+        Rig rig(QTime(23, 59, 40));
+        rig.run(10000);
+        rig.calc->slotChangedTimeReset();
+        rig.run(20000);
+        QCOMPARE(rig.clock.currentTime(), QTime(0, 0, 10));
+        QCOMPARE(rig.last(), QStringLiteral("00:00:20:00/0"));
+    }
+
+    void systemTimeFollowsTheClockAndHoldsOnly_data()
+    {
+        QTest::addColumn<bool>("pause");
+        QTest::newRow("pause") << true;
+        QTest::newRow("freeze") << false;
+    }
+
+    void systemTimeFollowsTheClockAndHoldsOnly()
+    {
+        QFETCH(bool, pause);
+        Rig rig(QTime(14, 30, 15, 480));
+        rig.calc->slotChangedFrame25();
+        rig.calc->setPause(true);
+        rig.calc->slotChangedFile(new SettingStructItem, TimecodeCalculator::SystemTimePlace);
+        QCOMPARE(rig.changedFile->at(0).at(0).toInt(), -3);
+        QCOMPARE(rig.playPause->last(), args(false, false));
+        rig.run(20);
+        QCOMPARE(rig.last(), QStringLiteral("14:30:15:12/1"));
+
+        // Reset leaves system time alone.
+        rig.calc->slotChangedTimeReset();
+        rig.run(40);
+        QCOMPARE(rig.last(), QStringLiteral("14:30:15:13/1"));
+
+        if (pause)
+            rig.calc->slotChangedPlayPause();
+        else
+            rig.calc->slotChangedFreeze();
+        rig.run(3000);
+        QCOMPARE(rig.last(), QStringLiteral("14:30:15:13/1"));
+        if (pause)
+            rig.calc->slotChangedPlayPause();
+        else
+            rig.calc->slotChangedFreeze();
+        rig.run(40);
+        QCOMPARE(rig.last(), QStringLiteral("14:30:18:14/1"));
+    }
+
+    void placeSelection_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("first place") << 0 << true;
+        QTest::newRow("last place") << iCountOfPlaces - 1 << true;
+        QTest::newRow("one past the last") << iCountOfPlaces << false;
+        QTest::newRow("no place") << -1 << false;
+        QTest::newRow("playlist exit") << -2 << false;
+        QTest::newRow("far out") << 100000 << false;
+    }
+
+    // The record is freed in every case; the leak checker would see it.
+    void placeSelection()
+    {
+        QFETCH(int, number);
+        QFETCH(bool, selected);
+        Rig rig;
+        rig.calc->slotChangedFile(new SettingStructItem, TimecodeCalculator::SystemTimePlace);
+        rig.calc->slotChangedFile(place(QTime(2, 0), QTime(3, 0), true), number);
+        QCOMPARE(rig.changedFile->count(), selected ? 2 : 1);
+        QCOMPARE(rig.calc->isSystemTime(), !selected);
+        QCOMPARE(rig.calc->fileNumber(), selected ? number : -1);
+        QCOMPARE(rig.calc->settingItem().EndHour, quint8(selected ? 3 : 23));
+        QCOMPARE(rig.calc->settingItem().ExitsAtEnd, quint8(selected ? 1 : 0));
+    }
+
+    void placeWithoutRecordIsIgnored()
+    {
+        Rig rig;
+        rig.calc->slotChangedFile(new SettingStructItem, TimecodeCalculator::SystemTimePlace);
+        rig.calc->slotChangedFile(nullptr, 0);
+        QVERIFY(rig.calc->isSystemTime());
+        QCOMPARE(rig.changedFile->count(), 1);
+        rig.calc->slotChangedFile(nullptr, TimecodeCalculator::SystemTimePlace);
+        QCOMPARE(rig.changedFile->count(), 2);
+    }
+
+    void selectionAndTypeCrossAQueue()
+    {
+        Rig rig;
+        QVERIFY(QMetaObject::invokeMethod(rig.calc.get(), "slotChangedFile", Qt::QueuedConnection,
+                                          Q_ARG(SettingStructItem *, place(QTime(5, 0))), Q_ARG(int, 1)));
+        QVERIFY(QMetaObject::invokeMethod(rig.calc.get(), "slotChangedFrames", Qt::QueuedConnection,
+                                          Q_ARG(TimeCodeFormat, Fps30Drop)));
+        QTRY_COMPARE(rig.changedFile->count(), 1);
+        QTRY_COMPARE(rig.calc->frameType(), int(Fps30Drop));
+        QCOMPARE(rig.calc->fileNumber(), 1);
+        rig.run(1000);
+        QCOMPARE(rig.last(), QStringLiteral("05:00:01:00/2"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTimecodeCalculator)
+#include "tst_timecodecalculator.moc"
