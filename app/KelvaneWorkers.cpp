@@ -89,8 +89,7 @@ void Kelvane::createCalculator()
     connect(pButtonReset, &QPushButton::clicked, calculator, &TimecodeCalculator::slotChangedTimeReset); // 13
     connect(calculator, &TimecodeCalculator::signalChangedFreeze, this, &Kelvane::slotBlinkTimecode);    // 14
     connect(calculator, &TimecodeCalculator::signalChangedPlayPause, this, &Kelvane::slotBlinkTimecode); // 15
-    connect(calculator, &TimecodeCalculator::signalChangedPlayPause, this,
-            [this](bool bPauseNow, bool) { slotChangedPlayPause(bPauseNow); });                       // 16
+    connect(calculator, &TimecodeCalculator::signalChangedPlayPause, this, &Kelvane::slotChangedPlayPause); // 16
     connect(calculator, &TimecodeCalculator::signalChangedFile, this, &Kelvane::slotChangedFile);        // 17
     if (pSettingStruct && pSettingStruct->bArtnetProtocolOn)
         connectTimecodeToArtnet();                                                                    // 18
@@ -101,7 +100,9 @@ void Kelvane::createCalculator()
     connect(calculator, &TimecodeCalculator::signalClose, this, &QWidget::close);                        // 22
 
     // Still in this thread: nothing else touches the calculator yet.
-    calculator->slotChangedFrames(TimeCodeFormat(iFrameFormat));
+    // A stored value outside the four types leaves the calculator's own.
+    if (isValidTimeCodeFormat(iFrameFormat))
+        calculator->slotChangedFrames(TimeCodeFormat(iFrameFormat));
     if (bPause) {
         calculator->setPause(true);
         calculator->slotChangedTimeReset();
