@@ -239,6 +239,15 @@ private slots:
         QVERIFY(!replies.hasPendingDatagrams());
     }
 
+    void burstLongerThanOneReadIsAnsweredInFull()
+    {
+        node->setAnswerPoll(true);
+        auto poller = bound(Net0, 0);
+        for (int i = 0; i < 100; ++i)
+            QCOMPARE(poller->writeDatagram(artPoll(), NodeAddress, Port), qint64(14));
+        QCOMPARE(receive(*replies0, 100).size(), 100);
+    }
+
     void unknownSubnetAndAnsweringOffGetNoReply()
     {
         node->setAnswerPoll(true);
