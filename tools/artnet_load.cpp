@@ -158,7 +158,8 @@ int main(int argc, char *argv[])
 
     QElapsedTimer clock;
     clock.start();
-    while (iSent < iTotal) {
+    const qint64 iDurationNs = qint64(fDuration * 1e9);
+    while (iSent < iTotal || clock.nsecsElapsed() < iDurationNs) {
         const qint64 iNowNs = clock.nsecsElapsed();
         const qint64 iDue = std::min(iTotal, qint64(double(iNowNs) * iRate / 1e9) + 1);
         while (iSent < iDue) {
@@ -172,17 +173,16 @@ int main(int argc, char *argv[])
         }
         if (bListen) {
             listener.read(sender, clock.elapsed());
-            if (listener.pTimeCodes)
-                listener.read(*listener.pTimeCodes, clock.elapsed());
+            listener.read(*listener.pTimeCodes, clock.elapsed());
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     const double fElapsed = double(clock.nsecsElapsed()) / 1e9;
-    if (bListen) { // late replies
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Late replies, read as promptly as the rest so no gap is made up here.
+    while (bListen && clock.nsecsElapsed() / 1e9 < fElapsed + 0.1) {
         listener.read(sender, clock.elapsed());
-        if (listener.pTimeCodes)
-            listener.read(*listener.pTimeCodes, clock.elapsed());
+        listener.read(*listener.pTimeCodes, clock.elapsed());
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 
     qint64 iBytes = 0;

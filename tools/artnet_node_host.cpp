@@ -55,7 +55,8 @@ int main(int argc, char *argv[])
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        const qint64 iFrame = clock.elapsed() * iFps / 1000;
+        // One new value per tick, so a listener sees every gap the node makes.
+        const qint64 iFrame = iValues;
         QMetaObject::invokeMethod(pNode, "slotSendTimeCode", Qt::QueuedConnection,
                                   Q_ARG(quint8, quint8(iFrame / iFps / 3600 % 24)),
                                   Q_ARG(quint8, quint8(iFrame / iFps / 60 % 60)),
