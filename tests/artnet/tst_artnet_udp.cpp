@@ -6,6 +6,7 @@
 #include "artnet.h"
 
 #include <QNetworkDatagram>
+#include <QScopeGuard>
 #include <QNetworkInterface>
 #include <QThread>
 #include <QUdpSocket>
@@ -367,6 +368,11 @@ private slots:
         connect(threaded, &QObject::destroyed, &thread, &QThread::quit, Qt::DirectConnection);
         threaded->moveToThread(&thread);
         thread.start(QThread::HighPriority);
+        // Stopped as the main window stops it, also when a check fails.
+        const auto stop = qScopeGuard([&] {
+            threaded->deleteLater();
+            thread.wait(10000);
+        });
 
         uchar buffer[16];
         quint16 iLength = sizeof buffer;
@@ -383,9 +389,6 @@ private slots:
             return replies0->hasPendingDatagrams();
         }));
         QCOMPARE(int(replies0->receiveDatagram().data().at(ArtnetPacket::PollReply::NumPortsLo)), 1);
-
-        threaded->deleteLater();
-        QVERIFY(thread.wait(10000));
     }
 
     void failedBindIsSilentAndRetried()
