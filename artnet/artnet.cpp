@@ -22,16 +22,12 @@ constexpr int DatagramsPerRead = 64;
 
 artnet::artnet(bool bVerbose) : bVerbose(bVerbose)
 {
-    sShortName = QStringLiteral("Art-Net node");
-    sLongName = QStringLiteral("Art-Net time code node");
     readInterfaces();
 }
 
 artnet::artnet(bool bVerbose, const QList<ArtnetInterfaceSource> &interfaceSources)
     : bVerbose(bVerbose), interfaceSources(interfaceSources), bUseSystemInterfaces(false)
 {
-    sShortName = QStringLiteral("Art-Net node");
-    sLongName = QStringLiteral("Art-Net time code node");
     readInterfaces();
 }
 

@@ -76,8 +76,9 @@ private:
     quint16 iDmxInNew = 0; // guarded by mutex
     quint32 iDmxInAddress = 0xFFFFFFFF; // guarded by mutex
     uchar *pPollIn = nullptr;
-    QString sShortName;
-    QString sLongName;
+    // Credits until the creator names the node.
+    QString sShortName = QStringLiteral("Kelvane node");
+    QString sLongName = QStringLiteral("Kelvane Art-Net time code node");
     QString sNodeReport;
     bool bAnswerPoll = false;
 

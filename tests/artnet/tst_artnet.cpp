@@ -9,15 +9,9 @@
 using namespace TestPackets;
 
 namespace {
-const QList<ArtnetInterfaceSource> oneEthernet = {
-    {QStringLiteral("eth0"), QStringLiteral("00:1A:2B:3C:4D:5E"), {[] {
-         QNetworkAddressEntry entry;
-         entry.setIp(QHostAddress(QStringLiteral("192.168.1.10")));
-         entry.setNetmask(QHostAddress(QStringLiteral("255.255.255.0")));
-         entry.setBroadcast(QHostAddress(QStringLiteral("192.168.1.255")));
-         return entry;
-     }()}},
-};
+// No interfaces: discovery falls back to loopback without a line, so only
+// what the receive path writes is seen.
+const QList<ArtnetInterfaceSource> noInterfaces;
 
 const QHostAddress poller(QStringLiteral("192.168.1.20"));
 
@@ -38,16 +32,16 @@ private slots:
     // First in this file: the first-packet flags are process-wide.
     void firstSyncIsAnnouncedOncePerProcess()
     {
-        artnet first(true, oneEthernet);
-        artnet second(true, oneEthernet);
+        artnet first(true, noInterfaces);
+        artnet second(true, noInterfaces);
         QCOMPARE(run(first, {artSync(), artSync()}), QByteArray("receiving Art-Net SYNC ...\nART SYNC \nART SYNC \n"));
         QCOMPARE(run(second, {artSync()}), QByteArray("ART SYNC \n"));
     }
 
     void firstTimeCodeFlagIsClearedEvenWhenQuiet()
     {
-        artnet quiet(false, oneEthernet);
-        artnet verbose(true, oneEthernet);
+        artnet quiet(false, noInterfaces);
+        artnet verbose(true, noInterfaces);
         QCOMPARE(run(quiet, {artTimeCode()}), QByteArray());
         QCOMPARE(run(verbose, {artTimeCode(), artTimeCode()}), QByteArray());
     }
@@ -70,15 +64,15 @@ private slots:
     {
         QFETCH(QByteArray, datagram);
         QFETCH(QByteArray, output);
-        artnet verbose(true, oneEthernet);
+        artnet verbose(true, noInterfaces);
         QCOMPARE(run(verbose, {datagram}), output);
-        artnet quiet(false, oneEthernet);
+        artnet quiet(false, noInterfaces);
         QCOMPARE(run(quiet, {datagram, artSync(), artTimeCode()}), QByteArray());
     }
 
     void universeAbove65535IsRefused()
     {
-        artnet node(false, oneEthernet);
+        artnet node(false, noInterfaces);
         QVERIFY(node.setDmxInUniverse(255));
         QVERIFY(!node.setDmxInUniverse(65536));
         QVERIFY(!node.setDmxInUniverse(uint(-1))); // configured universe 0
@@ -88,7 +82,7 @@ private slots:
 
     void creatorsDefaultsAreTheNodesOwn()
     {
-        artnet node(false, oneEthernet);
+        artnet node(false, noInterfaces);
         QVERIFY(node.bShareAddress);
         QCOMPARE(int(node.iOemHi), 0);
         QCOMPARE(int(node.iOemLo), 255);
