@@ -27,11 +27,15 @@ public:
     ~artnet() override;
 
     void setNames(QString sShort, QString sLong);
+    // Called from another thread, runs queued in the node's thread.
     void setAnswerPoll(bool bOn);
+    // Safe from any thread: these three take the node's mutex. getDmxIn()
+    // from another thread before the socket is open opens it in the node's
+    // thread and returns false until that is done.
     bool setDmxInUniverse(uint iUniverse);
     void setSendInterface(QString sNetwork);
-    bool getInterfaceInfo(int iIndex, int *piNetwork, QString *psName);
     bool getDmxIn(uchar *pBuffer, quint16 *piLength);
+    bool getInterfaceInfo(int iIndex, int *piNetwork, QString *psName);
     bool readInterfaces();
 
     // The receive path without a socket: what readPackage() does with each
@@ -46,6 +50,8 @@ public:
     quint8 iVersionLo = 0;
 
 public slots:
+    // Connect the calculator to the five-argument form:
+    // qOverload<quint8, quint8, quint8, quint8, quint8>(&artnet::slotSendTimeCode).
     void slotSendTimeCode(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type,
                           QHostAddress *DestIp);
     void slotSendTimeCode(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type);
