@@ -123,6 +123,10 @@ class TestArtnetUdp : public QObject
         return datagrams.first().data();
     }
 
+signals:
+    // As the calculator emits it.
+    void signalSendTimecodeTimeOut(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type);
+
 private slots:
     void initTestCase()
     {
@@ -389,6 +393,15 @@ private slots:
             return replies0->hasPendingDatagrams();
         }));
         QCOMPARE(int(replies0->receiveDatagram().data().at(ArtnetPacket::PollReply::NumPortsLo)), 1);
+
+        // Time code crosses to the node's thread through a queued connection.
+        auto listener = bound(Broadcast1, Port);
+        connect(this, &TestArtnetUdp::signalSendTimecodeTimeOut, threaded,
+                qOverload<quint8, quint8, quint8, quint8, quint8>(&artnet::slotSendTimeCode));
+        emit signalSendTimecodeTimeOut(10, 11, 12, 13, 3);
+        const QList<QNetworkDatagram> datagrams = receive(*listener, 1);
+        QCOMPARE(datagrams.size(), 1);
+        QCOMPARE(datagrams.first().data().mid(14, 5).toHex(), QByteArray("0d0c0b0a03"));
     }
 
     void failedBindIsSilentAndRetried()
