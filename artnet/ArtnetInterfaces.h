@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QNetworkAddressEntry>
+#include <QString>
+
+#include <functional>
+
+// One usable IPv4 address of the machine.
+struct ArtnetInterfaceItem
+{
+    QNetworkAddressEntry entry;
+    QString sMacAddress;
+    QString sInterfaceName;
+};
+
+// One operating-system interface as discovery sees it. Discovery reads only
+// this, so tests can hand it any machine they like.
+struct ArtnetInterfaceSource
+{
+    QString sHumanReadableName;
+    QString sHardwareAddress;
+    QList<QNetworkAddressEntry> addressEntries;
+};
+
+// The machine's interfaces, in the operating system's order.
+QList<ArtnetInterfaceSource> systemInterfaceSources();
+
+// Every usable IPv4 address, in discovery order; never empty (a loopback
+// item stands in when nothing else is usable). pLog, when set, receives the
+// verbose lines.
+QList<ArtnetInterfaceItem> discoverInterfaces(const QList<ArtnetInterfaceSource> &sources,
+                                              const std::function<void(const QString &)> &pLog = {});
+
+// Index of the first item whose subnet contains the IPv4 address iAddress, or -1.
+int findInterfaceForAddress(const QList<ArtnetInterfaceItem> &items, quint32 iAddress);
+
+// sNetwork as a dotted IPv4 text; text that does not parse counts as 0.
+quint32 parseIpV4(const QString &sNetwork);

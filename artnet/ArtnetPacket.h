@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Byte-exact Art-Net datagrams as this node writes and reads them. Plain
+// functions on caller-owned buffers: no socket, no allocation on the send
+// path, and no reader ever looks past the size it is given.
+namespace ArtnetPacket {
+
+constexpr quint16 OpPoll = 0x2000;
+constexpr quint16 OpPollReply = 0x2100;
+constexpr quint16 OpDmx = 0x5000;
+constexpr quint16 OpSync = 0x5200;
+constexpr quint16 OpTimeCode = 0x9700;
+
+constexpr quint16 Port = 6454;
+constexpr int IdSize = 8;
+constexpr int MinimumSize = 13;
+constexpr int TimeCodeSize = 20;
+constexpr int PollReplySize = 240;
+constexpr int PollInSize = 14;
+constexpr int DmxHeaderSize = 18;
+constexpr int DmxMaxChannels = 512;
+constexpr int ShortNameLimit = 17;
+constexpr int LongNameLimit = 63;
+constexpr int NodeReportLimit = 63;
+constexpr int MacSize = 6;
+
+// Offsets into the 240-byte ArtPollReply.
+namespace PollReply {
+constexpr int IpAddress = 10;
+constexpr int Port = 14;
+constexpr int VersInfoH = 16;
+constexpr int VersInfoL = 17;
+constexpr int OemHi = 20;
+constexpr int Oem = 21;
+constexpr int ShortName = 26;
+constexpr int LongName = 44;
+constexpr int NodeReport = 108;
+constexpr int NumPortsHi = 172;
+constexpr int NumPortsLo = 173;
+constexpr int PortTypes = 174;
+constexpr int GoodInput = 178;
+constexpr int GoodOutput = 182;
+constexpr int SwIn = 186;
+constexpr int SwOut = 190;
+constexpr int Style = 200;
+constexpr int Mac = 201;
+}
+
+// "Art-Net" and a zero byte.
+extern const char Id[IdSize];
+
+// pCode holds Frames, Seconds, Minutes, Hours, Type (wire order); copied
+// unchanged. pBuffer receives exactly TimeCodeSize bytes.
+void buildTimeCode(const uchar *pCode, uchar *pBuffer);
+
+struct PollReplyFields
+{
+    quint32 iIpAddress = 0;
+    QString sMacAddress;
+    quint8 iVersionHi = 0;
+    quint8 iVersionLo = 0;
+    quint8 iOemHi = 0;
+    quint8 iOemLo = 255;
+    QString sShortName;
+    QString sLongName;
+    QString sNodeReport;
+    quint8 iPorts = 0; // P
+    quint32 iUniverse = 0; // U
+};
+
+// pBuffer receives exactly PollReplySize bytes, zeroed first.
+void buildPollReply(const PollReplyFields &fields, uchar *pBuffer);
+
+// Hardware-address text to six bytes: colons removed, pairs of "0"-"9" and
+// "A"-"F" only; any other character (lower case too) is skipped.
+void parseMacAddress(const QString &sMacAddress, uchar *pMac);
+
+// Copies at most iLimit 8-bit characters of sName to pField; the caller's
+// field is already zero, so the name stays zero-terminated.
+void fillName(const QString &sName, uchar *pField, int iLimit);
+
+// At least MinimumSize bytes and the right ID: returns true and the OpCode.
+bool classify(const char *pData, qsizetype iSize, quint16 *piOpCode);
+
+enum class DmxResult {
+    Accepted,
+    OtherUniverse,
+    Truncated // ends inside its 18-byte header
+};
+
+// Reads an ArtDmx for universe iUniverse (bits 0-7 SubUni, 8-15 Net; a
+// value above 0xFFFF is "no universe" and matches nothing). On Accepted,
+// *ppData points into pData and *piLength is the declared length clamped to
+// 512 and to the data actually present.
+DmxResult readDmx(const char *pData, qsizetype iSize, quint32 iUniverse, const uchar **ppData,
+                  quint16 *piLength);
+
+// The five time code bytes (Frames, Seconds, Minutes, Hours, Type) of an
+// ArtTimeCode; bytes missing from a short datagram read as 0.
+void readTimeCode(const char *pData, qsizetype iSize, uchar *pCode);
+
+} // namespace ArtnetPacket

@@ -1,0 +1,372 @@
+#include "artnet.h"
+
+#include "ArtnetLog.h"
+#include "ArtnetPacket.h"
+
+#include <QMutexLocker>
+#include <QThread>
+#include <QUdpSocket>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+// Process-wide: each is reported once per program run, whichever node sees it.
+std::atomic<bool> bFirstSyncPending{true};
+std::atomic<bool> bFirstTimeCodePending{true};
+
+// A flood of datagrams must not hold back queued time code: the rest of a
+// burst is read on the next turn of the event loop.
+constexpr int DatagramsPerRead = 64;
+}
+
+artnet::artnet(bool bVerbose) : bVerbose(bVerbose)
+{
+    readInterfaces();
+}
+
+artnet::artnet(bool bVerbose, const QList<ArtnetInterfaceSource> &interfaceSources)
+    : bVerbose(bVerbose), interfaceSources(interfaceSources), bUseSystemInterfaces(false)
+{
+    readInterfaces();
+}
+
+artnet::~artnet()
+{
+    if (pUdpSocket) {
+        disconnect(pUdpSocket, nullptr, this, nullptr);
+        pUdpSocket->close();
+        delete pUdpSocket;
+        pUdpSocket = nullptr;
+    }
+    delete[] pDmxIn;
+    delete[] pPollIn;
+    delete pInterfaceList;
+    delete pSendBroadcast;
+}
+
+bool artnet::inOwnThread() const
+{
+    return QThread::currentThread() == thread();
+}
+
+void artnet::log(const QString &sLine) const
+{
+    if (bVerbose)
+        writeVerboseLine(sLine);
+}
+
+bool artnet::readInterfaces()
+{
+    if (bInterfacesRead)
+        return true;
+    if (!pInterfaceList)
+        pInterfaceList = new QList<ArtnetInterfaceItem>;
+    std::function<void(const QString &)> pLog;
+    if (bVerbose)
+        pLog = [this](const QString &sLine) { log(sLine); };
+    *pInterfaceList = discoverInterfaces(bUseSystemInterfaces ? systemInterfaceSources() : interfaceSources, pLog);
+    bInterfacesRead = true;
+    return true;
+}
+
+void artnet::setNames(QString sShort, QString sLong)
+{
+    sShortName = sShort;
+    sLongName = sLong;
+}
+
+bool artnet::openSocket()
+{
+    if (bSocketOpen)
+        return true;
+    // The socket and its notifiers belong to the node's thread.
+    if (pUdpSocket || !inOwnThread())
+        return false;
+    pUdpSocket = new QUdpSocket(this);
+    bool bBound;
+    if (bShareAddress) {
+        bBound = pUdpSocket->bind(QHostAddress::AnyIPv4, ArtnetPacket::Port,
+                                  QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
+    } else {
+        bBound = pUdpSocket->bind(QHostAddress::AnyIPv4, ArtnetPacket::Port, QUdpSocket::DefaultForPlatform)
+                 || pUdpSocket->bind(QHostAddress::AnyIPv4, ArtnetPacket::Port,
+                                     QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
+    }
+    if (!bBound) {
+        delete pUdpSocket;
+        pUdpSocket = nullptr;
+        return false;
+    }
+    connect(pUdpSocket, &QUdpSocket::readyRead, this, &artnet::readPackage);
+    bSocketOpen = true;
+    return true;
+}
+
+void artnet::setAnswerPoll(bool bOn)
+{
+    if (!inOwnThread()) {
+        QMetaObject::invokeMethod(this, [this, bOn] { setAnswerPoll(bOn); }, Qt::QueuedConnection);
+        return;
+    }
+    if (bOn == bAnswerPoll)
+        return;
+    if (!bOn)
+        bAnswerPoll = false;
+    else if (openSocket())
+        bAnswerPoll = true;
+}
+
+bool artnet::setDmxInUniverse(uint iUniverse)
+{
+    if (iUniverse > 0xFFFF)
+        return false;
+    QMutexLocker locker(&mutex);
+    if (iUniverse != iDmxInAddress) {
+        iDmxInAddress = iUniverse;
+        iDmxInLength = 0;
+        iDmxInNew = 0;
+    }
+    return true;
+}
+
+void artnet::setSendInterface(QString sNetwork)
+{
+    const int iIndex = pInterfaceList ? findInterfaceForAddress(*pInterfaceList, parseIpV4(sNetwork)) : -1;
+    QMutexLocker locker(&mutex);
+    if (iIndex < 0) {
+        bSendInterfaceFound = false;
+        return;
+    }
+    if (!pSendBroadcast)
+        pSendBroadcast = new QHostAddress;
+    *pSendBroadcast = pInterfaceList->at(iIndex).entry.broadcast();
+    bSendInterfaceFound = true;
+}
+
+bool artnet::getInterfaceInfo(int iIndex, int *piNetwork, QString *psName)
+{
+    if (pInterfaceList && iIndex >= -1 && iIndex < pInterfaceList->size()) {
+        int iNetwork = -1;
+        QString sName = tr("all");
+        if (iIndex >= 0) {
+            const QNetworkAddressEntry &entry = pInterfaceList->at(iIndex).entry;
+            iNetwork = int(entry.ip().toIPv4Address() & entry.netmask().toIPv4Address());
+            sName = pInterfaceList->at(iIndex).sInterfaceName;
+        }
+        if (piNetwork)
+            *piNetwork = iNetwork;
+        if (psName)
+            *psName = sName;
+        return true;
+    }
+    if (psName)
+        psName->clear();
+    return false;
+}
+
+qint64 artnet::sendDatagram(const char *pData, quint16 iLength, QHostAddress *pDest)
+{
+    if (!pData)
+        return -2;
+    if (iLength == 0)
+        return -3;
+    if (!pDest || !pUdpSocket)
+        return -1;
+    return pUdpSocket->writeDatagram(pData, iLength, *pDest, ArtnetPacket::Port);
+}
+
+void artnet::sendTimeCode(const uchar *pCode, QHostAddress *pDest)
+{
+    if (!openSocket() || !readInterfaces())
+        return;
+    uchar buffer[ArtnetPacket::TimeCodeSize];
+    ArtnetPacket::buildTimeCode(pCode, buffer);
+    sendDatagram(reinterpret_cast<const char *>(buffer), ArtnetPacket::TimeCodeSize, pDest);
+}
+
+void artnet::slotSendTimeCode(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type,
+                              QHostAddress *DestIp)
+{
+    const uchar code[5] = {Frame, Seconds, Minute, Hour, Type};
+    if (DestIp) {
+        sendTimeCode(code, DestIp);
+        return;
+    }
+    QHostAddress chosen;
+    bool bChosen = false;
+    {
+        QMutexLocker locker(&mutex);
+        if (bSendInterfaceFound && pSendBroadcast) {
+            chosen = *pSendBroadcast;
+            bChosen = true;
+        }
+    }
+    if (bChosen) {
+        sendTimeCode(code, &chosen);
+        return;
+    }
+    if (!readInterfaces())
+        return;
+    for (const ArtnetInterfaceItem &item : std::as_const(*pInterfaceList)) {
+        QHostAddress broadcast = item.entry.broadcast();
+        sendTimeCode(code, &broadcast);
+    }
+}
+
+void artnet::slotSendTimeCode(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type)
+{
+    slotSendTimeCode(Hour, Minute, Seconds, Frame, Type, nullptr);
+}
+
+void artnet::readPackage()
+{
+    if (!pUdpSocket)
+        return;
+    for (int i = 0; i < DatagramsPerRead && pUdpSocket->hasPendingDatagrams(); ++i) {
+        const qint64 iSize = pUdpSocket->pendingDatagramSize();
+        if (iSize < 0) {
+            pUdpSocket->readDatagram(nullptr, 0); // drops it
+            continue;
+        }
+        datagramBuffer.resize(iSize);
+        QHostAddress sender;
+        const qint64 iRead = pUdpSocket->readDatagram(datagramBuffer.data(), iSize, &sender);
+        if (iRead < 0)
+            continue;
+        datagramBuffer.resize(iRead);
+        handlePacket(datagramBuffer, sender);
+    }
+}
+
+void artnet::handlePacket(QByteArray datagram, QHostAddress sender)
+{
+    quint16 iOpCode = 0;
+    if (!ArtnetPacket::classify(datagram.constData(), datagram.size(), &iOpCode))
+        return;
+    switch (iOpCode) {
+    case ArtnetPacket::OpPoll:
+        if (!bAnswerPoll)
+            return;
+        if (!pPollIn)
+            pPollIn = new uchar[ArtnetPacket::PollInSize];
+        std::memset(pPollIn, 0, ArtnetPacket::PollInSize);
+        std::memcpy(pPollIn, datagram.constData(),
+                    size_t(std::min<qsizetype>(datagram.size(), ArtnetPacket::PollInSize)));
+        sendPollReply(&sender);
+        return;
+    case ArtnetPacket::OpPollReply:
+        log(QStringLiteral("Art-Net PollReply"));
+        return;
+    case ArtnetPacket::OpDmx: {
+        QMutexLocker locker(&mutex);
+        if (!pDmxIn)
+            return;
+        const uchar *pData = nullptr;
+        quint16 iLength = 0;
+        if (ArtnetPacket::readDmx(datagram.constData(), datagram.size(), iDmxInAddress, &pData, &iLength)
+            != ArtnetPacket::DmxResult::Accepted)
+            return;
+        if (iLength > 0)
+            std::memcpy(pDmxIn, pData, iLength);
+        iDmxInLength = iLength;
+        iDmxInNew = 1;
+        return;
+    }
+    case ArtnetPacket::OpSync:
+        if (bFirstSyncPending.exchange(false))
+            log(QStringLiteral("receiving Art-Net SYNC ..."));
+        log(QStringLiteral("ART SYNC "));
+        return;
+    case ArtnetPacket::OpTimeCode:
+        if (bFirstTimeCodePending.exchange(false))
+            log(QStringLiteral("receiving Art-Net TIMECODE ..."));
+        return;
+    default:
+        log(QStringLiteral("receive not implemented OpCode at time 0x")
+            + QString::number(iOpCode, 16).toUpper() + QLatin1Char('\n'));
+        return;
+    }
+}
+
+void artnet::sendPollReply(QHostAddress *pSender)
+{
+    if (!pSender || !openSocket() || !readInterfaces())
+        return;
+    bool bIpV4 = false;
+    const quint32 iSender = pSender->toIPv4Address(&bIpV4);
+    if (!bIpV4)
+        return;
+    const int iIndex = findInterfaceForAddress(*pInterfaceList, iSender);
+    if (iIndex < 0)
+        return;
+    const ArtnetInterfaceItem &item = pInterfaceList->at(iIndex);
+
+    ArtnetPacket::PollReplyFields fields;
+    fields.iIpAddress = item.entry.ip().toIPv4Address();
+    fields.sMacAddress = item.sMacAddress;
+    fields.iVersionHi = iVersionHi;
+    fields.iVersionLo = iVersionLo;
+    fields.iOemHi = iOemHi;
+    fields.iOemLo = iOemLo;
+    fields.sShortName = sShortName;
+    fields.sLongName = sLongName;
+    fields.sNodeReport = sNodeReport;
+    {
+        QMutexLocker locker(&mutex);
+        fields.iUniverse = iDmxInAddress;
+    }
+    // Without a universe there is no port worth announcing.
+    fields.iPorts = (bDmxInReady && fields.iUniverse <= 0xFFFF) ? 1 : 0;
+
+    uchar buffer[ArtnetPacket::PollReplySize];
+    ArtnetPacket::buildPollReply(fields, buffer);
+    const qint64 iSent = sendDatagram(reinterpret_cast<const char *>(buffer), ArtnetPacket::PollReplySize, pSender);
+    if (iSent == ArtnetPacket::PollReplySize)
+        log(QStringLiteral("PollReply to ") + pSender->toString() + QStringLiteral(" from ")
+            + item.entry.ip().toString() + QStringLiteral(" SubId ") + QString::number(0));
+}
+
+bool artnet::enableDmxIn()
+{
+    if (bDmxInReady)
+        return true;
+    if (!inOwnThread()) {
+        // Opening belongs to the node's thread; the caller tries again later.
+        if (!bSocketOpen) {
+            if (!bDmxInQueued.exchange(true)) {
+                QMetaObject::invokeMethod(this, [this] {
+                    bDmxInQueued = false;
+                    enableDmxIn();
+                }, Qt::QueuedConnection);
+            }
+            return false;
+        }
+    } else if (!openSocket()) {
+        return false;
+    }
+    {
+        QMutexLocker locker(&mutex);
+        if (!pDmxIn)
+            pDmxIn = new uchar[ArtnetPacket::DmxMaxChannels]();
+    }
+    bDmxInReady = true;
+    return true;
+}
+
+bool artnet::getDmxIn(uchar *pBuffer, quint16 *piLength)
+{
+    if (!enableDmxIn())
+        return false;
+    if (!pBuffer || !piLength || *piLength == 0)
+        return false;
+    QMutexLocker locker(&mutex);
+    if (iDmxInNew == 0 || !pDmxIn)
+        return false;
+    iDmxInNew = 0;
+    if (*piLength > iDmxInLength)
+        *piLength = iDmxInLength;
+    if (*piLength > 0)
+        std::memcpy(pBuffer, pDmxIn, *piLength);
+    return true;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "ArtnetInterfaces.h"
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+
+class QUdpSocket;
+
+// The Art-Net node on UDP port 6454: sends every time code value it is given
+// as ArtTimeCode, answers ArtPoll from the interface on the poller's subnet
+// and keeps the latest ArtDmx frame of one universe for the main window.
+// Lives in a thread of its own once configured.
+class artnet : public QObject
+{
+    Q_OBJECT
+public:
+    explicit artnet(bool bVerbose);
+    // Discovery over the given interfaces instead of the machine's.
+    artnet(bool bVerbose, const QList<ArtnetInterfaceSource> &interfaceSources);
+    ~artnet() override;
+
+    void setNames(QString sShort, QString sLong);
+    // Called from another thread, runs queued in the node's thread.
+    void setAnswerPoll(bool bOn);
+    // Safe from any thread: these three take the node's mutex. getDmxIn()
+    // from another thread before the socket is open opens it in the node's
+    // thread and returns false until that is done.
+    bool setDmxInUniverse(uint iUniverse);
+    void setSendInterface(QString sNetwork);
+    bool getDmxIn(uchar *pBuffer, quint16 *piLength);
+    bool getInterfaceInfo(int iIndex, int *piNetwork, QString *psName);
+    bool readInterfaces();
+
+    // The receive path without a socket: what readPackage() does with each
+    // datagram it reads.
+    void handlePacket(QByteArray datagram, QHostAddress sender);
+
+    // Set by the creator before the node is moved to its thread.
+    bool bShareAddress = true;
+    quint8 iOemHi = 0;
+    quint8 iOemLo = 255;
+    quint8 iVersionHi = 0;
+    quint8 iVersionLo = 0;
+
+public slots:
+    // Connect the calculator to the five-argument form:
+    // qOverload<quint8, quint8, quint8, quint8, quint8>(&artnet::slotSendTimeCode).
+    void slotSendTimeCode(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type,
+                          QHostAddress *DestIp);
+    void slotSendTimeCode(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type);
+
+private slots:
+    void readPackage();
+
+private:
+    bool openSocket();
+    bool enableDmxIn();
+    qint64 sendDatagram(const char *pData, quint16 iLength, QHostAddress *pDest);
+    void sendTimeCode(const uchar *pCode, QHostAddress *pDest);
+    void sendPollReply(QHostAddress *pSender);
+    bool inOwnThread() const;
+    void log(const QString &sLine) const;
+
+    const bool bVerbose;
+    QUdpSocket *pUdpSocket = nullptr;
+    QList<ArtnetInterfaceItem> *pInterfaceList = nullptr;
+    // Read by getDmxIn() in the caller's thread, so atomic.
+    std::atomic<bool> bSocketOpen{false};
+    bool bInterfacesRead = false;
+    std::atomic<bool> bDmxInReady{false};
+    bool bSendInterfaceFound = false; // guarded by mutex
+    QHostAddress *pSendBroadcast = nullptr; // guarded by mutex
+    uchar *pDmxIn = nullptr; // guarded by mutex
+    quint16 iDmxInLength = 0; // guarded by mutex
+    quint16 iDmxInNew = 0; // guarded by mutex
+    quint32 iDmxInAddress = 0xFFFFFFFF; // guarded by mutex
+    uchar *pPollIn = nullptr;
+    // Credits until the creator names the node.
+    QString sShortName = QStringLiteral("Kelvane node");
+    QString sLongName = QStringLiteral("Kelvane Art-Net time code node");
+    QString sNodeReport;
+    bool bAnswerPoll = false;
+
+    QList<ArtnetInterfaceSource> interfaceSources;
+    bool bUseSystemInterfaces = true;
+    std::atomic<bool> bDmxInQueued{false};
+    QByteArray datagramBuffer;
+    mutable QMutex mutex;
+};

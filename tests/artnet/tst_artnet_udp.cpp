@@ -1,0 +1,489 @@
+// The node on real UDP, inside the private network namespace of
+// scripts/netns.sh: kvtest0 192.168.1.10/24 and kvtest1 10.20.30.40/16.
+#include "ArtnetPacket.h"
+#include "ArtnetTestPackets.h"
+#include "StdoutCapture.h"
+#include "artnet.h"
+
+#include <QNetworkDatagram>
+#include <QScopeGuard>
+#include <QNetworkInterface>
+#include <QThread>
+#include <QUdpSocket>
+#include <QtTest>
+
+#include <sched.h>
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <memory>
+
+using namespace TestPackets;
+
+namespace {
+const QHostAddress Net0(QStringLiteral("192.168.1.10"));
+const QHostAddress Net1(QStringLiteral("10.20.30.40"));
+const QHostAddress Broadcast0(QStringLiteral("192.168.1.255"));
+const QHostAddress Broadcast1(QStringLiteral("10.20.255.255"));
+// Local but on no listed subnet: polls go to NodeAddress, and a reply to an
+// unknown poller would land at Stranger.
+const QHostAddress NodeAddress(QStringLiteral("127.0.0.2"));
+const QHostAddress Stranger(QStringLiteral("127.0.0.3"));
+constexpr quint16 Port = 6454;
+
+std::unique_ptr<QUdpSocket> bound(const QHostAddress &address, quint16 iPort)
+{
+    auto socket = std::make_unique<QUdpSocket>();
+    if (!socket->bind(address, iPort, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
+        qFatal("cannot bind %s:%u", qPrintable(address.toString()), iPort);
+    return socket;
+}
+
+QList<QNetworkDatagram> receive(QUdpSocket &socket, int iCount)
+{
+    QList<QNetworkDatagram> datagrams;
+    for (int i = 0; i < 500 && datagrams.size() < iCount; ++i) {
+        while (socket.hasPendingDatagrams())
+            datagrams.append(socket.receiveDatagram());
+        if (datagrams.size() < iCount)
+            QTest::qWait(10);
+    }
+    return datagrams;
+}
+
+// Runs the event loop until fTry succeeds; each attempt counts once (unlike
+// QTRY_VERIFY, which evaluates its expression once more at the end).
+template<typename Try>
+bool eventually(Try fTry)
+{
+    for (int i = 0; i < 1000; ++i) {
+        if (fTry())
+            return true;
+        QTest::qWait(10);
+    }
+    return false;
+}
+
+QByteArray macOf(const char *pInterface)
+{
+    uchar mac[ArtnetPacket::MacSize];
+    ArtnetPacket::parseMacAddress(QNetworkInterface::interfaceFromName(QString::fromLatin1(pInterface)).hardwareAddress(),
+                                  mac);
+    return QByteArray(reinterpret_cast<const char *>(mac), ArtnetPacket::MacSize);
+}
+
+// Configured as the main window configures it.
+void configure(artnet &node)
+{
+    node.bShareAddress = true;
+    node.iVersionHi = 2;
+    node.iVersionLo = 1;
+    node.iOemHi = 12;
+    node.iOemLo = 17;
+    node.setNames(QStringLiteral("Kelvane"), QStringLiteral("ArtnetKelvane v2.1 by https://kelvane.example/"));
+}
+}
+
+class TestArtnetUdp : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<artnet> node;
+    std::unique_ptr<QUdpSocket> replies0; // poll replies to 192.168.1.10
+    std::unique_ptr<QUdpSocket> replies1; // poll replies to 10.20.30.40
+    std::unique_ptr<QUdpSocket> repliesStranger;
+
+    void pollFrom(const QHostAddress &poller)
+    {
+        auto socket = bound(poller, 0);
+        QCOMPARE(socket->writeDatagram(artPoll(), NodeAddress, Port), qint64(14));
+    }
+
+    void sendTo(const QByteArray &datagram)
+    {
+        auto socket = bound(Net0, 0);
+        QCOMPARE(socket->writeDatagram(datagram, NodeAddress, Port), qint64(datagram.size()));
+    }
+
+    // A poll answered to 10.20.30.40 (or to 192.168.1.10): everything the
+    // node sent before that answer has been delivered by then.
+    void settle(const QHostAddress &poller = Net1)
+    {
+        pollFrom(poller);
+        QCOMPARE(receive(poller == Net1 ? *replies1 : *replies0, 1).size(), 1);
+    }
+
+    QByteArray pollReplyTo(const QHostAddress &poller, QUdpSocket &replies)
+    {
+        pollFrom(poller);
+        const QList<QNetworkDatagram> datagrams = receive(replies, 1);
+        if (datagrams.size() != 1)
+            return QByteArray();
+        return datagrams.first().data();
+    }
+
+signals:
+    // As the calculator emits it.
+    void signalSendTimecodeTimeOut(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type);
+
+private slots:
+    void initTestCase()
+    {
+        if (qEnvironmentVariable("KELVANE_IN_NETNS") != QLatin1String("1"))
+            QSKIP("opens sockets: run inside scripts/netns.sh");
+        // Locally delivered datagrams keep their order when sent from one CPU.
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        CPU_SET(sched_getcpu(), &set);
+        sched_setaffinity(0, sizeof set, &set);
+    }
+
+    void init()
+    {
+        node = std::make_unique<artnet>(false);
+        configure(*node);
+        replies0 = bound(Net0, Port);
+        replies1 = bound(Net1, Port);
+        repliesStranger = bound(Stranger, Port);
+    }
+
+    void cleanup()
+    {
+        node.reset();
+        replies0.reset();
+        replies1.reset();
+        repliesStranger.reset();
+    }
+
+    void timeCodeGoesToEveryInterfaceInDiscoveryOrder_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::newRow("all") << "255.255.255.255";
+        QTest::newRow("empty") << "";
+        QTest::newRow("gone") << "172.16.0.0";
+    }
+    void timeCodeGoesToEveryInterfaceInDiscoveryOrder()
+    {
+        QFETCH(QString, setting);
+        auto listener = bound(QHostAddress::AnyIPv4, Port);
+        node->setSendInterface(QStringLiteral("10.20.0.0"));
+        node->setSendInterface(setting);
+        node->slotSendTimeCode(12, 34, 56, 7, 1);
+        const QList<QNetworkDatagram> datagrams = receive(*listener, 2);
+        QCOMPARE(datagrams.size(), 2);
+        const QByteArray expected = QByteArray("Art-Net\0", 8) + QByteArray::fromHex("0097000e00000738220c0100");
+        QCOMPARE(datagrams.at(0).destinationAddress(), Broadcast0);
+        QCOMPARE(datagrams.at(1).destinationAddress(), Broadcast1);
+        for (const QNetworkDatagram &datagram : datagrams) {
+            QCOMPARE(datagram.data().toHex(), expected.toHex());
+            QCOMPARE(datagram.destinationPort(), int(Port));
+        }
+    }
+
+    void chosenSubnetGetsTheOnlyTimeCode()
+    {
+        auto listener = bound(QHostAddress::AnyIPv4, Port);
+        node->setSendInterface(QStringLiteral("10.20.0.0"));
+        node->slotSendTimeCode(1, 2, 3, 4, 3);
+        node->setSendInterface(QStringLiteral("255.255.255.255"));
+        node->slotSendTimeCode(1, 2, 3, 5, 3); // sentinel: two more datagrams
+        const QList<QNetworkDatagram> datagrams = receive(*listener, 3);
+        QCOMPARE(datagrams.size(), 3);
+        QCOMPARE(datagrams.at(0).destinationAddress(), Broadcast1);
+        QCOMPARE(int(datagrams.at(0).data().at(14)), 4);
+        QCOMPARE(int(datagrams.at(1).data().at(14)), 5);
+        QCOMPARE(int(datagrams.at(2).data().at(14)), 5);
+    }
+
+    void explicitDestinationGetsTheTimeCode()
+    {
+        auto listener = bound(Stranger, Port);
+        repliesStranger.reset();
+        QHostAddress destination = Stranger;
+        node->slotSendTimeCode(23, 59, 59, 29, 2, &destination);
+        const QList<QNetworkDatagram> datagrams = receive(*listener, 1);
+        QCOMPARE(datagrams.size(), 1);
+        QCOMPARE(datagrams.first().data().mid(14, 6).toHex(), QByteArray("1d3b3b170200"));
+    }
+
+    void pollIsAnsweredFromThePollersSubnet_data()
+    {
+        QTest::addColumn<QHostAddress>("poller");
+        QTest::addColumn<QByteArray>("ip");
+        QTest::addColumn<QByteArray>("mac");
+        QTest::newRow("192.168.1.10") << Net0 << QByteArray::fromHex("c0a8010a") << macOf("kvtest0");
+        QTest::newRow("10.20.30.40") << Net1 << QByteArray::fromHex("0a141e28") << macOf("kvtest1");
+    }
+    void pollIsAnsweredFromThePollersSubnet()
+    {
+        QFETCH(QHostAddress, poller);
+        QFETCH(QByteArray, ip);
+        QFETCH(QByteArray, mac);
+        node->setAnswerPoll(true);
+        QUdpSocket &replies = poller == Net0 ? *replies0 : *replies1;
+        QUdpSocket &other = poller == Net0 ? *replies1 : *replies0;
+        pollFrom(poller);
+        const QList<QNetworkDatagram> datagrams = receive(replies, 1);
+        QCOMPARE(datagrams.size(), 1);
+        const QByteArray reply = datagrams.first().data();
+        QCOMPARE(reply.size(), ArtnetPacket::PollReplySize);
+        QCOMPARE(datagrams.first().senderPort(), int(Port));
+        QCOMPARE(reply.left(10), QByteArray("Art-Net\0\x00\x21", 10));
+        QCOMPARE(reply.mid(10, 4).toHex(), ip.toHex());
+        QCOMPARE(reply.mid(14, 8).toHex(), QByteArray("3619020100000c11"));
+        QCOMPARE(reply.mid(26, 8), QByteArray("Kelvane\0", 8));
+        QCOMPARE(reply.mid(201, 6).toHex(), mac.toHex());
+        QCOMPARE(int(reply.at(ArtnetPacket::PollReply::NumPortsLo)), 0);
+        QVERIFY(!other.hasPendingDatagrams());
+
+        // One reply per poll, even for a second poll right after it.
+        pollFrom(poller);
+        settle(poller == Net0 ? Net1 : Net0);
+        QCOMPARE(receive(replies, 1).size(), 1);
+        QVERIFY(!replies.hasPendingDatagrams());
+    }
+
+    void burstLongerThanOneReadIsAnsweredInFull()
+    {
+        node->setAnswerPoll(true);
+        auto poller = bound(Net0, 0);
+        for (int i = 0; i < 100; ++i)
+            QCOMPARE(poller->writeDatagram(artPoll(), NodeAddress, Port), qint64(14));
+        QCOMPARE(receive(*replies0, 100).size(), 100);
+    }
+
+    void unknownSubnetAndAnsweringOffGetNoReply()
+    {
+        node->setAnswerPoll(true);
+        pollFrom(Stranger);
+        settle();
+        QVERIFY(!repliesStranger->hasPendingDatagrams());
+
+        node->setAnswerPoll(false);
+        node->handlePacket(artPoll(), Net0);
+        node->setAnswerPoll(true);
+        settle();
+        QVERIFY(!replies0->hasPendingDatagrams());
+    }
+
+    void onlyTheFirstItemOnASubnetAnswers()
+    {
+        QNetworkAddressEntry entry;
+        entry.setIp(Net0);
+        entry.setNetmask(QHostAddress(QStringLiteral("255.255.255.0")));
+        entry.setBroadcast(Broadcast0);
+        artnet twins(false, {{"first", "0A:0A:0A:0A:0A:0A", {entry}}, {"second", "0B:0B:0B:0B:0B:0B", {entry}}});
+        node.reset(); // frees port 6454 for a node that reads the polls
+        twins.setAnswerPoll(true);
+        pollFrom(Net0);
+        pollFrom(Net0);
+        const QList<QNetworkDatagram> datagrams = receive(*replies0, 2);
+        QCOMPARE(datagrams.size(), 2);
+        for (const QNetworkDatagram &datagram : datagrams)
+            QCOMPARE(datagram.data().mid(201, 6).toHex(), QByteArray("0a0a0a0a0a0a"));
+        QTest::qWait(50);
+        QVERIFY(!replies0->hasPendingDatagrams());
+    }
+
+    void portIsAnnouncedOnceDmxIsCollected()
+    {
+        node->setAnswerPoll(true);
+        QByteArray reply = pollReplyTo(Net0, *replies0);
+        QCOMPARE(int(reply.at(ArtnetPacket::PollReply::NumPortsLo)), 0);
+
+        uchar buffer[19];
+        quint16 iLength = sizeof buffer;
+        QVERIFY(!node->getDmxIn(buffer, &iLength)); // activates input, no frame yet
+        reply = pollReplyTo(Net0, *replies0);
+        QCOMPARE(int(reply.at(ArtnetPacket::PollReply::NumPortsLo)), 0); // still no universe
+
+        QVERIFY(node->setDmxInUniverse(255)); // the configured default 256
+        reply = pollReplyTo(Net0, *replies0);
+        QCOMPARE(int(reply.at(ArtnetPacket::PollReply::NumPortsLo)), 1);
+        QCOMPARE(reply.mid(ArtnetPacket::PollReply::SwOut, 4).toHex(), QByteArray("ff000000"));
+        QCOMPARE(reply.mid(ArtnetPacket::PollReply::PortTypes, 4).toHex(), QByteArray("85858585"));
+    }
+
+    void dmxFrameIsHandedOutOnceAndNeverTooLong()
+    {
+        QVERIFY(node->setDmxInUniverse(255));
+        std::vector<uchar> buffer(19);
+        quint16 iLength = 19;
+        QVERIFY(!node->getDmxIn(buffer.data(), &iLength));
+
+        sendTo(artDmx(255, 600, 512));
+        QVERIFY(eventually([&] { return node->getDmxIn(buffer.data(), &(iLength = 19)); }));
+        QCOMPARE(int(iLength), 19);
+        QCOMPARE(int(buffer[18]), 19);
+        QVERIFY(!node->getDmxIn(buffer.data(), &(iLength = 19)));
+
+        node->handlePacket(artDmx(255, 10, 10, 100), Net0);
+        QVERIFY(node->getDmxIn(buffer.data(), &(iLength = 19)));
+        QCOMPARE(int(iLength), 10);
+        QCOMPARE(int(buffer[9]), 109);
+        QCOMPARE(int(buffer[10]), 11); // beyond the frame: untouched
+
+        node->handlePacket(artDmx(255, 40, 5, 50), Net0); // truncated: 5 values present
+        QVERIFY(node->getDmxIn(buffer.data(), &(iLength = 19)));
+        QCOMPARE(int(iLength), 5);
+
+        node->handlePacket(artDmx(255, 512, 0).left(17), Net0); // ends inside the header
+        node->handlePacket(artDmx(0x0100 | 255, 5, 5), Net0); // Net 1
+        QVERIFY(!node->getDmxIn(buffer.data(), &(iLength = 19)));
+
+        node->handlePacket(artDmx(255, 5, 5), Net0);
+        QVERIFY(!node->getDmxIn(nullptr, &(iLength = 19)));
+        QVERIFY(!node->getDmxIn(buffer.data(), &(iLength = 0)));
+        QVERIFY(!node->getDmxIn(buffer.data(), nullptr));
+        QVERIFY(node->getDmxIn(buffer.data(), &(iLength = 19)));
+    }
+
+    void changingTheUniverseDiscardsTheStoredFrame()
+    {
+        QVERIFY(node->setDmxInUniverse(255));
+        uchar buffer[512];
+        quint16 iLength = 512;
+        node->getDmxIn(buffer, &iLength);
+        node->handlePacket(artDmx(255, 5, 5), Net0);
+
+        QVERIFY(!node->setDmxInUniverse(65536)); // refused, frame and universe kept
+        QVERIFY(node->setDmxInUniverse(255));
+        QVERIFY(node->getDmxIn(buffer, &(iLength = 512)));
+
+        node->handlePacket(artDmx(255, 5, 5), Net0);
+        QVERIFY(node->setDmxInUniverse(3));
+        QVERIFY(!node->getDmxIn(buffer, &(iLength = 512)));
+        node->handlePacket(artDmx(255, 5, 5), Net0);
+        QVERIFY(!node->getDmxIn(buffer, &(iLength = 512)));
+        node->handlePacket(artDmx(3, 7, 7), Net0);
+        QVERIFY(node->getDmxIn(buffer, &(iLength = 512)));
+        QCOMPARE(int(iLength), 7);
+    }
+
+    void nodeInItsOwnThreadOpensTheSocketThere()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        node.reset();
+        auto *threaded = new artnet(false);
+        configure(*threaded);
+        QVERIFY(threaded->setDmxInUniverse(7));
+        QThread thread;
+        connect(threaded, &QObject::destroyed, &thread, &QThread::quit, Qt::DirectConnection);
+        threaded->moveToThread(&thread);
+        thread.start(QThread::HighPriority);
+        // Stopped as the main window stops it, also when a check fails.
+        const auto stop = qScopeGuard([&] {
+            threaded->deleteLater();
+            thread.wait(10000);
+        });
+
+        uchar buffer[16];
+        quint16 iLength = sizeof buffer;
+        QVERIFY(!threaded->getDmxIn(buffer, &iLength)); // opening is left to the node's thread
+        QVERIFY(eventually([&] {
+            sendTo(artDmx(7, 16, 16));
+            return threaded->getDmxIn(buffer, &(iLength = 16));
+        }));
+        QCOMPARE(int(iLength), 16);
+
+        threaded->setAnswerPoll(true); // queued to the node's thread as well
+        QVERIFY(eventually([&] {
+            pollFrom(Net0);
+            return replies0->hasPendingDatagrams();
+        }));
+        QCOMPARE(int(replies0->receiveDatagram().data().at(ArtnetPacket::PollReply::NumPortsLo)), 1);
+
+        // Time code crosses to the node's thread through a queued connection.
+        auto listener = bound(Broadcast1, Port);
+        connect(this, &TestArtnetUdp::signalSendTimecodeTimeOut, threaded,
+                qOverload<quint8, quint8, quint8, quint8, quint8>(&artnet::slotSendTimeCode));
+        emit signalSendTimecodeTimeOut(10, 11, 12, 13, 3);
+        const QList<QNetworkDatagram> datagrams = receive(*listener, 1);
+        QCOMPARE(datagrams.size(), 1);
+        QCOMPARE(datagrams.first().data().mid(14, 5).toHex(), QByteArray("0d0c0b0a03"));
+    }
+
+    void failedBindIsSilentAndRetried()
+    {
+        node.reset();
+        replies0.reset();
+        replies1.reset();
+        repliesStranger.reset();
+        // A socket without address reuse keeps everybody else off the port.
+        const int blocker = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(Port);
+        QCOMPARE(::bind(blocker, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+
+        for (bool bShare : {true, false}) {
+            artnet blocked(true, {});
+            blocked.bShareAddress = bShare;
+            StdoutCapture capture;
+            blocked.setAnswerPoll(true);
+            blocked.slotSendTimeCode(1, 2, 3, 4, 1);
+            uchar buffer[4];
+            quint16 iLength = 4;
+            QVERIFY(!blocked.getDmxIn(buffer, &iLength));
+            QCOMPARE(capture.text(), QByteArray());
+        }
+        ::close(blocker);
+        replies0 = bound(Net0, Port);
+
+        artnet later(false);
+        later.bShareAddress = false;
+        uchar buffer[4];
+        quint16 iLength = 4;
+        QVERIFY(!later.getDmxIn(buffer, &iLength)); // opens now, no frame yet
+        later.setAnswerPoll(true);
+        QCOMPARE(int(pollReplyTo(Net0, *replies0).at(ArtnetPacket::PollReply::NumPortsLo)), 0);
+    }
+
+    void verboseLinesOnTheWire()
+    {
+        StdoutCapture capture;
+        node.reset();
+        node = std::make_unique<artnet>(true);
+        configure(*node);
+        node->setAnswerPoll(true);
+        pollFrom(Net0);
+        QCOMPARE(receive(*replies0, 1).size(), 1);
+        settle();
+        const QString sMac = QNetworkInterface::interfaceFromName(QStringLiteral("kvtest0")).hardwareAddress();
+        const QByteArray text = capture.text();
+        QVERIFY2(text.startsWith("found IpV4 - 127.0.0.1 memory for later\n"), text.constData());
+        QVERIFY2(text.contains("\nfound IpV4 - 192.168.1.10  Mask: 255.255.255.0 Broad: 192.168.1.255 add to "
+                               "send/receive list with " + sMac.toLatin1() + " on kvtest0\n"),
+                 text.constData());
+        const QString sMac1 = QNetworkInterface::interfaceFromName(QStringLiteral("kvtest1")).hardwareAddress();
+        QVERIFY2(text.contains("\nfound IpV4 - 10.20.30.40  Mask: 255.255.0.0 Broad: 10.20.255.255 add to "
+                               "send/receive list with " + sMac1.toLatin1() + " on kvtest1\n"),
+                 text.constData());
+        QVERIFY2(text.endsWith("\nPollReply to 192.168.1.10 from 192.168.1.10 SubId 0\n"
+                               "PollReply to 10.20.30.40 from 10.20.30.40 SubId 0\n"),
+                 text.constData());
+    }
+
+    void quietNodeWritesNothing()
+    {
+        StdoutCapture capture;
+        node->setAnswerPoll(true);
+        uchar buffer[8];
+        quint16 iLength = 8;
+        node->getDmxIn(buffer, &iLength);
+        node->slotSendTimeCode(1, 2, 3, 4, 1);
+        sendTo(artSync());
+        sendTo(artTimeCode());
+        sendTo(artPollReply());
+        sendTo(header(0x2400, 14));
+        sendTo(artDmx(255, 8, 8));
+        pollFrom(Net0);
+        settle();
+        QCOMPARE(receive(*replies0, 1).size(), 1);
+        QCOMPARE(capture.text(), QByteArray());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestArtnetUdp)
+#include "tst_artnet_udp.moc"

@@ -1,0 +1,82 @@
+// A bare Art-Net node as the main window runs it: configured the same way,
+// in a thread of its own at high priority, fed one time code value per frame
+// and asked for DMX input after each. For load runs inside scripts/netns.sh;
+// it broadcasts on every interface, so it refuses to start anywhere else.
+#include "artnet.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Art-Net node host for load runs"));
+    parser.addHelpOption();
+    parser.addOptions({
+        {"duration", "Seconds to run, up to 3600 (default 10).", "seconds", "10"},
+        {"fps", "Time code values per second, 1..30 (default 25).", "n", "25"},
+        {"universe", "DMX input universe as configured, 1..256 (default 256).", "u", "256"},
+        {"interface", "Sending network, or 255.255.255.255 for all (default).", "network", "255.255.255.255"},
+        {"verbose", "Diagnostic lines of the node."},
+    });
+    parser.process(app);
+    if (qEnvironmentVariable("KELVANE_IN_NETNS") != QLatin1String("1")) {
+        std::fprintf(stderr, "artnet_node_host: run inside scripts/netns.sh\n");
+        return 2;
+    }
+    const double fDuration = qBound(0.1, parser.value("duration").toDouble(), 3600.0);
+    const int iFps = qBound(1, parser.value("fps").toInt(), 30);
+
+    auto *pNode = new artnet(parser.isSet("verbose"));
+    pNode->bShareAddress = true;
+    pNode->iVersionHi = 2;
+    pNode->iVersionLo = 1;
+    pNode->iOemHi = 12;
+    pNode->iOemLo = 17;
+    pNode->setNames(QStringLiteral("Kelvane"), QStringLiteral("ArtnetKelvane node host"));
+    pNode->setAnswerPoll(true);
+    pNode->setDmxInUniverse(uint(parser.value("universe").toInt() - 1));
+    pNode->setSendInterface(parser.value("interface"));
+    auto *pThread = new QThread;
+    QObject::connect(pNode, &QObject::destroyed, pThread, &QThread::quit, Qt::DirectConnection);
+    pNode->moveToThread(pThread);
+    pThread->start(QThread::HighPriority);
+
+    long long iValues = 0;
+    long long iFrames = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        // One new value per tick, so a listener sees every gap the node makes.
+        const qint64 iFrame = iValues;
+        QMetaObject::invokeMethod(pNode, "slotSendTimeCode", Qt::QueuedConnection,
+                                  Q_ARG(quint8, quint8(iFrame / iFps / 3600 % 24)),
+                                  Q_ARG(quint8, quint8(iFrame / iFps / 60 % 60)),
+                                  Q_ARG(quint8, quint8(iFrame / iFps % 60)), Q_ARG(quint8, quint8(iFrame % iFps)),
+                                  Q_ARG(quint8, quint8(iFps == 24 ? 0 : iFps == 25 ? 1 : 3)));
+        ++iValues;
+        uchar buffer[512];
+        quint16 iLength = sizeof buffer;
+        if (pNode->getDmxIn(buffer, &iLength))
+            ++iFrames;
+    });
+    timer.start(1000 / iFps);
+    QTimer::singleShot(int(fDuration * 1000), &app, &QCoreApplication::quit);
+    app.exec();
+    timer.stop();
+
+    pNode->deleteLater();
+    pThread->wait();
+    delete pThread;
+    std::printf("artnet_node_host: %lld time code values queued, %lld DMX frames collected in %.3f s\n", iValues,
+                iFrames, double(clock.elapsed()) / 1000);
+    return 0;
+}
