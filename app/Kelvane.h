@@ -79,7 +79,6 @@ public slots:
 
 private slots:
     // New Settings wipes places and playlist: asks first.
-    void slotNewSettingsRequested();
 
 private:
     // Building (constructor step 11).

@@ -13,7 +13,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLCDNumber>
-#include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
@@ -193,17 +192,6 @@ void Kelvane::slotSettingsChangedToDefaultExtern()
     refreshPlaceButtons();
     highlightPlace(-1);
     // About window: comes with the About window itself.
-}
-
-void Kelvane::slotNewSettingsRequested()
-{
-    // One stray Ctrl+N during a show would wipe every place and the playlist.
-    const auto answer = QMessageBox::question(
-        this, tr("ArtnetKelvane"),
-        tr("Replace the whole configuration, places and playlist included, by the defaults?"),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer == QMessageBox::Yes)
-        slotSettingsChangedToDefaultExtern();
 }
 
 void Kelvane::performDmxCommand(const DmxRemoteControl::Command &command)

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLCDNumber>
 #include <QMenu>
-#include <QMessageBox>
 #include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
@@ -79,24 +78,6 @@ private slots:
         QVERIFY(WorkerThreads::waitForAll(10000));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         store.reset();
-    }
-
-    // Clicks a button of the next message box as soon as it shows; the flag
-    // tells whether one showed.
-    std::shared_ptr<bool> answerNextQuestion(QMessageBox::StandardButton answer)
-    {
-        auto answered = std::make_shared<bool>(false);
-        auto *timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, [timer, answer, answered] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                timer->stop();
-                timer->deleteLater();
-                *answered = true;
-                box->button(answer)->click();
-            }
-        });
-        timer->start(20);
-        return answered;
     }
 
     void placeRows_data()
@@ -312,25 +293,23 @@ private slots:
         QVERIFY(!lcd->isEnabled());
     }
 
-    void newSettingsAsksBeforeWipingTheConfiguration()
+    void newSettingsRestoresTheDefaults()
     {
-        SettingsStore().setValue("start_hour_1", 10); // place 2
+        {
+            SettingsStore settings;
+            settings.setValue("start_hour_1", 10); // place 2
+            settings.setValue("UseLcd", false);
+            settings.setValue("playlist_count", 0);
+        }
         open();
         QCOMPARE(colour(place(1)), QColor(255, 172, 0));
 
-        auto answered = answerNextQuestion(QMessageBox::No);
         QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
-        QVERIFY(*answered);
-        QCOMPARE(SettingsStore().value("start_hour_1").toInt(), 10);
-        QCOMPARE(colour(place(1)), QColor(255, 172, 0));
-
-        window->activateWindow(); // the offscreen platform does not hand it back
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        answered = answerNextQuestion(QMessageBox::Yes);
-        QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
-        QVERIFY(*answered);
-        QCOMPARE(SettingsStore().value("start_hour_1").toInt(), 0);
-        QCOMPARE(SettingsStore().value("artnet_protocol_on").toInt(), 1); // the defaults are saved
+        const SettingsStore settings;
+        QCOMPARE(settings.value("start_hour_1").toInt(), 0);
+        QCOMPARE(settings.value("artnet_protocol_on").toInt(), 1); // the defaults are saved
+        QVERIFY(!settings.contains("UseLcd"));
+        QVERIFY(!settings.contains("places_count"));
         QCOMPARE(colour(place(1)), defaultColour());
         QCOMPARE(place(1)->toolTip(), QStringLiteral("Ctrl+2 - Start Code 00:00:00"));
     }
