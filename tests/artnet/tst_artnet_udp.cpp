@@ -440,6 +440,18 @@ private slots:
         QCOMPARE(int(pollReplyTo(Net0, *replies0).at(ArtnetPacket::PollReply::NumPortsLo)), 0);
     }
 
+    // Another Art-Net program shares the port: the plain bind fails, the
+    // retry in shared mode must still give the node its socket.
+    void unsharedBindFallsBackToSharedMode()
+    {
+        node.reset();
+        auto listener = bound(QHostAddress::AnyIPv4, Port);
+        artnet unshared(false);
+        unshared.bShareAddress = false;
+        unshared.slotSendTimeCode(1, 2, 3, 4, 1);
+        QCOMPARE(receive(*listener, 2).size(), 2);
+    }
+
     void verboseLinesOnTheWire()
     {
         StdoutCapture capture;
