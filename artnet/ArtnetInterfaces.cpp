@@ -69,6 +69,7 @@ QList<ArtnetInterfaceItem> discoverInterfaces(const QList<ArtnetInterfaceSource>
                 log(sSummary + QStringLiteral("don't add because invalid broadcast"));
                 continue;
             }
+            // No test for address 0 here: 0.0.0.0 was skipped above.
             ArtnetInterfaceItem item;
             item.entry = entry;
             item.sMacAddress = source.sHardwareAddress.isEmpty() ? NoMacAddress : source.sHardwareAddress;
