@@ -77,9 +77,6 @@ public slots:
     void slotSettingsChangedCancel();
     void slotSettingsChangedToDefaultExtern();
 
-private slots:
-    // New Settings wipes places and playlist: asks first.
-
 private:
     // Building (constructor step 11).
     void buildActions();

@@ -27,7 +27,11 @@ bool waitForAll(int iTimeoutMs)
     const QDeadlineTimer deadline(iTimeoutMs);
     bool bAllFinished = true;
     for (const QPointer<QThread> &thread : threads()) {
-        if (thread && !thread->wait(deadline))
+        if (!thread)
+            continue;
+        if (thread->wait(deadline))
+            delete thread.data(); // also drops its pending deleteLater()
+        else
             bAllFinished = false;
     }
     threads().removeAll(nullptr);

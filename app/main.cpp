@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QTranslator>
 
 #include <cstdio>
@@ -38,8 +37,6 @@ int main(int argc, char *argv[])
         std::fflush(stderr);
         return result;
     }
-    // The finished threads asked the ended event loop to delete them.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     delete translator;
     delete application;

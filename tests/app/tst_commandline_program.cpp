@@ -3,6 +3,7 @@
 #include "PlacesLayout.h"
 #include "SettingsStore.h"
 #include "StoreFixture.h"
+#include "WorkerThreads.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -118,6 +119,7 @@ private slots:
             QCOMPARE(iCountOfLines, 3);
         }
         qInstallMessageHandler(previous);
+        QVERIFY(WorkerThreads::waitForAll(10000));
         QCOMPARE(gDebugMessages, QStringList{"skip unknown parameter \"junk\""});
 
         const SettingsStore settings;

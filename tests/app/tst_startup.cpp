@@ -3,6 +3,7 @@
 #include "SettingsStore.h"
 #include "StoreFixture.h"
 #include "Translation.h"
+#include "WorkerThreads.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -19,6 +20,12 @@ private slots:
     {
         if (qgetenv("KELVANE_IN_NETNS") != "1" && QByteArray(QTest::currentTestFunction()) != "withoutTranslationFileTheBuiltInTextsStay")
             QSKIP("opens sockets: run inside scripts/netns.sh");
+    }
+    void cleanup()
+    {
+        // Every worker stops in its own thread; none may outlive its test.
+        QVERIFY(WorkerThreads::waitForAll(10000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void withoutTranslationFileTheBuiltInTextsStay()

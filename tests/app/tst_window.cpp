@@ -109,8 +109,9 @@ private slots:
         QCOMPARE(iCountOfLines, rows.size());
         for (int i = 0; i < rows.size(); ++i)
             QCOMPARE(rowTexts(i), rows[i]);
-        QCOMPARE(child<QWidget>("buttonSystemTime")->maximumWidth(), 45);
-        QCOMPARE(place(0)->maximumWidth(), 45);
+        // 45 wide, as high as a new child widget.
+        QCOMPARE(child<QWidget>("buttonSystemTime")->maximumSize(), QSize(45, 30));
+        QCOMPARE(place(0)->maximumSize(), QSize(45, 30));
     }
 
     void frameFormatChecksItsButton_data()
@@ -151,9 +152,65 @@ private slots:
         QCOMPARE(shortcuts, (QStringList{"Ctrl+N", "Ctrl+L", "Ctrl+S", "Ctrl+O", "Ctrl+E", "Ctrl+U", "F1", "", "",
                                          "Ctrl+Q"}));
         QCOMPARE(window->actions(), menu->actions());
-        QVERIFY(!menu->actions().at(0)->icon().isNull());
-        QVERIFY(menu->actions().at(7)->icon().isNull());
+        QStringList statusTips;
+        QList<bool> icons;
+        for (QAction *action : menu->actions()) {
+            statusTips << action->statusTip();
+            icons << !action->icon().isNull();
+        }
+        QCOMPARE(statusTips, (QStringList{"Ctrl+N New Configuration", "Ctrl+L Import Configuration",
+                                          "Ctrl+S Export Configuration",
+                                          "Ctrl+O - enable/disable play list triggering", "Ctrl+E Edit Configuration",
+                                          "checks if a newer software version is available online", "opens the Help",
+                                          "opens the About window", "opens the About Qt window", ""}));
+        QCOMPARE(icons, (QList<bool>{true, true, true, true, true, true, true, false, false, true}));
         QCOMPARE(menu->actions().at(9)->toolTip(), QStringLiteral("exits this software"));
+    }
+
+    // The keyboard map and the texts a technician reads on the buttons.
+    void buttonsCarryTheirTipsAndShortcuts()
+    {
+        struct Expected
+        {
+            const char *name;
+            const char *text;
+            const char *toolTip;
+            const char *shortcut;
+            bool bIcon;
+            bool bCheckable;
+        };
+        const Expected expected[] = {
+            {"radioFrameFormat0", "24 FPS", "Ctrl+Alt+1 - sending with 24 frames", "Ctrl+Alt+1", false, true},
+            {"radioFrameFormat1", "25 FPS", "Ctrl+Alt+2 - sending with 25 frames", "Ctrl+Alt+2", false, true},
+            {"radioFrameFormat2", "30 Drop", "Ctrl+Alt+3 - sending with 30 dropped frames", "Ctrl+Alt+3", false, true},
+            {"radioFrameFormat3", "30 FPS", "Ctrl+Alt+4 - sending with 30 frames", "Ctrl+Alt+4", false, true},
+            {"buttonReset", "", "Ctrl+R - resets the Start Code", "Ctrl+R", true, false},
+            {"buttonFreeze", "", "Ctrl+F - freezes the System Time or Start Code", "Ctrl+F", true, true},
+            {"buttonPlayPause", "", "Space Key - starts/pauses the Start Code", "Space", true, true},
+            {"buttonSystemTime", "", "Ctrl+0 - initializes Systemtime", "Ctrl+0", true, false},
+            {"buttonEdit", "", "Ctrl+E - opens the settings window", "", true, false},
+        };
+        open();
+        for (const Expected &button : expected) {
+            auto *found = child<QAbstractButton>(QLatin1String(button.name));
+            QVERIFY2(found, button.name);
+            QCOMPARE(found->text(), QLatin1String(button.text));
+            QCOMPARE(found->toolTip(), QLatin1String(button.toolTip));
+            QCOMPARE(found->shortcut().toString(), QLatin1String(button.shortcut));
+            QCOMPARE(!found->icon().isNull(), button.bIcon);
+            QCOMPARE(found->isCheckable(), button.bCheckable);
+        }
+        QCOMPARE(child<QAbstractButton>("buttonEdit")->actions().value(0)->shortcut().toString(),
+                 QStringLiteral("Ctrl+E"));
+
+        auto *version = child<QLabel>("labelVersion");
+        QCOMPARE(version->text(), QStringLiteral("ArtnetKelvane v2.1"));
+        auto *link = child<QLabel>("labelLink");
+        QVERIFY2(link->text().contains(
+                     "update_view.php?software=artnetkelvane&amp;currentversion=2.1.0.0\">"),
+                 qPrintable(link->text()));
+        QVERIFY(link->openExternalLinks());
+        QCOMPARE(link->toolTip(), QStringLiteral("Visit the homepage to access software updates and the help."));
     }
 
     void placeShortcutsSelectAndTheCalculatorConfirms()
@@ -253,9 +310,14 @@ private slots:
     {
         open();
         auto *playPause = child<QPushButton>("buttonPlayPause");
+        const auto shows = [playPause](const char *path) {
+            return playPause->icon().pixmap(32).toImage() == QIcon(QLatin1String(path)).pixmap(32).toImage();
+        };
         QTRY_VERIFY(playPause->isChecked()); // paused at start
+        QVERIFY(shows(":/images/play.xpm"));
         QTest::keyClick(window.get(), Qt::Key_Space);
         QTRY_VERIFY(!playPause->isChecked());
+        QVERIFY(shows(":/images/pause.xpm"));
         auto *timer = window->findChild<QTimer *>("timerBlink");
         QTRY_VERIFY(!timer->isActive());
         QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);

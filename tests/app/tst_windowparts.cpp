@@ -2,9 +2,12 @@
 #include "PlaceHighlight.h"
 #include "SettingStruct.h"
 #include "TimecodeDisplay.h"
+#include "WorkerThreads.h"
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QPointer>
+#include <QThread>
 #include <QtTest>
 
 // The window's tables and arithmetic, without a window.
@@ -112,6 +115,36 @@ private slots:
         QCOMPARE(MainWindowLayout::placeShortcut(0), QKeySequence(QStringLiteral("Ctrl+1")));
         QCOMPARE(MainWindowLayout::placeShortcut(8), QKeySequence(QStringLiteral("Ctrl+9")));
         QVERIFY(MainWindowLayout::placeShortcut(9).isEmpty());
+    }
+
+    // As at program end: the event loop is over, so only the wait itself can
+    // delete the threads before the application object goes.
+    void waitForAllEndsAndDeletesTheWorkerThreads()
+    {
+        auto *thread = new QThread;
+        auto *worker = new QObject;
+        connect(worker, &QObject::destroyed, thread, &QThread::quit, Qt::DirectConnection);
+        connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        WorkerThreads::track(thread);
+        worker->moveToThread(thread);
+        thread->start();
+        const QPointer<QThread> watched(thread);
+        QMetaObject::invokeMethod(worker, &QObject::deleteLater, Qt::QueuedConnection);
+        QVERIFY(WorkerThreads::waitForAll(10000));
+        QVERIFY(watched.isNull());
+    }
+
+    void aThreadThatDoesNotStopIsReportedAndKept()
+    {
+        auto *thread = new QThread;
+        WorkerThreads::track(thread);
+        thread->start();
+        const QPointer<QThread> watched(thread);
+        QVERIFY(!WorkerThreads::waitForAll(50));
+        QVERIFY(!watched.isNull());
+        thread->quit();
+        QVERIFY(WorkerThreads::waitForAll(10000));
+        QVERIFY(watched.isNull());
     }
 };
 
