@@ -21,8 +21,10 @@ struct TimeCode
 };
 
 // Frame-rate type. The values go on the wire, into "FrameFormat" and into the
-// start options, so they never change.
-enum TimeCodeFormat {
+// start options, so they never change. The fixed underlying type keeps a
+// stray number from the network or the store a defined value that the
+// receivers can check and ignore.
+enum TimeCodeFormat : int {
     Fps24 = 0,
     Fps25 = 1,
     Fps30Drop = 2, // a label only: frames are counted as for Fps30

@@ -71,6 +71,8 @@ void TimecodeCalculator::slotChangedFile(SettingStructItem *record, int number)
         emit signalChangedFile(SystemTimePlace);
         setPause(false);
     } else if (record && number >= 0 && number < iCountOfPlaces) {
+        // Without a record the mode stays as it is: leaving system time
+        // unannounced would leave the window showing the wrong mode.
         bSystemTime = false;
         CopyItem(stSettingItem, record);
         emit signalChangedFile(number);
