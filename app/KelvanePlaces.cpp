@@ -30,7 +30,8 @@ void Kelvane::slotClickedFile(int iFileNumber)
         emit signalClickedFile(nullptr, -3);
         return;
     }
-    if (iFileNumber < 0 || iFileNumber >= iCountOfPlaces || !pSettingStruct)
+    // The copy belongs to the calculator: without one nobody would free it.
+    if (iFileNumber < 0 || iFileNumber >= iCountOfPlaces || !pSettingStruct || !pCalculator)
         return;
     auto *stSettingItem = new SettingStructItem;
     SetDefaultItem(stSettingItem);
