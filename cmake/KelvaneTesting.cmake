@@ -16,6 +16,7 @@ function(kelvane_add_test name)
         "ASAN_OPTIONS=detect_leaks=1")
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
     if(T_NETWORK)
-        set_tests_properties(${name} PROPERTIES LABELS network)
+        # They all use UDP port 6454 of the same namespace: one at a time.
+        set_tests_properties(${name} PROPERTIES LABELS network RESOURCE_LOCK artnet_port)
     endif()
 endfunction()
