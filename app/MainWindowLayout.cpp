@@ -18,9 +18,9 @@ QString tr(const char *text)
 }
 }
 
-const std::array<ActionSpec, ActionCount> &actionSpecs()
+const std::array<ActionEntry, ActionCount> &actionEntries()
 {
-    static const std::array<ActionSpec, ActionCount> specs = {{
+    static const std::array<ActionEntry, ActionCount> entries = {{
         {QT_TRANSLATE_NOOP("Kelvane", "New Settings"), "Ctrl+N",
          QT_TRANSLATE_NOOP("Kelvane", "Ctrl+N New Configuration"), false, ":/images/filenew.xpm"},
         {QT_TRANSLATE_NOOP("Kelvane", "Import Settings"), "Ctrl+L",
@@ -43,28 +43,28 @@ const std::array<ActionSpec, ActionCount> &actionSpecs()
         {QT_TRANSLATE_NOOP("Kelvane", "Quit"), "Ctrl+Q", QT_TRANSLATE_NOOP("Kelvane", "exits this software"), true,
          ":/images/off.xpm"},
     }};
-    return specs;
+    return entries;
 }
 
 QAction *createAction(QObject *parent, ActionIndex index)
 {
-    const ActionSpec &spec = actionSpecs().at(size_t(index));
-    QString sText = tr(spec.text);
+    const ActionEntry &entry = actionEntries().at(size_t(index));
+    QString sText = tr(entry.text);
     if (index == About)
         sText = sText.arg(QString::fromLatin1(KelvaneVersion::ApplicationName));
     auto *action = new QAction(sText, parent);
-    if (*spec.shortcut)
-        action->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut), QKeySequence::PortableText));
-    if (spec.bTipIsToolTip)
-        action->setToolTip(tr(spec.tip));
+    if (*entry.shortcut)
+        action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut), QKeySequence::PortableText));
+    if (entry.bTipIsToolTip)
+        action->setToolTip(tr(entry.tip));
     else
-        action->setStatusTip(tr(spec.tip));
-    if (*spec.icon)
-        action->setIcon(QIcon(QPixmap(QString::fromLatin1(spec.icon))));
+        action->setStatusTip(tr(entry.tip));
+    if (*entry.icon)
+        action->setIcon(QIcon(QPixmap(QString::fromLatin1(entry.icon))));
     return action;
 }
 
-FrameButtonSpec frameButtonSpec(int iFormat)
+FrameButtonEntry frameButtonEntry(int iFormat)
 {
     switch (iFormat) {
     case Fps24:
@@ -83,10 +83,10 @@ FrameButtonSpec frameButtonSpec(int iFormat)
 
 QRadioButton *createFrameButton(QWidget *parent, int iFormat)
 {
-    const FrameButtonSpec spec = frameButtonSpec(iFormat);
+    const FrameButtonEntry entry = frameButtonEntry(iFormat);
     auto *button = new QRadioButton(QCoreApplication::translate("QObject", timeCodeFormatLabel(iFormat)), parent);
-    button->setShortcut(spec.shortcut);
-    button->setToolTip(tr(spec.toolTip));
+    button->setShortcut(entry.shortcut);
+    button->setToolTip(tr(entry.toolTip));
     return button;
 }
 

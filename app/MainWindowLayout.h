@@ -14,7 +14,7 @@ class QWidget;
 // and the rows of place buttons. Texts are translated in the window's context.
 namespace MainWindowLayout {
 
-struct ActionSpec
+struct ActionEntry
 {
     const char *text;
     const char *shortcut; // portable text, empty for none
@@ -37,16 +37,16 @@ enum ActionIndex {
     ActionCount
 };
 
-const std::array<ActionSpec, ActionCount> &actionSpecs();
+const std::array<ActionEntry, ActionCount> &actionEntries();
 QAction *createAction(QObject *parent, ActionIndex index);
 
-struct FrameButtonSpec
+struct FrameButtonEntry
 {
     const char *toolTip;
     QKeySequence shortcut;
 };
 // Indexed by TimeCodeFormat.
-FrameButtonSpec frameButtonSpec(int iFormat);
+FrameButtonEntry frameButtonEntry(int iFormat);
 QRadioButton *createFrameButton(QWidget *parent, int iFormat);
 
 // Ctrl+1 .. Ctrl+9 for places 0 .. 8, none beyond.
