@@ -1,6 +1,6 @@
 #include "DmxRemoteControl.h"
 
-#include <vector>
+#include <array>
 
 namespace DmxRemoteControl {
 
@@ -8,6 +8,7 @@ namespace {
 constexpr int FirstPlaceChannel = 10; // index of "place 1"
 constexpr int SystemTimeChannel = 9;  // index of "place 0"
 constexpr uchar PressedLevel = 128;
+constexpr size_t MaxChannels = 512; // one DMX universe
 }
 
 int requestLength(int iCountOfPlaces)
@@ -55,9 +56,9 @@ Command check(bool bEnabled, int iCountOfPlaces, const FrameSource &source, int 
     if (!bEnabled || !source)
         return {};
     const int iRequest = requestLength(iCountOfPlaces);
-    if (iRequest <= 0 || iRequest > 512)
+    std::array<uchar, MaxChannels> buffer{};
+    if (iRequest <= 0 || iRequest > int(buffer.size()))
         return {};
-    std::vector<uchar> buffer(size_t(iRequest), 0);
     quint16 iLength = quint16(iRequest);
     if (!source(buffer.data(), &iLength) || iLength == 0)
         return {};

@@ -36,7 +36,6 @@ constexpr auto sendTimeCodeSlot()
 
 void Kelvane::createWorkers()
 {
-    qRegisterMetaType<SettingStructItem *>("SettingStructItem*");
     createArtnet();
     createCalculator();
     createPlaylist();

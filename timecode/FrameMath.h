@@ -27,7 +27,7 @@ constexpr int frameFromMillisecond(int type, int ms)
 // The first millisecond of its second that gives this frame.
 constexpr int frameStartMillisecond(int type, int frame)
 {
-    const int fps = type == Fps24 ? 24 : type == Fps25 ? 25 : 30;
+    const int fps = framesPerSecond(type);
     return (frame * 1000 + fps - 1) / fps;
 }
 

@@ -38,7 +38,7 @@ inline bool isValidTimeCodeFormat(int value)
     return value >= Fps24 && value <= Fps30;
 }
 
-inline int framesPerSecond(int format)
+constexpr int framesPerSecond(int format)
 {
     switch (format) {
     case Fps24: return 24;
