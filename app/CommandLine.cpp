@@ -1,6 +1,6 @@
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
-#include "Version.h"
+#include "app/Version.h"
 
 #include <QCoreApplication>
 #include <QDebug>

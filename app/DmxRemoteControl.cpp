@@ -1,4 +1,4 @@
-#include "DmxRemoteControl.h"
+#include "app/DmxRemoteControl.h"
 
 #include <array>
 

@@ -1,11 +1,11 @@
-#include "Kelvane.h"
+#include "app/Kelvane.h"
 
-#include "PlacesLayout.h"
-#include "SettingStruct.h"
-#include "SettingsStore.h"
-#include "Version.h"
+#include "config/PlacesLayout.h"
+#include "config/SettingStruct.h"
+#include "config/SettingsStore.h"
+#include "app/Version.h"
 
-#include "TimecodeDisplay.h"
+#include "app/TimecodeDisplay.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>

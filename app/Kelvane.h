@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "DmxRemoteControl.h"
+#include "app/DmxRemoteControl.h"
 
 class QAction;
 class QButtonGroup;

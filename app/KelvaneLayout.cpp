@@ -1,11 +1,11 @@
 // Building the main window: actions, buttons, display and rows.
-#include "Kelvane.h"
+#include "app/Kelvane.h"
 
-#include "MainWindowLayout.h"
-#include "PlacesLayout.h"
-#include "PushButtonId.h"
-#include "TimeCode.h"
-#include "Version.h"
+#include "app/MainWindowLayout.h"
+#include "config/PlacesLayout.h"
+#include "config/ui/PushButtonId.h"
+#include "timecode/TimeCode.h"
+#include "app/Version.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,13 +1,13 @@
 // Place selection, transport state, display and the configuration actions.
-#include "Kelvane.h"
+#include "app/Kelvane.h"
 
-#include "PlaceHighlight.h"
-#include "PlacesLayout.h"
-#include "Playlist.h"
-#include "PushButtonId.h"
-#include "SettingStruct.h"
-#include "SettingsStore.h"
-#include "TimecodeDisplay.h"
+#include "app/PlaceHighlight.h"
+#include "config/PlacesLayout.h"
+#include "playlist/Playlist.h"
+#include "config/ui/PushButtonId.h"
+#include "config/SettingStruct.h"
+#include "config/SettingsStore.h"
+#include "app/TimecodeDisplay.h"
 
 #include <QDebug>
 #include <QIcon>

@@ -1,14 +1,14 @@
 // The three worker threads: creation, wiring, reconfiguration and stop, and
 // what the window does with the start options and the DMX input.
-#include "Kelvane.h"
+#include "app/Kelvane.h"
 
-#include "PlacesLayout.h"
-#include "Playlist.h"
-#include "SettingStruct.h"
-#include "TimecodeCalculator.h"
-#include "Version.h"
-#include "WorkerThreads.h"
-#include "artnet.h"
+#include "config/PlacesLayout.h"
+#include "playlist/Playlist.h"
+#include "config/SettingStruct.h"
+#include "timecode/TimecodeCalculator.h"
+#include "app/Version.h"
+#include "app/WorkerThreads.h"
+#include "artnet/ArtnetNode.h"
 
 #include <QMetaObject>
 #include <QPushButton>

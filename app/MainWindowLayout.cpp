@@ -1,7 +1,7 @@
-#include "MainWindowLayout.h"
+#include "app/MainWindowLayout.h"
 
-#include "TimeCode.h"
-#include "Version.h"
+#include "timecode/TimeCode.h"
+#include "app/Version.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "PlaceHighlight.h"
+#include "app/PlaceHighlight.h"
 
-#include "SettingStruct.h"
+#include "config/SettingStruct.h"
 
 #include <QCoreApplication>
 

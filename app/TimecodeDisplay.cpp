@@ -1,4 +1,4 @@
-#include "TimecodeDisplay.h"
+#include "app/TimecodeDisplay.h"
 
 #include <QCoreApplication>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "WorkerThreads.h"
+#include "app/WorkerThreads.h"
 
 #include <QDeadlineTimer>
 #include <QList>

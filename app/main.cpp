@@ -1,7 +1,7 @@
-#include "Kelvane.h"
-#include "QuitOnSignal.h"
-#include "Translation.h"
-#include "WorkerThreads.h"
+#include "app/Kelvane.h"
+#include "app/QuitOnSignal.h"
+#include "app/Translation.h"
+#include "app/WorkerThreads.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "ArtnetInterfaces.h"
+#include "artnet/ArtnetInterfaces.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>

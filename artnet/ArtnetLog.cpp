@@ -1,4 +1,4 @@
-#include "ArtnetLog.h"
+#include "artnet/ArtnetLog.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "ArtnetPacket.h"
+#include "artnet/ArtnetPacket.h"
 
 #include <algorithm>
 #include <cstring>

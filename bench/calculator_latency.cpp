@@ -9,8 +9,8 @@
 // the calculator: the cost of a thousand wake-ups a second on this machine,
 // which the calculator cannot go below.
 
-#include "FrameMath.h"
-#include "TimecodeCalculator.h"
+#include "timecode/FrameMath.h"
+#include "timecode/TimecodeCalculator.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "PlacesLayout.h"
+#include "config/PlacesLayout.h"
 
-#include "SettingsStore.h"
+#include "config/SettingsStore.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "SettingStruct.h"
+#include "config/SettingStruct.h"
 
-#include "PlacesLayout.h"
-#include "SettingsStore.h"
+#include "config/PlacesLayout.h"
+#include "config/SettingsStore.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "SettingsStore.h"
+#include "config/SettingsStore.h"
 
-#include "Version.h"
+#include "app/Version.h"
 
 SettingsStore::SettingsStore()
     : QSettings(QSettings::NativeFormat, QSettings::UserScope,

@@ -2,8 +2,8 @@
 // readers. Byte 0 of an input steers the node (verbose, answering polls,
 // sender, universe); the rest is the datagram. The node opens its socket and
 // may answer polls, so run this only inside scripts/netns.sh.
-#include "ArtnetPacket.h"
-#include "artnet.h"
+#include "artnet/ArtnetPacket.h"
+#include "artnet/ArtnetNode.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>

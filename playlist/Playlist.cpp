@@ -1,11 +1,11 @@
-#include "Playlist.h"
+#include "playlist/Playlist.h"
 
-#include "Clock.h"
-#include "PlacesLayout.h"
-#include "PlaylistMatching.h"
-#include "PlaylistPersistence.h"
-#include "PlaylistText.h"
-#include "SettingsStore.h"
+#include "timecode/Clock.h"
+#include "config/PlacesLayout.h"
+#include "playlist/PlaylistMatching.h"
+#include "playlist/PlaylistPersistence.h"
+#include "playlist/PlaylistText.h"
+#include "config/SettingsStore.h"
 
 #include <QDomElement>
 #include <QMutexLocker>

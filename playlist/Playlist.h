@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PlaylistStruct.h"
-#include "TimecodeTimer.h"
+#include "playlist/PlaylistStruct.h"
+#include "timecode/TimecodeTimer.h"
 
 #include <QRecursiveMutex>
 

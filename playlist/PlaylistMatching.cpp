@@ -1,6 +1,6 @@
-#include "PlaylistMatching.h"
+#include "playlist/PlaylistMatching.h"
 
-#include "PlaylistText.h"
+#include "playlist/PlaylistText.h"
 
 PlaylistStructTime playlistTimeOf(const QDateTime &dateTime)
 {

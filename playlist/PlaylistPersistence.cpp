@@ -1,6 +1,6 @@
-#include "PlaylistPersistence.h"
+#include "playlist/PlaylistPersistence.h"
 
-#include "PlaylistText.h"
+#include "playlist/PlaylistText.h"
 
 #include <QDomDocument>
 #include <QDomElement>

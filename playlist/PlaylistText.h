@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlaylistStruct.h"
+#include "playlist/PlaylistStruct.h"
 
 #include <QString>
 

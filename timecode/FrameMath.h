@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SettingStruct.h"
-#include "TimeCode.h"
+#include "config/SettingStruct.h"
+#include "timecode/TimeCode.h"
 
 #include <QtGlobal>
 

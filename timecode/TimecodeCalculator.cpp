@@ -1,8 +1,8 @@
-#include "TimecodeCalculator.h"
+#include "timecode/TimecodeCalculator.h"
 
-#include "Clock.h"
-#include "FrameMath.h"
-#include "PlacesLayout.h"
+#include "timecode/Clock.h"
+#include "timecode/FrameMath.h"
+#include "config/PlacesLayout.h"
 
 namespace {
 int now()

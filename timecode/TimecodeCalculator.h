@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SettingStruct.h"
-#include "TimeCode.h"
-#include "TimecodeTimer.h"
+#include "config/SettingStruct.h"
+#include "timecode/TimeCode.h"
+#include "timecode/TimecodeTimer.h"
 
 #include <QTime>
 

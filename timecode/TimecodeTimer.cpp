@@ -1,4 +1,4 @@
-#include "TimecodeTimer.h"
+#include "timecode/TimecodeTimer.h"
 
 #include <QTimer>
 

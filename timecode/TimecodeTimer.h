@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TimeCode.h"
+#include "timecode/TimeCode.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
-#include "ArtnetLoadMix.h"
+#include "tools/ArtnetLoadMix.h"
 
-#include "ArtnetPacket.h"
+#include "artnet/ArtnetPacket.h"
 
 #include <cstring>
 

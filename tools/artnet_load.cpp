@@ -2,8 +2,8 @@
 // rate for a fixed time, and reports what it sent (and, with --listen, the
 // time code and poll replies it saw meanwhile). Only loopback targets are
 // allowed outside the private namespace of scripts/netns.sh.
-#include "ArtnetLoadMix.h"
-#include "ArtnetPacket.h"
+#include "tools/ArtnetLoadMix.h"
+#include "artnet/ArtnetPacket.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

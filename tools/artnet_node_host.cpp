@@ -2,7 +2,7 @@
 // in a thread of its own at high priority, fed one time code value per frame
 // and asked for DMX input after each. For load runs inside scripts/netns.sh;
 // it broadcasts on every interface, so it refuses to start anywhere else.
-#include "artnet.h"
+#include "artnet/ArtnetNode.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

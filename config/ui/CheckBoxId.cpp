@@ -1,4 +1,4 @@
-#include "CheckBoxId.h"
+#include "config/ui/CheckBoxId.h"
 
 CheckBoxId::CheckBoxId(const QString &text, unsigned int Id, QWidget *parent)
     : QCheckBox(text, parent), iId(Id)

@@ -1,4 +1,4 @@
-#include "PushButtonId.h"
+#include "config/ui/PushButtonId.h"
 
 PushButtonId::PushButtonId(const QIcon &icon, const QString &text, unsigned int Id, QWidget *parent)
     : QPushButton(icon, text, parent), iId(Id)

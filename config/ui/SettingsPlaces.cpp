@@ -1,9 +1,9 @@
-#include "SettingsPlaces.h"
+#include "config/ui/SettingsPlaces.h"
 
-#include "CheckBoxId.h"
-#include "PlacesLayout.h"
-#include "SettingStruct.h"
-#include "TimeEditId.h"
+#include "config/ui/CheckBoxId.h"
+#include "config/PlacesLayout.h"
+#include "config/SettingStruct.h"
+#include "config/ui/TimeEditId.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

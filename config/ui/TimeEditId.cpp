@@ -1,4 +1,4 @@
-#include "TimeEditId.h"
+#include "config/ui/TimeEditId.h"
 
 TimeEditId::TimeEditId(const QTime &time, unsigned int Id, QWidget *parent)
     : QTimeEdit(time, parent), iId(Id)

@@ -1,7 +1,7 @@
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 #include "CommandLineExpected.h"
-#include "PlacesLayout.h"
-#include "SettingsStore.h"
+#include "config/PlacesLayout.h"
+#include "config/SettingsStore.h"
 #include "StoreFixture.h"
 
 #include <QCoreApplication>

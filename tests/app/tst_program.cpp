@@ -1,6 +1,6 @@
 // The real program in the private network namespace, watched from a second
 // socket on the test network kvtest0 (192.168.1.10/24).
-#include "SettingsStore.h"
+#include "config/SettingsStore.h"
 #include "StoreFixture.h"
 
 #include <QElapsedTimer>

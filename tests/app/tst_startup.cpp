@@ -1,9 +1,9 @@
-#include "Kelvane.h"
-#include "PlacesLayout.h"
-#include "SettingsStore.h"
+#include "app/Kelvane.h"
+#include "config/PlacesLayout.h"
+#include "config/SettingsStore.h"
 #include "StoreFixture.h"
-#include "Translation.h"
-#include "WorkerThreads.h"
+#include "app/Translation.h"
+#include "app/WorkerThreads.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,9 +1,9 @@
-#include "Kelvane.h"
-#include "PlacesLayout.h"
-#include "PushButtonId.h"
-#include "SettingsStore.h"
+#include "app/Kelvane.h"
+#include "config/PlacesLayout.h"
+#include "config/ui/PushButtonId.h"
+#include "config/SettingsStore.h"
 #include "StoreFixture.h"
-#include "WorkerThreads.h"
+#include "app/WorkerThreads.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
-#include "MainWindowLayout.h"
-#include "PlaceHighlight.h"
-#include "SettingStruct.h"
-#include "TimecodeDisplay.h"
-#include "WorkerThreads.h"
+#include "app/MainWindowLayout.h"
+#include "app/PlaceHighlight.h"
+#include "config/SettingStruct.h"
+#include "app/TimecodeDisplay.h"
+#include "app/WorkerThreads.h"
 
 #include <QApplication>
 #include <QFontDatabase>

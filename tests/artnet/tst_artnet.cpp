@@ -1,7 +1,7 @@
 // The node's receive handling without a socket: nothing here opens one.
 #include "ArtnetTestPackets.h"
 #include "StdoutCapture.h"
-#include "artnet.h"
+#include "artnet/ArtnetNode.h"
 
 #include <QHostAddress>
 #include <QtTest>

@@ -1,9 +1,9 @@
 // The node on real UDP, inside the private network namespace of
 // scripts/netns.sh: kvtest0 192.168.1.10/24 and kvtest1 10.20.30.40/16.
-#include "ArtnetPacket.h"
+#include "artnet/ArtnetPacket.h"
 #include "ArtnetTestPackets.h"
 #include "StdoutCapture.h"
-#include "artnet.h"
+#include "artnet/ArtnetNode.h"
 
 #include <QNetworkDatagram>
 #include <QScopeGuard>

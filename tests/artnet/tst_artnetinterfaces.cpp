@@ -1,6 +1,6 @@
-#include "ArtnetInterfaces.h"
+#include "artnet/ArtnetInterfaces.h"
 #include "StdoutCapture.h"
-#include "artnet.h"
+#include "artnet/ArtnetNode.h"
 
 #include <QHostAddress>
 #include <QtTest>

@@ -1,7 +1,7 @@
 // The load tool's mix: each kind is what its name promises to the node's
 // packet reader, and the weights are kept.
-#include "ArtnetLoadMix.h"
-#include "ArtnetPacket.h"
+#include "tools/ArtnetLoadMix.h"
+#include "artnet/ArtnetPacket.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
-#include "CheckBoxId.h"
-#include "PlacesLayout.h"
-#include "PushButtonId.h"
-#include "SettingStruct.h"
-#include "SettingsPlaces.h"
-#include "TimeEditId.h"
+#include "config/ui/CheckBoxId.h"
+#include "config/PlacesLayout.h"
+#include "config/ui/PushButtonId.h"
+#include "config/SettingStruct.h"
+#include "config/ui/SettingsPlaces.h"
+#include "config/ui/TimeEditId.h"
 
 #include <QHeaderView>
 #include <QLabel>

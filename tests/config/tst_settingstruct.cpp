@@ -1,6 +1,6 @@
-#include "PlacesLayout.h"
-#include "SettingStruct.h"
-#include "SettingsStore.h"
+#include "config/PlacesLayout.h"
+#include "config/SettingStruct.h"
+#include "config/SettingsStore.h"
 #include "StoreFixture.h"
 
 #include <QtTest>

@@ -1,8 +1,8 @@
-#include "PlacesLayout.h"
-#include "Playlist.h"
-#include "PlaylistPersistence.h"
+#include "config/PlacesLayout.h"
+#include "playlist/Playlist.h"
+#include "playlist/PlaylistPersistence.h"
 #include "PlaylistTestSupport.h"
-#include "SettingsStore.h"
+#include "config/SettingsStore.h"
 #include "StoreFixture.h"
 
 #include <QDomDocument>

@@ -1,6 +1,6 @@
 #include "ManualClock.h"
-#include "Playlist.h"
-#include "PlaylistMatching.h"
+#include "playlist/Playlist.h"
+#include "playlist/PlaylistMatching.h"
 #include "PlaylistTestSupport.h"
 
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Clock.h"
+#include "timecode/Clock.h"
 
 #include <QDate>
 #include <atomic>

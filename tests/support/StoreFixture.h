@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingsStore.h"
+#include "config/SettingsStore.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>

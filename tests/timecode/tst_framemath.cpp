@@ -1,4 +1,4 @@
-#include "FrameMath.h"
+#include "timecode/FrameMath.h"
 
 #include <QTime>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "Clock.h"
+#include "timecode/Clock.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "ManualClock.h"
-#include "PlacesLayout.h"
-#include "TimecodeCalculator.h"
+#include "config/PlacesLayout.h"
+#include "timecode/TimecodeCalculator.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "Clock.h"
+#include "timecode/Clock.h"
 #include "ManualClock.h"
-#include "TimecodeTimer.h"
+#include "timecode/TimecodeTimer.h"
 
 #include <QSignalSpy>
 #include <QThread>

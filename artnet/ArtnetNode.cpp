@@ -1,7 +1,7 @@
-#include "artnet.h"
+#include "artnet/ArtnetNode.h"
 
-#include "ArtnetLog.h"
-#include "ArtnetPacket.h"
+#include "artnet/ArtnetLog.h"
+#include "artnet/ArtnetPacket.h"
 
 #include <QMutexLocker>
 #include <QThread>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ArtnetInterfaces.h"
+#include "artnet/ArtnetInterfaces.h"
 
 #include <QByteArray>
 #include <QHostAddress>
