@@ -84,6 +84,27 @@ void Playlist::clearItems()
     stItems.clear();
 }
 
+void Playlist::replaceItems(const std::vector<PlaylistStructTime> &stTimes)
+{
+    const QMutexLocker locker(&mutex);
+    std::vector<PlaylistStructItem> stOld = std::move(stItems);
+    std::vector<bool> handedOn(stOld.size(), false);
+    stItems.clear();
+    stItems.reserve(stTimes.size());
+    for (const PlaylistStructTime &stTime : stTimes) {
+        PlaylistStructItem stNew;
+        stNew.stTime = stTime;
+        for (size_t index = 0; index < stOld.size(); ++index) {
+            if (!handedOn[index] && stOld[index].stTime == stTime) {
+                stNew.stLastActivation = stOld[index].stLastActivation;
+                handedOn[index] = true;
+                break;
+            }
+        }
+        stItems.push_back(stNew);
+    }
+}
+
 void Playlist::takeOver(Playlist *pOther)
 {
     if (!pOther || pOther == this)

@@ -33,6 +33,12 @@ public:
     void appendItem(const PlaylistStructItem &stItem);
     void removeLastItem();
     void clearItems();
+    // The editor's OK: the whole list at once, so a tick sees either the old
+    // list or the new one. An entry whose time was already in the list keeps
+    // that entry's last activation (each old entry hands it on once), so
+    // rewriting the list does not fire again what has fired in this
+    // occurrence; new or changed entries start afresh.
+    void replaceItems(const std::vector<PlaylistStructTime> &stTimes);
     // Replaces this list and on/off flag by the other's and empties the other
     // (the import fills a temporary playlist and hands it over).
     void takeOver(Playlist *pOther);

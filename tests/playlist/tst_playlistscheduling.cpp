@@ -456,6 +456,79 @@ private slots:
         QCOMPARE(playlist.itemCount(), 0);
     }
 
+    // Rewriting the list must not fire again an entry that has already fired
+    // in this occurrence; a new or changed entry may fire at once.
+    void replaceItemsKeepsTheGuardOfUnchangedEntries()
+    {
+        ManualClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 30, 10)));
+        const ScopedClock scoped(clock);
+        Playlist playlist(false);
+        playlist.bEnabled = true;
+        const PlaylistStructTime fired = entry(3, -1, -1, -1, -1, 10, 30);
+        const PlaylistStructTime twin = entry(3, -1, -1, -1, -1, 10, 30);
+        playlist.appendItem(itemOf(fired));
+        playlist.appendItem(itemOf(entry(7, -1, -1, -1, -1, 22, 0)));
+        QSignalSpy spy(&playlist, &Playlist::signalActivatedItem);
+        playlist.slotSendTimecodeTimeOut();
+        QCOMPARE(spy.count(), 1);
+        const PlaylistStructTime guard = playlist.item(0).stLastActivation;
+
+        // Moved to the end, with a second copy of it and a new entry due now.
+        playlist.replaceItems({entry(5, -1, -1, -1, -1, 10, -1), fired, twin});
+        QCOMPARE(playlist.itemCount(), 3);
+        QCOMPARE(playlist.item(0).stLastActivation, PlaylistStructTime());
+        QCOMPARE(playlist.item(1).stTime, fired);
+        QCOMPARE(playlist.item(1).stLastActivation, guard);
+        QCOMPARE(playlist.item(2).stLastActivation, PlaylistStructTime());
+
+        clock.advance(30000);
+        playlist.slotSendTimecodeTimeOut();
+        QCOMPARE(spy.count(), 2);
+        // The twin is new and the last match; place 5 matched in the same tick.
+        QCOMPARE(spy.at(1).at(0).toInt(), 3);
+        QCOMPARE(playlist.item(0).stLastActivation, entry(-1, 2026, 12, 14, 0, 10, 30));
+
+        playlist.replaceItems({});
+        QCOMPARE(playlist.itemCount(), 0);
+    }
+
+    // A tick that runs while the window writes its table sees the old list or
+    // the new one, never a mixture: every entry below matches, so a mixture
+    // would emit a place code of neither list's last entry.
+    void replaceItemsIsOneStepForTheTick()
+    {
+        ManualClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 30, 10)));
+        const ScopedClock scoped(clock);
+        Playlist playlist(false);
+        playlist.bEnabled = true;
+        std::vector<PlaylistStructTime> listA, listB;
+        for (int n = 1; n <= 20; ++n)
+            listA.push_back(entry(n, -1, -1, -1, -1, 10, 30));
+        for (int n = 101; n <= 110; ++n)
+            listB.push_back(entry(n, -1, -1, -1, -1, 10, 30));
+
+        std::atomic<int> wrongCode{0};
+        std::atomic<int> fires{0};
+        connect(&playlist, &Playlist::signalActivatedItem, &playlist,
+                [&](int code) {
+                    ++fires;
+                    if (code != 20 && code != 110)
+                        wrongCode = code;
+                },
+                Qt::DirectConnection);
+        std::atomic<bool> done{false};
+        std::thread ticker([&] {
+            while (!done)
+                playlist.slotSendTimecodeTimeOut();
+        });
+        for (int round = 0; round < 2000; ++round)
+            playlist.replaceItems(round % 2 ? listA : listB);
+        done = true;
+        ticker.join();
+        QCOMPARE(wrongCode.load(), 0);
+        QVERIFY(fires > 0);
+    }
+
     void takeOver_data()
     {
         QTest::addColumn<bool>("otherEnabled");

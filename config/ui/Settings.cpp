@@ -1,0 +1,306 @@
+#include "config/ui/Settings.h"
+
+#include "artnet/ArtnetNode.h"
+#include "config/PlacesLayout.h"
+#include "config/SettingStruct.h"
+#include "config/SettingsStore.h"
+#include "config/ui/ConfirmDefaults.h"
+#include "config/ui/SettingsPlaces.h"
+#include "playlist/ui/SettingsPlaylist.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHostAddress>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString sProgramName = QStringLiteral("ArtnetKelvane");
+
+constexpr int MinUniverse = 1;
+constexpr int MaxUniverse = 256;
+
+// Channels below the first place: frame rates, transport, system time.
+constexpr int ChannelsBeforePlaces = 10;
+constexpr int PlacesInHelp = 20;
+
+QPushButton *textButton(const QString &sText, const QString &sToolTip, const QString &sObjectName)
+{
+    auto *button = new QPushButton(sText);
+    button->setToolTip(sToolTip);
+    button->setObjectName(sObjectName);
+    return button;
+}
+
+QSpinBox *spinBox(int iMin, int iMax, int iValue, const QString &sToolTip, const QString &sObjectName)
+{
+    auto *spin = new QSpinBox;
+    spin->setRange(iMin, iMax);
+    spin->setValue(iValue);
+    spin->setToolTip(sToolTip);
+    spin->setObjectName(sObjectName);
+    return spin;
+}
+
+} // namespace
+
+Settings::Settings(Playlist *pPlaylist, SettingStruct *pSettingStruct, artnet *pArtnet, QWidget *parent)
+    : QWidget(parent), pSettingStruct(pSettingStruct), pArtnet(pArtnet)
+{
+    setWindowIcon(QIcon(QStringLiteral(":/images/kelvane.png")));
+    setWindowTitle(tr("Settings"));
+
+    pSettingStructCopy = CreateSettingStruct();
+    CopySettingStruct(pSettingStructCopy, pSettingStruct);
+
+    pSettingsPlaylist = new SettingsPlaylist(pPlaylist);
+    pSettingsPlaces = new SettingsPlaces(pSettingStructCopy);
+
+    createControls();
+    createLayout();
+    resize(760, 720);
+}
+
+Settings::~Settings()
+{
+    // The places editor points into the working copy: it goes first.
+    delete pSettingsPlaces;
+    pSettingsPlaces = nullptr;
+    DeleteSettingStruct(pSettingStructCopy);
+}
+
+QString Settings::dmxHelpText(int iCountOfPlaces)
+{
+    QString sPlaces;
+    for (int k = 1; k <= std::min(iCountOfPlaces, PlacesInHelp); ++k) {
+        if (k < iCountOfPlaces)
+            sPlaces += tr("Channel %1 = time code place %2,\n", "normal line").arg(ChannelsBeforePlaces + k).arg(k);
+        else
+            sPlaces += tr("Channel %1 = time code place %2", "last line (no comma, no new line)")
+                           .arg(ChannelsBeforePlaces + k)
+                           .arg(k);
+    }
+    if (iCountOfPlaces > PlacesInHelp)
+        sPlaces += QStringLiteral("...");
+    return tr("Enable/Disable DMX Remote Control,\nChannel 1 = 24fps,\nChannel 2 = 25fps,\nChannel 3 = "
+              "30drop,\nChannel 4 = 30fps,\nChannel 5 = spare,\nChannel 6 = reset,\nChannel 7 = "
+              "freeez,\nChannel 8 = play/pause,\nChannel 9 = spare,\nChannel 10 = systemtime place 0,\n%1")
+        .arg(sPlaces);
+}
+
+void Settings::createControls()
+{
+    pSpinCountOfPlaces = spinBox(PlacesLayout::MinPlaces, PlacesLayout::MaxPlaces, iCountOfPlaces,
+                                 tr("Change count of Places, if changed must restart the %1").arg(sProgramName),
+                                 QStringLiteral("spinCountOfPlaces"));
+    pSpinPlacesPerLine = spinBox(PlacesLayout::MinPerLine, PlacesLayout::MaxPerLine, iPlacesPerLine,
+                                 tr("Change count of Places per Line, if changed must restart the %1").arg(sProgramName),
+                                 QStringLiteral("spinPlacesPerLine"));
+
+    pButtonExport = textButton(tr("Export"), tr("click for export configuration"), QStringLiteral("buttonExport"));
+    pButtonImport = textButton(tr("Import"), tr("click for import configuiration"), QStringLiteral("buttonImport"));
+    pButtonOk = textButton(tr("OK"), tr("click OK to apply the changes"), QStringLiteral("buttonOk"));
+    pButtonDefault = textButton(tr("Defaults"), tr("click Defaults to restore the default settings"),
+                                QStringLiteral("buttonDefaults"));
+    pButtonCancel = textButton(tr("Cancel"), tr("click Cancel to discard any changes"), QStringLiteral("buttonCancel"));
+    connect(pButtonExport, &QPushButton::clicked, this, &Settings::slotExportSettings);
+    connect(pButtonImport, &QPushButton::clicked, this, &Settings::slotImportSettings);
+    connect(pButtonOk, &QPushButton::clicked, this, &Settings::slotPressOk);
+    connect(pButtonDefault, &QPushButton::clicked, this, &Settings::slotPressDefault);
+    connect(pButtonCancel, &QPushButton::clicked, this, &Settings::slotPressCancel);
+
+    pGroupArtnet = new QGroupBox(tr("ArtNet"));
+    pCheckArtnet = new QCheckBox(tr("Trigger"));
+    pCheckArtnet->setObjectName(QStringLiteral("checkArtnet"));
+    pCheckArtnet->setChecked(pSettingStructCopy->bArtnetProtocolOn);
+    connect(pCheckArtnet, &QCheckBox::clicked, this, &Settings::slotChanged);
+
+    pComboInterface = new QComboBox;
+    pComboInterface->setObjectName(QStringLiteral("comboInterface"));
+    fillInterfaces();
+
+    pCheckDmx = new QCheckBox(tr("DMX Remote Control on Universe:"));
+    pCheckDmx->setObjectName(QStringLiteral("checkDmx"));
+    pCheckDmx->setToolTip(dmxHelpText(iCountOfPlaces));
+    pCheckDmx->setChecked(pSettingStructCopy->bDmxInEnabled);
+    connect(pCheckDmx, &QCheckBox::clicked, this, &Settings::slotChanged);
+
+    pSpinUniverse = spinBox(MinUniverse, MaxUniverse,
+                            std::clamp(int(pSettingStructCopy->iDmxInUniverse), MinUniverse, MaxUniverse),
+                            tr("Universe for DMX Remote Control"), QStringLiteral("spinUniverse"));
+    connect(pSpinUniverse, &QSpinBox::valueChanged, this, &Settings::slotChanged);
+
+    pGroupPlaces = new QGroupBox(tr("Places"));
+    pGroupPlaylist = new QGroupBox(tr("Playlist"));
+}
+
+// "all" and every interface the node found. A stored interface the node
+// does not list (unplugged, renamed) gets an item of its own: showing "all"
+// instead would send to every network at the next change of any control.
+void Settings::fillInterfaces()
+{
+    pComboInterface->setEnabled(false);
+    if (!pArtnet)
+        return;
+    const quint32 iStored = parseIpV4(pSettingStructCopy->sArtnetInterfaceName);
+    bool bFound = false;
+    int iNetwork = 0;
+    QString sName;
+    for (int index = -1; pArtnet->getInterfaceInfo(index, &iNetwork, &sName); ++index) {
+        const quint32 iAddress = quint32(iNetwork);
+        pComboInterface->addItem(sName + QStringLiteral(": ") + QHostAddress(iAddress).toString(), iAddress);
+        if (iAddress == iStored) {
+            pComboInterface->setCurrentIndex(pComboInterface->count() - 1);
+            bFound = true;
+        }
+    }
+    pComboInterface->setEnabled(pComboInterface->count() > 0);
+    if (pComboInterface->count() == 0)
+        return;
+    if (!bFound) {
+        pComboInterface->addItem(tr("not found") + QStringLiteral(": ") + pSettingStructCopy->sArtnetInterfaceName);
+        pComboInterface->setCurrentIndex(pComboInterface->count() - 1);
+    }
+    connect(pComboInterface, &QComboBox::activated, this, &Settings::slotChanged);
+}
+
+void Settings::createLayout()
+{
+    auto *artnetLine = new QHBoxLayout;
+    artnetLine->addWidget(pCheckArtnet);
+    artnetLine->addWidget(pComboInterface, 1);
+    auto *dmxLine = new QHBoxLayout;
+    dmxLine->addWidget(pCheckDmx);
+    dmxLine->addWidget(pSpinUniverse);
+    dmxLine->addStretch();
+    auto *artnetLayout = new QVBoxLayout(pGroupArtnet);
+    artnetLayout->addLayout(artnetLine);
+    artnetLayout->addLayout(dmxLine);
+
+    auto *layoutLine = new QHBoxLayout;
+    layoutLine->addWidget(pSpinCountOfPlaces);
+    auto *labelCount = new QLabel(tr("Count of Places"));
+    labelCount->setBuddy(pSpinCountOfPlaces);
+    layoutLine->addWidget(labelCount);
+    layoutLine->addStretch();
+    layoutLine->addWidget(pSpinPlacesPerLine);
+    auto *labelPerLine = new QLabel(tr("Places per Line"));
+    labelPerLine->setBuddy(pSpinPlacesPerLine);
+    layoutLine->addWidget(labelPerLine);
+    layoutLine->addStretch();
+    auto *placesLayout = new QVBoxLayout(pGroupPlaces);
+    placesLayout->addLayout(layoutLine);
+    placesLayout->addWidget(pSettingsPlaces);
+
+    auto *playlistLayout = new QVBoxLayout(pGroupPlaylist);
+    playlistLayout->addWidget(pSettingsPlaylist);
+
+    pSplitter = new QSplitter(Qt::Vertical);
+    pSplitter->addWidget(pGroupPlaces);
+    pSplitter->addWidget(pGroupPlaylist);
+    pSplitter->setChildrenCollapsible(false);
+
+    auto *buttonLine = new QHBoxLayout;
+    buttonLine->addWidget(pButtonExport);
+    buttonLine->addWidget(pButtonImport);
+    buttonLine->addStretch();
+    buttonLine->addWidget(pButtonOk);
+    buttonLine->addWidget(pButtonDefault);
+    buttonLine->addWidget(pButtonCancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pGroupArtnet);
+    layout->addWidget(pSplitter, 1);
+    layout->addLayout(buttonLine);
+}
+
+void Settings::slotChanged()
+{
+    pSettingStructCopy->bDmxInEnabled = pCheckDmx->isChecked() ? 1 : 0;
+    pSettingStructCopy->iDmxInUniverse = pSpinUniverse->value();
+    pSettingStructCopy->bArtnetProtocolOn = pCheckArtnet->isChecked() ? 1 : 0;
+    const QVariant address = pComboInterface->currentData();
+    if (address.isValid())
+        pSettingStructCopy->sArtnetInterfaceName = QHostAddress(address.toUInt()).toString();
+}
+
+void Settings::slotPressOk()
+{
+    if (pSpinCountOfPlaces->value() != iCountOfPlaces || pSpinPlacesPerLine->value() != iPlacesPerLine) {
+        const QMessageBox::StandardButton answer = QMessageBox::information(
+            nullptr, tr("Restart %1").arg(sProgramName),
+            tr("You must restart %1, before changed count of places or places per line").arg(sProgramName),
+            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+        if (answer == QMessageBox::Ok) {
+            WritePlacesLayout(pSpinCountOfPlaces->value(), pSpinPlacesPerLine->value());
+        } else {
+            pSpinCountOfPlaces->setValue(iCountOfPlaces);
+            pSpinPlacesPerLine->setValue(iPlacesPerLine);
+        }
+    }
+    CopySettingStruct(pSettingStruct, pSettingStructCopy);
+    if (pSettingsPlaylist->isTableChanged())
+        pSettingsPlaylist->applyTable();
+    emit valueChanged();
+}
+
+void Settings::slotPressDefault()
+{
+    if (!confirmRestoreDefaults(this))
+        return;
+    RemoveAllSettings();
+    SetDefaultSettingStruct(pSettingStructCopy);
+    emit valueChangedToDefault();
+}
+
+void Settings::slotPressCancel()
+{
+    emit valueChangedCancel();
+}
+
+void Settings::slotExportSettings()
+{
+    emit signalExportSettings();
+}
+
+void Settings::slotImportSettings()
+{
+    emit signalImportSettings();
+}
+
+void Settings::closeEvent(QCloseEvent *event)
+{
+    emit valueChangedCancelByClose();
+    event->accept();
+}
+
+void Settings::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        slotPressCancel();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter on a focused button presses that button, not OK.
+        if (auto *button = qobject_cast<QPushButton *>(focusWidget()))
+            button->animateClick();
+        else
+            slotPressOk();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}

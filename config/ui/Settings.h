@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QWidget>
+
+class artnet;
+class Playlist;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QPushButton;
+class QSpinBox;
+class QSplitter;
+class SettingsPlaces;
+class SettingsPlaylist;
+struct SettingStruct;
+
+// The settings window. Edits a private working copy of the live record
+// (not owned) and never applies anything itself: it reports the user's
+// choice by its signals and the main window saves, applies and closes it.
+// The node (not owned, may be null) only lists the interfaces.
+class Settings : public QWidget
+{
+    Q_OBJECT
+public:
+    Settings(Playlist *pPlaylist, SettingStruct *pSettingStruct, artnet *pArtnet, QWidget *parent = nullptr);
+    ~Settings() override;
+
+    // The DMX check box's tool tip: the channel map for iCountOfPlaces places.
+    static QString dmxHelpText(int iCountOfPlaces);
+
+public slots:
+    void slotPressOk();
+    void slotPressDefault();
+    void slotPressCancel();
+    void slotExportSettings();
+    void slotImportSettings();
+    void slotChanged();
+
+signals:
+    void valueChanged();
+    void valueChangedToDefault();
+    void valueChangedCancel();
+    void valueChangedCancelByClose();
+    void signalExportSettings();
+    void signalImportSettings();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    // Enter is OK and Escape is Cancel, as in any dialog; a control that
+    // uses the key itself (an open list, an edited field) keeps it.
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void createControls();
+    void fillInterfaces();
+    void createLayout();
+
+    SettingStruct *pSettingStruct;
+    SettingStruct *pSettingStructCopy;
+    artnet *pArtnet;
+    SettingsPlaylist *pSettingsPlaylist;
+    SettingsPlaces *pSettingsPlaces;
+
+    QSpinBox *pSpinCountOfPlaces = nullptr;
+    QSpinBox *pSpinPlacesPerLine = nullptr;
+    QPushButton *pButtonExport = nullptr;
+    QPushButton *pButtonImport = nullptr;
+    QPushButton *pButtonOk = nullptr;
+    QPushButton *pButtonDefault = nullptr;
+    QPushButton *pButtonCancel = nullptr;
+    QGroupBox *pGroupArtnet = nullptr;
+    QCheckBox *pCheckArtnet = nullptr;
+    QComboBox *pComboInterface = nullptr;
+    QCheckBox *pCheckDmx = nullptr;
+    QSpinBox *pSpinUniverse = nullptr;
+    QGroupBox *pGroupPlaces = nullptr;
+    QGroupBox *pGroupPlaylist = nullptr;
+    QSplitter *pSplitter = nullptr;
+};
