@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/CommandLineHelp.h"
 #include "app/Version.h"
 
 #include <QCoreApplication>
@@ -110,9 +111,6 @@ QString versionLine()
              KelvaneVersion::numberText(), QLatin1String(KelvaneVersion::BuildDate));
 }
 
-const char *const HelpComment = "don't translate or change the right side of parameters before symbol - "
-                                "make sure the right count of space placeholders for alignment before symbol -";
-
 void writeToStdout(const QByteArray &bytes)
 {
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
@@ -154,32 +152,16 @@ QByteArray versionOutput()
 
 QByteArray helpOutput()
 {
-    const QString help = QCoreApplication::translate(
-        "Kelvane",
-        "\n"
-        "?             - this help\n"
-        "help          - this help\n"
-        "version       - get version\n"
-        "systemtime    - activated system time (same as \"p0\")\n"
-        "playlist      - activated playlist\n"
-        "noplaylist    - deactivated playlist\n"
-        "noupdatecheck - disabled auto check for update\n"
-        "24fps         - activated 24 fps\n"
-        "25fps         - activated 25 fps\n"
-        "30drop        - activated 30 drop\n"
-        "30fps         - activated 30 fps\n"
-        "pX            - activated place X (sample \"p4\")\n"
-        "                (\"p0\" same parameter as \"systemtime\")\n"
-        "cX            - count of places is X (sample \"c10\")\n"
-        "lX            - count of places per line is X (sample \"l10\")\n"
-        "verbose       - more information at runtime\n",
-        HelpComment);
-    const QString artnet = QCoreApplication::translate(
-        "Kelvane",
-        "artnet        - activate trigger artnet (overwrite settings)\n"
-        "noartnet      - deactivate trigger artnet (overwrite settings)\n",
-        HelpComment);
-    return (versionLine() + help + artnet + QLatin1Char('\n')).toLatin1();
+    const QString continuationIndent(CommandLineHelpOptionWidth + 2, QLatin1Char(' '));
+    QString help = versionLine() + QLatin1Char('\n');
+    for (const CommandLineHelpStructItem &item : CommandLineHelpItems) {
+        QString description =
+            QCoreApplication::translate("Kelvane", item.description.sSource, item.description.sComment);
+        description.replace(QLatin1Char('\n'), QLatin1Char('\n') + continuationIndent);
+        help += QString::fromLatin1(item.sOption).leftJustified(CommandLineHelpOptionWidth) + QLatin1String("- ")
+                + description + QLatin1Char('\n');
+    }
+    return (help + QLatin1Char('\n')).toLatin1();
 }
 
 std::optional<int> countOfPlacesOverride(const CommandLineStruct &record)

@@ -7,8 +7,10 @@ design coordinate space, then rasterised:
 
 * XPM icons (32x32 and 16x16): a pixel takes the colour of the topmost layer
   whose shape covers the pixel centre (hard edges, transparent background).
-* kelvane.png (128x128): RGBA with anti-aliased edges, the coverage of each
-  layer being derived from the signed distance at the pixel centre.
+* kelvane.png (128x128), kelvane_48.png, kelvane_256.png: RGBA with
+  anti-aliased edges, the coverage of each layer being derived from the
+  signed distance at the pixel centre.
+* kelvane.svg: the same program icon as vector shapes.
 
 Usage:  python3 generate_icons.py [output_dir]
         (default output directory: the directory of this script)
@@ -564,33 +566,104 @@ def icon_state_critical():  # 16 x 16
 
 
 # --------------------------------------------------------------------------
-# Program icon (128 x 128 design units)
+# Program icon (128 x 128 design units), drawn from one geometry table both as
+# anti-aliased PNGs and as the scalable SVG of the desktop icon theme.
 # --------------------------------------------------------------------------
+TILE = (4, 4, 124, 124, 26)
+TILE_TOP, TILE_BOTTOM, TILE_EDGE = "#2A3A52", "#121923", "#3C5372"
+CLOCK_C = (50.0, 78.0)
+CLOCK_FACE = "#10161F"
+TICK_COLOUR = "#5E718A"
+WAVE_RADII, WAVE_ANGLES, WAVE_WIDTH = (50, 64), (12, 78), 9
+
+
+def program_icon_parts():
+    """(kind, geometry, colour) in painting order; colour None = tile gradient."""
+    cx, cy = CLOCK_C
+    parts = [("tile", TILE, None),
+             ("tile_edge", TILE, TILE_EDGE)]
+    # broadcast waves leaving the clock towards the top-right
+    for r in WAVE_RADII:
+        parts.append(("arc", (cx, cy, r, WAVE_ANGLES[0], WAVE_ANGLES[1], WAVE_WIDTH), CYAN))
+    parts.append(("circle", (cx, cy, 38), AMBER))
+    parts.append(("circle", (cx, cy, 28.5), CLOCK_FACE))
+    for a in (0, 90, 180, 270):
+        parts.append(("line", (_pt_on(cx, cy, 25, a), _pt_on(cx, cy, 20, a), 4.5), TICK_COLOUR))
+    parts.append(("line", ((cx, cy), (cx, cy - 21), 7.5), WHITE))           # minute
+    parts.append(("line", ((cx, cy), _pt_on(cx, cy, 15, -35), 9), WHITE))   # hour
+    parts.append(("circle", (cx, cy, 6), AMBER))
+    return parts
+
+
 def program_icon():
     layers = []
-    tile = rect(4, 4, 124, 124, 26)
 
     def tile_grad(x, y):
         t = y / 128.0
-        top, bot = _rgb("#2A3A52"), _rgb("#121923")
+        top, bot = _rgb(TILE_TOP), _rgb(TILE_BOTTOM)
         return tuple(a + (b - a) * t for a, b in zip(top, bot))
 
-    layers += solid(tile, tile_grad)
-    layers += solid(stroke(grow(tile, -1.5), 3), "#3C5372")
-
-    cx, cy = 50.0, 78.0
-    # broadcast waves leaving the clock towards the top-right
-    for r in (50, 64):
-        layers += solid(arc(cx, cy, r, 12, 78, 9), CYAN)
-    # clock
-    layers += solid(circle(cx, cy, 38), AMBER)
-    layers += solid(circle(cx, cy, 28.5), "#10161F")
-    for a in (0, 90, 180, 270):
-        layers += solid(line([_pt_on(cx, cy, 25, a), _pt_on(cx, cy, 20, a)], 4.5), "#5E718A")
-    layers += solid(line([(cx, cy), (cx, cy - 21)], 7.5), WHITE)       # minute
-    layers += solid(line([(cx, cy), _pt_on(cx, cy, 15, -35)], 9), WHITE)  # hour
-    layers += solid(circle(cx, cy, 6), AMBER)
+    for kind, g, colour in program_icon_parts():
+        if kind == "tile":
+            layers += solid(rect(*g), tile_grad)
+        elif kind == "tile_edge":
+            layers += solid(stroke(grow(rect(*g), -1.5), 3), colour)
+        elif kind == "arc":
+            layers += solid(arc(*g), colour)
+        elif kind == "circle":
+            layers += solid(circle(*g), colour)
+        elif kind == "line":
+            layers += solid(line([g[0], g[1]], g[2]), colour)
     return layers
+
+
+def _n(v):
+    return ("%.3f" % v).rstrip("0").rstrip(".")
+
+
+def program_icon_svg():
+    out = ['<?xml version="1.0" encoding="UTF-8"?>',
+           '<svg xmlns="http://www.w3.org/2000/svg" width="128" height="128" viewBox="0 0 128 128">',
+           '  <defs>',
+           '    <linearGradient id="tile" x1="0" y1="0" x2="0" y2="128" gradientUnits="userSpaceOnUse">',
+           '      <stop offset="0" stop-color="%s"/>' % TILE_TOP,
+           '      <stop offset="1" stop-color="%s"/>' % TILE_BOTTOM,
+           '    </linearGradient>',
+           '  </defs>']
+    for kind, g, colour in program_icon_parts():
+        if kind == "tile":
+            x0, y0, x1, y1, r = g
+            out.append('  <rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="url(#tile)"/>'
+                       % (_n(x0), _n(y0), _n(x1 - x0), _n(y1 - y0), _n(r)))
+        elif kind == "tile_edge":
+            x0, y0, x1, y1, r = g
+            i = 1.5  # the band is centred 1.5 units inside the tile edge
+            out.append('  <rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="none" '
+                       'stroke="%s" stroke-width="3"/>'
+                       % (_n(x0 + i), _n(y0 + i), _n(x1 - x0 - 2 * i), _n(y1 - y0 - 2 * i),
+                          _n(r - i), colour))
+        elif kind == "arc":
+            cx, cy, r, a0, a1, w = g
+            p0, p1 = _pt_on(cx, cy, r, a0), _pt_on(cx, cy, r, a1)
+            large = 1 if (a1 - a0) % 360 > 180 else 0
+            out.append('  <path d="M %s %s A %s %s 0 %d 0 %s %s" fill="none" stroke="%s" '
+                       'stroke-width="%s" stroke-linecap="round"/>'
+                       % (_n(p0[0]), _n(p0[1]), _n(r), _n(r), large, _n(p1[0]), _n(p1[1]),
+                          colour, _n(w)))
+        elif kind == "circle":
+            cx, cy, r = g
+            out.append('  <circle cx="%s" cy="%s" r="%s" fill="%s"/>' % (_n(cx), _n(cy), _n(r), colour))
+        elif kind == "line":
+            a, b, w = g
+            out.append('  <line x1="%s" y1="%s" x2="%s" y2="%s" stroke="%s" stroke-width="%s" '
+                       'stroke-linecap="round"/>'
+                       % (_n(a[0]), _n(a[1]), _n(b[0]), _n(b[1]), colour, _n(w)))
+    out.append('</svg>')
+    return "\n".join(out) + "\n"
+
+
+# Sizes of the program icon: 128 is embedded, all go to the desktop icon theme.
+PROGRAM_ICON_SIZES = (48, 128, 256)
 
 
 ICONS_32 = [
@@ -619,7 +692,11 @@ def main():
         write_xpm(os.path.join(out, name + ".xpm"), name, render_hard(fn(), 32, 32))
     for name, fn in ICONS_16:
         write_xpm(os.path.join(out, name + ".xpm"), name, render_hard(fn(), 16, 16))
-    write_png(os.path.join(out, "kelvane.png"), render_smooth(program_icon(), 128, 128))
+    for size in PROGRAM_ICON_SIZES:
+        name = "kelvane.png" if size == 128 else "kelvane_%d.png" % size
+        write_png(os.path.join(out, name), render_smooth(program_icon(), size, 128))
+    with open(os.path.join(out, "kelvane.svg"), "w", encoding="ascii", newline="\n") as fh:
+        fh.write(program_icon_svg())
 
 
 if __name__ == "__main__":

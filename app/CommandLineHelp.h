@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QtGlobal>
+
+// The start options as the help text and the manual page list them: one table
+// for both, so they never tell different stories. The parser in
+// CommandLine.cpp also accepts forms with "/", "-" or "--" that neither lists.
+struct CommandLineHelpStructItem
+{
+    const char *sOption;
+    // Translated for the help text. A line feed starts a continuation line.
+    struct
+    {
+        const char *sSource;
+        const char *sComment;
+    } description;
+};
+
+inline constexpr CommandLineHelpStructItem CommandLineHelpItems[] = {
+    {"?", QT_TRANSLATE_NOOP3("Kelvane", "this help", "start option")},
+    {"help", QT_TRANSLATE_NOOP3("Kelvane", "this help", "start option")},
+    {"version", QT_TRANSLATE_NOOP3("Kelvane", "get version", "start option")},
+    {"systemtime", QT_TRANSLATE_NOOP3("Kelvane", "activated system time (same as \"p0\")", "start option")},
+    {"playlist", QT_TRANSLATE_NOOP3("Kelvane", "activated playlist", "start option")},
+    {"noplaylist", QT_TRANSLATE_NOOP3("Kelvane", "deactivated playlist", "start option")},
+    {"noupdatecheck", QT_TRANSLATE_NOOP3("Kelvane", "disabled auto check for update", "start option")},
+    {"24fps", QT_TRANSLATE_NOOP3("Kelvane", "activated 24 fps", "start option")},
+    {"25fps", QT_TRANSLATE_NOOP3("Kelvane", "activated 25 fps", "start option")},
+    {"30drop", QT_TRANSLATE_NOOP3("Kelvane", "activated 30 drop", "start option")},
+    {"30fps", QT_TRANSLATE_NOOP3("Kelvane", "activated 30 fps", "start option")},
+    {"pX",
+     QT_TRANSLATE_NOOP3("Kelvane", "activated place X (sample \"p4\")\n(\"p0\" same parameter as \"systemtime\")",
+                        "start option; keep the line feed, the second line is indented for you")},
+    {"cX", QT_TRANSLATE_NOOP3("Kelvane", "count of places is X (sample \"c10\")", "start option")},
+    {"lX", QT_TRANSLATE_NOOP3("Kelvane", "count of places per line is X (sample \"l10\")", "start option")},
+    {"verbose", QT_TRANSLATE_NOOP3("Kelvane", "more information at runtime", "start option")},
+    {"artnet", QT_TRANSLATE_NOOP3("Kelvane", "activate trigger artnet (overwrite settings)", "start option")},
+    {"noartnet", QT_TRANSLATE_NOOP3("Kelvane", "deactivate trigger artnet (overwrite settings)", "start option")},
+};
+
+// The help text pads each option word to this width, then "- " and the description.
+inline constexpr int CommandLineHelpOptionWidth = 14;

@@ -1,0 +1,114 @@
+// Writes the manual page kelvane(1). Its option list comes from the table the
+// help text is built from, in the untranslated English.
+//
+// Usage: kelvane_manpage OUTPUT TRANSLATIONS_DIRECTORY
+
+#include "app/CommandLineHelp.h"
+#include "app/Version.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// Text for the body of a line: backslashes and hyphens literal, no line
+// taken for a request.
+std::string escaped(const std::string &text)
+{
+    std::string result;
+    for (const char c : text) {
+        if (c == '\\')
+            result += "\\e";
+        else if (c == '-')
+            result += "\\-";
+        else
+            result += c;
+    }
+    if (!result.empty() && (result.front() == '.' || result.front() == '\''))
+        result.insert(0, "\\&");
+    return result;
+}
+
+// "pX" shows the placeholder in italics.
+std::string optionTag(const std::string &option)
+{
+    if (option.size() > 1 && option.back() == 'X')
+        return ".BI " + escaped(option.substr(0, option.size() - 1)) + " X";
+    return ".B " + escaped(option);
+}
+
+std::string description(const char *text)
+{
+    std::string result;
+    std::string line;
+    for (const char *c = text;; ++c) {
+        if (*c == '\n' || *c == '\0') {
+            result += (result.empty() ? "" : "\n.br\n") + escaped(line);
+            line.clear();
+            if (*c == '\0')
+                break;
+        } else {
+            line += *c;
+        }
+    }
+    return result;
+}
+
+std::string versionNumber()
+{
+    return std::to_string(KelvaneVersion::Major) + '.' + std::to_string(KelvaneVersion::Minor) + '.'
+           + std::to_string(KelvaneVersion::Release) + '.' + std::to_string(KelvaneVersion::Build);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 3) {
+        std::fputs("usage: kelvane_manpage OUTPUT TRANSLATIONS_DIRECTORY\n", stderr);
+        return 2;
+    }
+    const std::string translations = argv[2];
+    const std::string settings = std::string("~/.config/") + KelvaneVersion::OrganisationName + '/'
+                                 + KelvaneVersion::ApplicationName + ".conf";
+
+    std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
+    out << ".TH KELVANE 1 \"\" \"Kelvane " << versionNumber() << "\" \"User Commands\"\n"
+        << ".SH NAME\n"
+        << "kelvane \\- Art\\-Net time code generator for show control\n"
+        << ".SH SYNOPSIS\n"
+        << ".B kelvane\n"
+        << ".RI [ option \" ...]\"\n"
+        << ".SH DESCRIPTION\n"
+        << ".B kelvane\n"
+        << escaped("produces a running time code (hours, minutes, seconds and frames at 24, 25, "
+                   "\"30 Drop\" or 30 frames per second) from the computer's clock, from numbered "
+                   "places or as a free counter, shows it in large digits and sends every new value "
+                   "as an Art-Net ArtTimeCode packet over UDP port 6454 to the local network. "
+                   "It answers Art-Net polls like any node, takes remote control from one DMX "
+                   "universe and starts places from a date and time playlist.")
+        << "\n.PP\n"
+        << escaped("Options are words, matched exactly and case-sensitively; most also take a "
+                   "leading \"/\" and one of \"-\" or \"--\" (/p4, -24fps, --verbose, --help). "
+                   "They change this run only. A later option overrides an earlier one; an unknown "
+                   "word is reported on standard error and skipped.")
+        << "\n.SH OPTIONS\n";
+    for (const CommandLineHelpStructItem &item : CommandLineHelpItems)
+        out << ".TP\n" << optionTag(item.sOption) << '\n' << description(item.description.sSource) << '\n';
+    out << ".SH EXIT STATUS\n"
+        << escaped("0 after version or help; otherwise 0 when the program ends normally.") << '\n'
+        << ".SH FILES\n"
+        << ".TP\n.I " << escaped(settings) << '\n'
+        << escaped("the settings: places, frame rate, Art-Net and DMX choices, playlist.") << '\n'
+        << ".TP\n.I " << escaped(translations) << '\n'
+        << escaped("translations of the user interface, Kelvane_ followed by the language; a "
+                   "file of that name beside the program takes precedence.")
+        << '\n';
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "kelvane_manpage: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
