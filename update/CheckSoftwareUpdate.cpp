@@ -65,7 +65,7 @@ void CheckSoftwareUpdate::slotCheckForUpdateIntern()
     dropReply();
     bDataReceived = false;
     bTimedOut = false;
-    baReplyData.clear();
+    stReplyData.clear();
 
     // The scheme of the address decides: https verifies the certificate and
     // a failed verification ends the reply without data.
@@ -89,9 +89,7 @@ void CheckSoftwareUpdate::slotHttpReadyRead()
     if (!pReply || sender() != pReply)
         return;
     bDataReceived = true;
-    const qint64 iRoom = UpdateReplyMaximumBytes - baReplyData.size();
-    baReplyData += pReply->read(iRoom);
-    if (pReply->bytesAvailable() > 0) {
+    if (!stReplyData.append(pReply->readAll())) {
         // More than any version reply needs: stop the transfer and look at
         // what came.
         pReply->disconnect(this);
@@ -108,7 +106,7 @@ void CheckSoftwareUpdate::slotHttpFinished()
     pReply->disconnect(this);
     reportOutcome();
     bDataReceived = false;
-    baReplyData.clear();
+    stReplyData.clear();
 }
 
 void CheckSoftwareUpdate::slotUpdateDataReadProgress(qint64 bytesRead, qint64 totalBytes)
@@ -141,7 +139,7 @@ void CheckSoftwareUpdate::reportOutcome()
         aiOwn = aiOwnVersion;
         sTemplate = sMessageTemplate;
     }
-    if (const std::optional<VersionNumbers> newer = findNewerVersion(baReplyData, aiOwn)) {
+    if (const std::optional<VersionNumbers> newer = findNewerVersion(stReplyData.data(), aiOwn)) {
         emit signalViewUpdateRequest(sTemplate.replace(VersionPlaceholder, versionText(*newer)));
         return;
     }

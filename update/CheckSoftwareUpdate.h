@@ -2,7 +2,6 @@
 
 #include "update/UpdateReply.h"
 
-#include <QByteArray>
 #include <QMutex>
 #include <QObject>
 #include <QString>
@@ -63,7 +62,7 @@ private:
     QString sWebSite;
     VersionNumbers aiOwnVersion{0, 0, 0, 0};
 
-    QByteArray baReplyData;
+    UpdateReplyBuffer stReplyData;
     bool bTimedOut = false;
     int iRequestTimeoutMs = DefaultRequestTimeoutMs;
     QTimer *pTimerStart = nullptr;

@@ -35,6 +35,20 @@ bool isNewer(const VersionNumbers &aiOffered, const VersionNumbers &aiOwn)
 }
 }
 
+bool UpdateReplyBuffer::append(const QByteArray &piece)
+{
+    const qsizetype iRoom = qsizetype(UpdateReplyMaximumBytes) - baData.size();
+    if (piece.size() <= iRoom) {
+        baData.append(piece);
+        return true;
+    }
+    // The line cut at the limit is not whole: a version in it could read
+    // 2.2 where the server said 2.25.
+    baData.append(piece.left(iRoom));
+    baData.truncate(baData.lastIndexOf('\n') + 1);
+    return false;
+}
+
 std::optional<VersionNumbers> findNewerVersion(const QByteArray &reply, const VersionNumbers &aiOwnVersion)
 {
     const qsizetype iEnd = reply.indexOf('\0');

@@ -12,6 +12,23 @@ using VersionNumbers = std::array<int, 4>;
 // The most a reply of the update server may hold; the rest is never read.
 constexpr qint64 UpdateReplyMaximumBytes = 64 * 1024;
 
+// Collects a reply delivered in pieces, keeping at most
+// UpdateReplyMaximumBytes of it, so that a line split between two pieces is
+// read whole and a runaway reply cannot fill the memory.
+class UpdateReplyBuffer
+{
+public:
+    // Keeps what fits; false once the reply has gone past the limit, and
+    // then the line cut by the limit is dropped too.
+    bool append(const QByteArray &piece);
+    const QByteArray &data() const { return baData; }
+    bool isEmpty() const { return baData.isEmpty(); }
+    void clear() { baData.clear(); }
+
+private:
+    QByteArray baData;
+};
+
 // Looks through a whole reply of the update server, line by line, for a
 // "version:" line (any letter case) that offers a version newer than
 // aiOwnVersion, and returns the first such version. The text ends at the
