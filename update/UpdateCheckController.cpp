@@ -108,7 +108,10 @@ void UpdateCheckController::createChecker()
 
     connect(pCheckSoftwareUpdate, &CheckSoftwareUpdate::signalViewUpdateRequest, this,
             &UpdateCheckController::slotMessageUpdateCheckMessage);
-    connect(pCheckSoftwareUpdate, &QObject::destroyed, pThreadCheckSoftwareUpdate, &QThread::quit);
+    // Direct: the window may be waiting for the thread's end, so the quit
+    // must not queue behind it.
+    connect(pCheckSoftwareUpdate, &QObject::destroyed, pThreadCheckSoftwareUpdate, &QThread::quit,
+            Qt::DirectConnection);
     connect(this, &UpdateCheckController::signalCheckForUpdate, pCheckSoftwareUpdate,
             &CheckSoftwareUpdate::slotCheckForUpdate);
     pThreadCheckSoftwareUpdate->start(QThread::LowPriority);
