@@ -3,9 +3,13 @@
 #include <QByteArrayList>
 #include <QHostAddress>
 #include <QPointer>
+#include <QSslConfiguration>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <memory>
 
 // A tiny HTTP/1.0 server on loopback for the update checker: it answers
 // every request with the configured body, written in pieces some time apart
@@ -16,18 +20,27 @@ class LocalHttpServer : public QObject
 public:
     enum class Behaviour { Answer, Silent };
 
-    LocalHttpServer()
+    // With a TLS configuration it speaks HTTPS.
+    explicit LocalHttpServer(const QSslConfiguration *tls = nullptr)
     {
-        connect(&server, &QTcpServer::newConnection, this, &LocalHttpServer::accept);
-        server.listen(QHostAddress::LocalHost);
+        if (tls) {
+            auto *sslServer = new QSslServer;
+            sslServer->setSslConfiguration(*tls);
+            server.reset(sslServer);
+        } else {
+            server.reset(new QTcpServer);
+        }
+        connect(server.get(), &QTcpServer::newConnection, this, &LocalHttpServer::accept);
+        server->listen(QHostAddress::LocalHost);
+        sScheme = tls ? QStringLiteral("https") : QStringLiteral("http");
     }
 
     // "http://127.0.0.1:port/", the base the checker's path follows.
     QString baseAddress() const
     {
-        return QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+        return QStringLiteral("%1://127.0.0.1:%2/").arg(sScheme).arg(server->serverPort());
     }
-    bool isListening() const { return server.isListening(); }
+    bool isListening() const { return server->isListening(); }
 
     void answer(const QByteArrayList &bodyPieces, const QByteArray &status = "200 OK")
     {
@@ -47,13 +60,16 @@ public:
 private:
     void accept()
     {
-        while (QTcpSocket *socket = server.nextPendingConnection()) {
+        while (QTcpSocket *socket = server->nextPendingConnection()) {
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequest(socket); });
             connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
                 if (socket->property("answering").toBool())
                     ++iClosedByClient;
                 socket->deleteLater();
             });
+            // A TLS socket comes after its handshake, maybe with the request.
+            if (socket->bytesAvailable() > 0)
+                readRequest(socket);
         }
     }
 
@@ -91,7 +107,8 @@ private:
         QTimer::singleShot(PieceGapMs, this, [=] { writePieces(socket, rest, iIndex + 1); });
     }
 
-    QTcpServer server;
+    std::unique_ptr<QTcpServer> server;
+    QString sScheme;
     Behaviour behaviour = Behaviour::Answer;
     QByteArrayList pieces;
     QByteArray statusLine;

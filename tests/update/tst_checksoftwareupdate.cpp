@@ -10,6 +10,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QMessageBox>
 #include <QThread>
 #include <QtTest>
@@ -213,6 +217,35 @@ private slots:
         }
         QTest::qWait(SettleMs);
         QCOMPARE(messages.size(), 1);
+    }
+
+    // The certificate is checked: a server the system does not trust counts
+    // as no connection, and the request is never sent.
+    void untrustedCertificate()
+    {
+        QFile certificateFile(QStringLiteral(KELVANE_TEST_DATA_DIR "/untrusted-cert.pem"));
+        QFile keyFile(QStringLiteral(KELVANE_TEST_DATA_DIR "/untrusted-key.pem"));
+        QVERIFY(certificateFile.open(QIODevice::ReadOnly));
+        QVERIFY(keyFile.open(QIODevice::ReadOnly));
+        const QSslCertificate certificate(&certificateFile, QSsl::Pem);
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(certificate);
+        tls.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem));
+        LocalHttpServer server(&tls);
+        QVERIFY(server.isListening());
+        server.answer({"version:2.2.0.0\n"});
+
+        check(server.baseAddress());
+        QTRY_COMPARE_WITH_TIMEOUT(messages, QStringList{NoConnection}, 5000);
+        QCOMPARE(server.requests, QByteArrayList());
+
+        // The server itself is sound: a client that trusts it gets through.
+        QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+        trusting.addCaCertificate(certificate);
+        QSslSocket client;
+        client.setSslConfiguration(trusting);
+        client.connectToHostEncrypted(QStringLiteral("127.0.0.1"), QUrl(server.baseAddress()).port());
+        QTRY_VERIFY_WITH_TIMEOUT(client.isEncrypted(), 5000);
     }
 
     // A second check aborts the first, which never reports.
