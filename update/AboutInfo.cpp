@@ -1,6 +1,7 @@
 #include "update/AboutInfo.h"
 
 #include "app/Version.h"
+#include "update/UpdateLinks.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -9,7 +10,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const char *const UpdateViewPath = "update_view.php?software=artnetkelvane&currentversion=%1.%2.%3.%4";
 const char *const QtWebAddress = "https://www.qt.io/";
 // Qt is used under the GNU Lesser General Public License version 3.
 const char *const LicenceWebAddress = "https://www.gnu.org/licenses/lgpl-3.0.html";
@@ -45,7 +45,7 @@ AboutInfo::AboutInfo(const QString &sIconPath, const QString &sExtraText1, const
                                      .arg(QString::fromLatin1(KelvaneVersion::ApplicationName),
                                           KelvaneVersion::numberText(),
                                           QString::fromLatin1(KelvaneVersion::BuildDate),
-                                          KelvaneVersion::htmlLink(UpdateViewPath)));
+                                          KelvaneVersion::htmlLink(UpdateLinks::ViewPath)));
     pLabelMain->setObjectName(QStringLiteral("labelMain"));
 
     if (!sExtraText1.isEmpty()) {

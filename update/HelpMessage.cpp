@@ -1,13 +1,14 @@
 #include "update/HelpMessage.h"
 
 #include "app/Version.h"
+#include "update/UpdateLinks.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
 
 QString helpLink()
 {
-    return KelvaneVersion::htmlLink("help.php?software=artnetkelvane&currentversion=%1.%2.%3.%4");
+    return KelvaneVersion::htmlLink(UpdateLinks::HelpPath);
 }
 
 void showHelpMessage(QWidget *pParent, const QString &sHelpLink)

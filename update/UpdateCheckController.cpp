@@ -4,6 +4,7 @@
 #include "config/SettingsStore.h"
 #include "timecode/Clock.h"
 #include "update/CheckSoftwareUpdate.h"
+#include "update/UpdateLinks.h"
 #include "update/UpdateSchedule.h"
 
 #include <QCoreApplication>
@@ -12,8 +13,6 @@
 #include <QWidget>
 
 namespace {
-const char *const UpdateCheckPath = "update_check.php?software=artnetkelvane";
-const char *const UpdateViewPath = "update_view.php?software=artnetkelvane&currentversion=%1.%2.%3.%4";
 // The automatic check waits until start-up has settled.
 constexpr uint AutomaticCheckDelaySeconds = 30;
 // Aborting a reply takes no time; this only bounds a stuck network stack.
@@ -46,7 +45,7 @@ QString UpdateCheckController::defaultWebAddress()
 
 QString UpdateCheckController::updateCheckAddress() const
 {
-    return sWebAddress + QString::fromLatin1(UpdateCheckPath);
+    return sWebAddress + QString::fromLatin1(UpdateLinks::CheckPath);
 }
 
 void UpdateCheckController::setRequestTimeout(int iMilliseconds)
@@ -82,7 +81,7 @@ void UpdateCheckController::CheckForSoftwareUpdate(bool GiveInfoForNoUpdates)
     if (GiveInfoForNoUpdates)
         pCheckSoftwareUpdate->setGiveInfoForNoUpdates(true);
     const QString sUpdateLink = QStringLiteral("<a href=\"%1\">%2</a>")
-                                    .arg((sWebAddress + QString::fromLatin1(UpdateViewPath)
+                                    .arg((sWebAddress + QString::fromLatin1(UpdateLinks::ViewPath)
                                                             .arg(KelvaneVersion::Major)
                                                             .arg(KelvaneVersion::Minor)
                                                             .arg(KelvaneVersion::Release)
