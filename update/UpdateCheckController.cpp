@@ -1,0 +1,151 @@
+#include "update/UpdateCheckController.h"
+
+#include "app/Version.h"
+#include "config/SettingsStore.h"
+#include "timecode/Clock.h"
+#include "update/CheckSoftwareUpdate.h"
+#include "update/UpdateLinks.h"
+#include "update/UpdateSchedule.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QThread>
+#include <QWidget>
+
+namespace {
+// The automatic check waits until start-up has settled.
+constexpr uint AutomaticCheckDelaySeconds = 30;
+// Aborting a reply takes no time; this only bounds a stuck network stack.
+constexpr unsigned long StopWaitMs = 3000;
+
+// Texts the user sees as the main window's.
+QString windowText(const char *sText)
+{
+    return QCoreApplication::translate("Kelvane", sText);
+}
+}
+
+UpdateCheckController::UpdateCheckController(QWidget *pParentWindow, const QString &sWebAddress)
+    : QObject(pParentWindow)
+    , pParentWindow(pParentWindow)
+    , sWebAddress(sWebAddress)
+    , iRequestTimeoutMs(CheckSoftwareUpdate::DefaultRequestTimeoutMs)
+{
+}
+
+UpdateCheckController::~UpdateCheckController()
+{
+    stop();
+}
+
+QString UpdateCheckController::defaultWebAddress()
+{
+    return QString::fromLatin1(KelvaneVersion::WebAddress);
+}
+
+QString UpdateCheckController::updateCheckAddress() const
+{
+    return sWebAddress + QString::fromLatin1(UpdateLinks::CheckPath);
+}
+
+void UpdateCheckController::setRequestTimeout(int iMilliseconds)
+{
+    iRequestTimeoutMs = iMilliseconds;
+    if (pCheckSoftwareUpdate)
+        pCheckSoftwareUpdate->setRequestTimeout(iMilliseconds);
+}
+
+void UpdateCheckController::checkAtStart(bool bNoUpdateCheck)
+{
+    if (!bNoUpdateCheck)
+        CheckForSoftwareUpdate(false);
+}
+
+void UpdateCheckController::CheckForSoftwareUpdate()
+{
+    CheckForSoftwareUpdate(true);
+}
+
+void UpdateCheckController::CheckForSoftwareUpdate(bool GiveInfoForNoUpdates)
+{
+    {
+        SettingsStore store;
+        const QDate today = Clock::current().currentDateTime().date();
+        if (!claimUpdateCheck(store, today, !GiveInfoForNoUpdates))
+            return;
+    }
+
+    if (!pCheckSoftwareUpdate)
+        createChecker();
+
+    if (GiveInfoForNoUpdates)
+        pCheckSoftwareUpdate->setGiveInfoForNoUpdates(true);
+    const QString sUpdateLink = QStringLiteral("<a href=\"%1\">%2</a>")
+                                    .arg((sWebAddress + QString::fromLatin1(UpdateLinks::ViewPath)
+                                                            .arg(KelvaneVersion::Major)
+                                                            .arg(KelvaneVersion::Minor)
+                                                            .arg(KelvaneVersion::Release)
+                                                            .arg(KelvaneVersion::Build))
+                                             .toHtmlEscaped(),
+                                         sWebAddress.toHtmlEscaped());
+    pCheckSoftwareUpdate->setMessageTemplate(
+        windowText("<center>A new version %1 is available!</b><br>Download the update here :<br>%2</center>")
+            .arg(QStringLiteral("$$$VERSION$$$"), sUpdateLink));
+    pCheckSoftwareUpdate->setOwnVersion(KelvaneVersion::Major, KelvaneVersion::Minor, KelvaneVersion::Release,
+                                        KelvaneVersion::Build);
+
+    emit signalCheckForUpdate(updateCheckAddress(), GiveInfoForNoUpdates ? 0 : AutomaticCheckDelaySeconds);
+}
+
+void UpdateCheckController::createChecker()
+{
+    pCheckSoftwareUpdate = new CheckSoftwareUpdate;
+    pCheckSoftwareUpdate->setRequestTimeout(iRequestTimeoutMs);
+    pThreadCheckSoftwareUpdate = new QThread;
+    pThreadCheckSoftwareUpdate->setObjectName(QStringLiteral("CheckSoftwareUpdate"));
+    pCheckSoftwareUpdate->moveToThread(pThreadCheckSoftwareUpdate);
+
+    connect(pCheckSoftwareUpdate, &CheckSoftwareUpdate::signalViewUpdateRequest, this,
+            &UpdateCheckController::slotMessageUpdateCheckMessage);
+    // Direct: the window may be waiting for the thread's end, so the quit
+    // must not queue behind it.
+    connect(pCheckSoftwareUpdate, &QObject::destroyed, pThreadCheckSoftwareUpdate, &QThread::quit,
+            Qt::DirectConnection);
+    connect(this, &UpdateCheckController::signalCheckForUpdate, pCheckSoftwareUpdate,
+            &CheckSoftwareUpdate::slotCheckForUpdate);
+    pThreadCheckSoftwareUpdate->start(QThread::LowPriority);
+}
+
+void UpdateCheckController::stop()
+{
+    if (!pCheckSoftwareUpdate)
+        return;
+    CheckSoftwareUpdate *checker = pCheckSoftwareUpdate;
+    QThread *thread = pThreadCheckSoftwareUpdate;
+    pCheckSoftwareUpdate = nullptr;
+    pThreadCheckSoftwareUpdate = nullptr;
+
+    // Nothing reaches the user after this, even from a reply in flight.
+    disconnect(checker, nullptr, this, nullptr);
+    disconnect(this, nullptr, checker, nullptr);
+    // Deleted in its own thread, which aborts a running reply; its end
+    // quits the thread.
+    checker->deleteLater();
+    if (thread->wait(StopWaitMs)) {
+        delete thread;
+    } else {
+        // Never block the window's close on the network: the thread ends
+        // and deletes itself whenever the network stack lets go.
+        connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        if (thread->isFinished())
+            thread->deleteLater();
+    }
+}
+
+void UpdateCheckController::slotMessageUpdateCheckMessage(QString sMessageUpdateInfo)
+{
+    // A message already on its way from a checker that was stopped since.
+    if (sender() && sender() != pCheckSoftwareUpdate)
+        return;
+    QMessageBox::information(pParentWindow, windowText("Check for Updates"), sMessageUpdateInfo, QMessageBox::Ok);
+}
