@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "app/core/CommandLine.h"
 #include "CommandLineExpected.h"
 #include "config/PlacesLayout.h"
 #include "config/SettingsStore.h"

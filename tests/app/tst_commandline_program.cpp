@@ -3,7 +3,7 @@
 #include "config/PlacesLayout.h"
 #include "config/SettingsStore.h"
 #include "StoreFixture.h"
-#include "app/WorkerThreads.h"
+#include "app/core/WorkerThreads.h"
 
 #include <QApplication>
 #include <QDirIterator>

@@ -3,7 +3,7 @@
 #include "config/ui/PushButtonId.h"
 #include "config/SettingsStore.h"
 #include "StoreFixture.h"
-#include "app/WorkerThreads.h"
+#include "app/core/WorkerThreads.h"
 
 #include <QAction>
 #include <QHBoxLayout>

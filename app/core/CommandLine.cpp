@@ -1,6 +1,7 @@
-#include "app/CommandLine.h"
+#include "app/core/CommandLine.h"
 
 #include "app/Version.h"
+#include "config/PlaceCode.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -79,7 +80,7 @@ Match applyOption(const QString &argument, CommandLineStruct &record)
         setFrameFormat(record, 3);
     } else if (isOneOf(argument, {"systemtime", "/systemtime", "-systemtime", "p0", "/p0", "-p0"})) {
         record.bHasPlace = true;
-        record.iPlace = -3;
+        record.iPlace = PlaceCode::SystemTime;
     } else if (isOneOf(argument, {"starttime", "/starttime", "-starttime"})) {
         // Accepted for old start scripts; it changes nothing.
     } else if (prefixedNumber(argument, 'p', false, &number) || prefixedNumber(argument, 'p', true, &number)) {
