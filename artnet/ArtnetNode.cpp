@@ -1,6 +1,6 @@
 #include "artnet/ArtnetNode.h"
 
-#include "artnet/ArtnetLog.h"
+#include "config/StandardOutput.h"
 #include "artnet/ArtnetPacket.h"
 
 #include <QMutexLocker>

@@ -2,11 +2,11 @@
 
 #include "app/Version.h"
 #include "config/PlaceCode.h"
+#include "config/StandardOutput.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 
-#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -114,12 +114,6 @@ QString versionLine()
 const char *const HelpComment = "don't translate or change the right side of parameters before symbol - "
                                 "make sure the right count of space placeholders for alignment before symbol -";
 
-void writeToStdout(const QByteArray &bytes)
-{
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
 } // namespace
 
 CommandLineOutcome parseCommandLine(const QStringList &arguments, CommandLineStruct *record)
@@ -201,7 +195,7 @@ void handleCommandLine(CommandLineStruct *record)
 
     if (outcome.action == CommandLineAction::Continue)
         return;
-    writeToStdout(outcome.action == CommandLineAction::PrintVersion ? versionOutput() : helpOutput());
+    writeToStandardOutput(outcome.action == CommandLineAction::PrintVersion ? versionOutput() : helpOutput());
     // The window is half built and nothing is stored yet: leave at once,
     // without running destructors of objects the application still uses
     // (and without a leak report for them in sanitizer builds).
