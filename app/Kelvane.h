@@ -1,14 +1,14 @@
 #pragma once
 
-#include "app/CommandLine.h"
+#include "app/core/CommandLine.h"
+#include "app/core/GeneratorCore.h"
 
 #include <QColor>
 #include <QMainWindow>
 #include <QString>
 
+#include <optional>
 #include <vector>
-
-#include "app/DmxRemoteControl.h"
 
 class QAction;
 class QButtonGroup;
@@ -24,48 +24,42 @@ class QResizeEvent;
 class QTimer;
 class QVBoxLayout;
 
-class artnet;
 class AboutInfo;
 class CheckSoftwareUpdate;
-class Playlist;
 class PushButtonId;
 class Settings;
-class TimecodeCalculator;
-struct SettingStruct;
-struct SettingStructItem;
 
-// The main window. Owns the configuration record, the three workers and,
-// while they exist, the settings and About windows.
+// The main window. Holds the generator core (configuration and workers) and,
+// while they exist, the settings and About windows; its buttons give the
+// core commands and its display mirrors the core's state.
 class Kelvane : public QMainWindow
 {
     Q_OBJECT
 public:
     explicit Kelvane(QWidget *parent = nullptr);
+    // With stand-ins for the network, so tests run the window without sockets.
+    explicit Kelvane(std::optional<NetworkSeam> network, QWidget *parent = nullptr);
     ~Kelvane() override;
 
+    GeneratorCore &core() { return *pCore; }
+
 protected:
-    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
-signals:
-    // A place (heap copy, ownership passes to the receiver) or system time
-    // (null record, -3) for the calculator.
-    void signalClickedFile(SettingStructItem *stSettingItem, int iFileNumber);
-
 public slots:
-    // From the calculator.
+    // State from the core.
     void slotBlinkTimecode(bool bPause, bool bFreeze);
     void slotChangedPlayPause(bool bPause);
     void slotChangedFile(int iFileNumber);
     void slotArtnetCheckDmxIn();
     void slotSendTimecodeTimeOut(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type);
     void slotChangedTimeReset();
-    // From the playlist: -3 system time, -2 exit, 1 .. n place n.
+    // A playlist code, as the core takes it.
     void slotActivatedPlaylistItem(int iPlace);
 
-    // Place selection: -3 system time, 0 .. iCountOfPlaces - 1 a place.
+    // Place selection: PlaceCode::SystemTime or 0 .. iCountOfPlaces - 1.
     void slotClickedFile(uint iFileNumber);
     void slotClickedFile(int iFileNumber);
     void slotClickedFile0();
@@ -78,36 +72,23 @@ public slots:
     void slotSettingsChangedToDefaultExtern();
 
 private:
-    // Building (constructor step 11).
     void buildActions();
     void buildButtons();
     void buildDisplayAndLayouts();
+    void connectCore();
 
     // Place buttons.
     void refreshPlaceButtons();
     void highlightPlace(int iSelected);
     void setDefaultsRoutine();
     void closeSettingsWindow();
-
-    // Workers (constructor step 16, settings changes, shutdown).
-    void createWorkers();
-    void createArtnet();
-    void createCalculator();
-    void createPlaylist();
-    void connectTimecodeToArtnet();
-    void disconnectTimecodeFromArtnet();
-    void reconfigureArtnet();
-    void stopWorkers();
-    void applyStartOptions();
-    void performDmxCommand(const DmxRemoteControl::Command &command);
+    void showFrameFormat(int iFormat);
 
 private:
-    // Start options of this run; read by the start-up steps 4, 7, 13 and
-    // 17 and by the playlist's creation.
+    // Start options of this run.
     CommandLineStruct stCommandLine;
     bool bVerbose = false;
-    artnet *pArtnet = nullptr;
-    int iDmxLastChannel = -1;
+    GeneratorCore *pCore = nullptr;
 
     QMenu *pContextMenu = nullptr;
     QAction *pActionNewSettings = nullptr;
@@ -147,13 +128,10 @@ private:
     QHBoxLayout *pLayoutTransport = nullptr;
     std::vector<QHBoxLayout *> pLayoutsPlaces;
     QWidget *pCentralWidget = nullptr;
-    TimecodeCalculator *pCalculator = nullptr;
-    Playlist *pPlaylist = nullptr;
     QTimer *pTimerBlink = nullptr;
     bool bBlinkState = false;
     std::vector<PushButtonId *> pButtonsPlace;
     PushButtonId *pButtonSystemTime = nullptr;
     QPushButton *pButtonEdit = nullptr;
-    SettingStruct *pSettingStruct = nullptr;
     Settings *pSettings = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "app/Kelvane.h"
 
 #include "app/MainWindowLayout.h"
+#include "config/PlaceCode.h"
 #include "config/PlacesLayout.h"
 #include "config/ui/PushButtonId.h"
 #include "timecode/TimeCode.h"
@@ -86,7 +87,7 @@ void Kelvane::buildButtons()
     pButtonPlayPause->setShortcut(QKeySequence(Qt::Key_Space));
     pButtonPlayPause->setCheckable(true);
 
-    pButtonSystemTime = new PushButtonId(QIcon(QStringLiteral(":/images/clock.xpm")), QString(), -3, this);
+    pButtonSystemTime = new PushButtonId(QIcon(QStringLiteral(":/images/clock.xpm")), QString(), uint(PlaceCode::SystemTime), this);
     pButtonSystemTime->setObjectName(QStringLiteral("buttonSystemTime"));
     pButtonSystemTime->setToolTip(tr("Ctrl+0 - initializes Systemtime"));
     pButtonSystemTime->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));

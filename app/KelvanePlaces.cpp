@@ -2,8 +2,8 @@
 #include "app/Kelvane.h"
 
 #include "app/PlaceHighlight.h"
+#include "config/PlaceCode.h"
 #include "config/PlacesLayout.h"
-#include "playlist/Playlist.h"
 #include "config/ui/PushButtonId.h"
 #include "config/SettingStruct.h"
 #include "config/SettingsStore.h"
@@ -14,68 +14,59 @@
 #include <QLabel>
 #include <QLCDNumber>
 #include <QPalette>
+#include <QButtonGroup>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
 void Kelvane::slotClickedFile(uint iFileNumber)
 {
-    // The clock button's id -3 arrives in its unsigned form.
+    // The clock button's id arrives in its unsigned form.
     slotClickedFile(static_cast<int>(iFileNumber));
 }
 
 void Kelvane::slotClickedFile(int iFileNumber)
 {
-    if (iFileNumber == -3) {
-        emit signalClickedFile(nullptr, -3);
-        return;
-    }
-    // The copy belongs to the calculator: without one nobody would free it.
-    if (iFileNumber < 0 || iFileNumber >= iCountOfPlaces || !pSettingStruct || !pCalculator)
-        return;
-    auto *stSettingItem = new SettingStructItem;
-    SetDefaultItem(stSettingItem);
-    GetItem(stSettingItem, iFileNumber, pSettingStruct);
-    emit signalClickedFile(stSettingItem, iFileNumber);
+    pCore->selectPlace(iFileNumber);
 }
 
 void Kelvane::slotClickedFile0()
 {
-    slotClickedFile(-3);
+    slotClickedFile(PlaceCode::SystemTime);
 }
 
 void Kelvane::slotActivatedPlaylistItem(int iPlace)
 {
-    if (iPlace == -3)
-        slotClickedFile(-3);
-    else if (iPlace == -2)
-        close();
-    else if (iPlace >= 1 && iPlace <= iCountOfPlaces)
-        slotClickedFile(iPlace - 1);
+    pCore->activatePlaylistItem(iPlace);
+}
+
+void Kelvane::slotArtnetCheckDmxIn()
+{
+    pCore->checkDmxIn();
 }
 
 void Kelvane::slotChangedFile(int iFileNumber)
 {
-    if (iFileNumber == -3 || (iFileNumber >= 0 && iFileNumber < iCountOfPlaces))
+    if (iFileNumber == PlaceCode::SystemTime || (iFileNumber >= 0 && iFileNumber < iCountOfPlaces))
         highlightPlace(iFileNumber);
 }
 
 void Kelvane::slotChangedTimeReset()
 {
-    highlightPlace(-1);
+    highlightPlace(PlaceCode::None);
 }
 
 void Kelvane::highlightPlace(int iSelected)
 {
     if (pButtonSystemTime)
         pButtonSystemTime->setPalette(
-            QPalette(iSelected == -3 ? PlaceHighlight::selectedColor() : colorDefault));
+            QPalette(iSelected == PlaceCode::SystemTime ? PlaceHighlight::selectedColor() : colorDefault));
     for (int i = 0; i < int(pButtonsPlace.size()); ++i) {
         PushButtonId *button = pButtonsPlace[size_t(i)];
         if (!button)
             continue;
         SettingStructItem stItem;
-        GetItem(&stItem, i, pSettingStruct);
+        GetItem(&stItem, i, pCore->settingStruct());
         button->setPalette(QPalette(PlaceHighlight::placeColor(stItem, i == iSelected, colorDefault)));
     }
 }
@@ -84,7 +75,7 @@ void Kelvane::refreshPlaceButtons()
 {
     for (int i = 0; i < iCountOfPlaces; ++i) {
         SettingStructItem stItem;
-        GetItem(&stItem, i, pSettingStruct);
+        GetItem(&stItem, i, pCore->settingStruct());
         if (i >= int(pButtonsPlace.size()) || !pButtonsPlace[size_t(i)])
             continue;
         PushButtonId *button = pButtonsPlace[size_t(i)];
@@ -141,8 +132,7 @@ void Kelvane::slotBlinkingTimecode(bool ForceEnable)
 
 void Kelvane::slotSettingsPlaylistOnOff()
 {
-    if (pPlaylist)
-        pPlaylist->bEnabled = !pPlaylist->bEnabled;
+    pCore->togglePlaylist();
 }
 
 void Kelvane::closeSettingsWindow()
@@ -157,14 +147,9 @@ void Kelvane::closeSettingsWindow()
 
 void Kelvane::slotSettingsChanged()
 {
-    if (pSettingStruct) {
-        WriteSettingStruct(pSettingStruct);
-        if (pPlaylist)
-            pPlaylist->writeSettings();
-        reconfigureArtnet();
-    }
+    pCore->applyConfiguration();
     refreshPlaceButtons();
-    highlightPlace(-1);
+    highlightPlace(PlaceCode::None);
     closeSettingsWindow();
 }
 
@@ -175,13 +160,9 @@ void Kelvane::slotSettingsChangedCancel()
 
 void Kelvane::setDefaultsRoutine()
 {
-    if (pPlaylist)
-        pPlaylist->bEnabled = false;
-    SetDefaultSettingStruct(pSettingStruct);
-    if (pPlaylist)
-        pPlaylist->clearItems();
+    pCore->restoreDefaults();
     refreshPlaceButtons();
-    highlightPlace(-1);
+    highlightPlace(PlaceCode::None);
     closeSettingsWindow();
 }
 
@@ -190,26 +171,30 @@ void Kelvane::slotSettingsChangedToDefaultExtern()
     RemoveAllSettings();
     setDefaultsRoutine();
     slotSettingsChanged();
-    refreshPlaceButtons();
-    highlightPlace(-1);
-    // About window: comes with the About window itself.
 }
 
-void Kelvane::performDmxCommand(const DmxRemoteControl::Command &command)
+void Kelvane::showFrameFormat(int iFormat)
 {
-    using DmxRemoteControl::Action;
-    QAbstractButton *button = nullptr;
-    switch (command.action) {
-    case Action::None: return;
-    case Action::Frame24: button = pRadioButton24Fps; break;
-    case Action::Frame25: button = pRadioButton25Fps; break;
-    case Action::Frame30Drop: button = pRadioButton30DropFps; break;
-    case Action::Frame30: button = pRadioButton30Fps; break;
-    case Action::Reset: button = pButtonReset; break;
-    case Action::Freeze: button = pButtonFreeze; break;
-    case Action::PlayPause: button = pButtonPlayPause; break;
-    case Action::SelectPlace: slotClickedFile(command.iPlace); return;
-    }
-    if (button)
-        button->click();
+    if (QAbstractButton *button = pButtonGroupFps ? pButtonGroupFps->button(iFormat) : nullptr)
+        button->setChecked(true);
+}
+
+void Kelvane::connectCore()
+{
+    connect(pButtonPlayPause, &QPushButton::clicked, pCore, &GeneratorCore::togglePlayPause);
+    connect(pButtonFreeze, &QPushButton::clicked, pCore, &GeneratorCore::toggleFreeze);
+    connect(pButtonReset, &QPushButton::clicked, pCore, &GeneratorCore::resetTime);
+    connect(pButtonGroupFps, &QButtonGroup::idClicked, pCore, &GeneratorCore::setFrameFormat);
+
+    connect(pCore, &GeneratorCore::signalSendTimecodeTimeOut, this, &Kelvane::slotSendTimecodeTimeOut);
+    connect(pCore, &GeneratorCore::signalChangedFreeze, this, &Kelvane::slotBlinkTimecode);
+    // Remote control freezes too; the button shows the state, not the last click.
+    connect(pCore, &GeneratorCore::signalChangedFreeze, pButtonFreeze,
+            [this](bool, bool bFreezeNow) { pButtonFreeze->setChecked(bFreezeNow); });
+    connect(pCore, &GeneratorCore::signalChangedPlayPause, this, &Kelvane::slotBlinkTimecode);
+    connect(pCore, &GeneratorCore::signalChangedPlayPause, this, &Kelvane::slotChangedPlayPause);
+    connect(pCore, &GeneratorCore::signalChangedFile, this, &Kelvane::slotChangedFile);
+    connect(pCore, &GeneratorCore::signalChangedTimeReset, this, &Kelvane::slotChangedTimeReset);
+    connect(pCore, &GeneratorCore::signalChangedFrameFormat, this, &Kelvane::showFrameFormat);
+    connect(pCore, &GeneratorCore::signalClose, this, &QWidget::close);
 }

@@ -1,7 +1,7 @@
 #include "app/Kelvane.h"
-#include "app/QuitOnSignal.h"
+#include "app/core/QuitOnSignal.h"
 #include "app/Translation.h"
-#include "app/WorkerThreads.h"
+#include "app/core/WorkerThreads.h"
 
 #include <QApplication>
 #include <QCoreApplication>

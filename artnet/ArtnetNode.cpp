@@ -1,6 +1,6 @@
 #include "artnet/ArtnetNode.h"
 
-#include "artnet/ArtnetLog.h"
+#include "config/StandardOutput.h"
 #include "artnet/ArtnetPacket.h"
 
 #include <QMutexLocker>
@@ -25,9 +25,12 @@ artnet::artnet(bool bVerbose) : bVerbose(bVerbose)
     readInterfaces();
 }
 
-artnet::artnet(bool bVerbose, const QList<ArtnetInterfaceSource> &interfaceSources)
-    : bVerbose(bVerbose), interfaceSources(interfaceSources), bUseSystemInterfaces(false)
+artnet::artnet(bool bVerbose, const QList<ArtnetInterfaceSource> &interfaceSources, DatagramSink datagramSink)
+    : bVerbose(bVerbose), interfaceSources(interfaceSources), bUseSystemInterfaces(false),
+      datagramSink(std::move(datagramSink))
 {
+    if (this->datagramSink)
+        bSocketOpen = true;
     readInterfaces();
 }
 
@@ -171,7 +174,13 @@ qint64 artnet::sendDatagram(const char *pData, quint16 iLength, QHostAddress *pD
         return -2;
     if (iLength == 0)
         return -3;
-    if (!pDest || !pUdpSocket)
+    if (!pDest)
+        return -1;
+    if (datagramSink) {
+        datagramSink(QByteArray(pData, iLength), *pDest);
+        return iLength;
+    }
+    if (!pUdpSocket)
         return -1;
     return pUdpSocket->writeDatagram(pData, iLength, *pDest, ArtnetPacket::Port);
 }
@@ -260,7 +269,7 @@ void artnet::handlePacket(QByteArray datagram, QHostAddress sender)
         return;
     case ArtnetPacket::OpDmx: {
         QMutexLocker locker(&mutex);
-        if (!pDmxIn)
+        if (!pDmxIn || !bDmxInReady)
             return;
         const uchar *pData = nullptr;
         quint16 iLength = 0;
@@ -352,6 +361,14 @@ bool artnet::enableDmxIn()
     }
     bDmxInReady = true;
     return true;
+}
+
+void artnet::disableDmxIn()
+{
+    QMutexLocker locker(&mutex);
+    bDmxInReady = false;
+    iDmxInNew = 0;
+    iDmxInLength = 0;
 }
 
 bool artnet::getDmxIn(uchar *pBuffer, quint16 *piLength)

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 class QUdpSocket;
 
@@ -21,9 +22,15 @@ class artnet : public QObject
 {
     Q_OBJECT
 public:
+    // Takes every datagram the node would send to port 6454 of destination.
+    // With a sink the node opens no socket; what it receives is handed to
+    // handlePacket() instead, so its decisions can be watched without a network.
+    using DatagramSink = std::function<void(const QByteArray &datagram, const QHostAddress &destination)>;
+
     explicit artnet(bool bVerbose);
-    // Discovery over the given interfaces instead of the machine's.
-    artnet(bool bVerbose, const QList<ArtnetInterfaceSource> &interfaceSources);
+    // Discovery over the given interfaces instead of the machine's, and
+    // optionally a sink instead of the socket.
+    artnet(bool bVerbose, const QList<ArtnetInterfaceSource> &interfaceSources, DatagramSink datagramSink = {});
     ~artnet() override;
 
     void setNames(QString sShort, QString sLong);
@@ -35,6 +42,9 @@ public:
     bool setDmxInUniverse(uint iUniverse);
     void setSendInterface(QString sNetwork);
     bool getDmxIn(uchar *pBuffer, quint16 *piLength);
+    // Stops taking DMX frames and announcing the input port in poll replies
+    // until the next getDmxIn() asks for input again.
+    void disableDmxIn();
     bool getInterfaceInfo(int iIndex, int *piNetwork, QString *psName);
     bool readInterfaces();
 
@@ -90,6 +100,7 @@ private:
 
     QList<ArtnetInterfaceSource> interfaceSources;
     bool bUseSystemInterfaces = true;
+    const DatagramSink datagramSink;
     std::atomic<bool> bDmxInQueued{false};
     QByteArray datagramBuffer;
     mutable QMutex mutex;

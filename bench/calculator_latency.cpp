@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QThread>
+
+#include "app/core/WorkerThreads.h"
 #include <QTimer>
 
 #include <algorithm>
@@ -212,13 +214,9 @@ int main(int argc, char *argv[])
                      Qt::DirectConnection);
 
     // The same wiring as the main window's.
-    auto *thread = new QThread;
-    calc->moveToThread(thread);
+    QThread *thread = WorkerThreads::adopt(calc, "calculator");
     if (mode == QLatin1String("free"))
         QObject::connect(thread, &QThread::started, calc, &TimecodeCalculator::slotChangedTimeReset);
-    QObject::connect(thread, &QThread::started, calc, &TimecodeTimer::slotStart);
-    QObject::connect(calc, &TimecodeTimer::stoped, calc, &QObject::deleteLater);
-    QObject::connect(calc, &QObject::destroyed, thread, &QThread::quit, Qt::DirectConnection);
     QObject::connect(thread, &QThread::finished, &app, &QCoreApplication::quit);
 
     const qint64 cpuStart = nanosOf(CLOCK_PROCESS_CPUTIME_ID);
@@ -228,12 +226,11 @@ int main(int argc, char *argv[])
     QTimer::singleShot(duration * 1000, Qt::PreciseTimer, &app, [&] {
         cpuEnd = nanosOf(CLOCK_PROCESS_CPUTIME_ID);
         wallEnd = nanosOf(CLOCK_MONOTONIC);
-        QMetaObject::invokeMethod(calc, "slotStop");
+        WorkerThreads::stop(calc);
     });
-    thread->start(QThread::HighPriority);
+    WorkerThreads::start(thread, QThread::HighPriority);
     app.exec();
-    thread->wait();
-    delete thread;
+    WorkerThreads::waitForAll(5000);
 
     const double seconds = double(wallEnd - wallStart) / 1e9;
 

@@ -6,7 +6,7 @@
 function(kelvane_add_test name)
     cmake_parse_arguments(T "NETWORK" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
-    target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+    target_link_libraries(${name} PRIVATE Qt6::Test kelvane_build_options ${T_LIBS})
     add_test(NAME ${name} COMMAND ${name})
     set(env
         "QT_QPA_PLATFORM=offscreen"

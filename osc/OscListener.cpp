@@ -1,6 +1,6 @@
 #include "osc/OscListener.h"
 
-#include "artnet/ArtnetLog.h"
+#include "config/StandardOutput.h"
 
 #include <QNetworkDatagram>
 #include <QUdpSocket>

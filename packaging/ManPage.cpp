@@ -3,7 +3,7 @@
 //
 // Usage: kelvane_manpage OUTPUT TRANSLATIONS_DIRECTORY
 
-#include "app/CommandLineHelp.h"
+#include "app/core/CommandLineHelp.h"
 #include "app/Version.h"
 
 #include <cstdio>

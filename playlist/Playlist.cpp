@@ -6,11 +6,11 @@
 #include "playlist/PlaylistPersistence.h"
 #include "playlist/PlaylistText.h"
 #include "config/SettingsStore.h"
+#include "config/StandardOutput.h"
 
 #include <QDomElement>
 #include <QMutexLocker>
 
-#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -20,15 +20,6 @@ PlaylistStructItem withFreshActivation(const PlaylistStructItem &stItem)
     PlaylistStructItem stNew;
     stNew.stTime = stItem.stTime;
     return stNew;
-}
-
-// Log lines go to standard output as Latin-1, each written in one call and
-// flushed, so the other workers' lines cannot cut into it.
-void printLine(const QString &sLine)
-{
-    const QByteArray bytes = sLine.toLatin1() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
 }
 
 } // namespace
@@ -213,8 +204,8 @@ void Playlist::slotSendTimecodeTimeOut()
         return;
     if (bVerbose) {
         for (const QString &sLine : std::as_const(result.sFoundLines))
-            printLine(sLine);
-        printLine(QStringLiteral("activ place ") + ::itemText(stNow, result.iChosen));
+            writeVerboseLine(sLine);
+        writeVerboseLine(QStringLiteral("activ place ") + ::itemText(stNow, result.iChosen));
     }
     emit signalActivatedItem(result.iChosen);
 }

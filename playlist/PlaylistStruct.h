@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/PlaceCode.h"
+
 #include <QtGlobal>
 
 #include <limits>
@@ -8,9 +10,9 @@
 // 16 bits wide so that every configured place (up to 502) keeps its number
 // and never reads as one of the special codes below.
 namespace PlaylistPlace {
-constexpr qint16 SystemTime = -3;
-constexpr qint16 Exit = -2;
-constexpr qint16 NotSet = -1;
+constexpr qint16 SystemTime = PlaceCode::SystemTime;
+constexpr qint16 Exit = PlaceCode::Exit;
+constexpr qint16 NotSet = PlaceCode::None;
 }
 
 // -1 in a time field means "any".

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/PlaceCode.h"
 #include "config/SettingStruct.h"
 #include "timecode/TimeCode.h"
 #include "timecode/TimecodeTimer.h"
@@ -19,7 +20,7 @@ class TimecodeCalculator : public TimecodeTimer
     Q_OBJECT
 public:
     // System time, as place numbers travel through the program.
-    static constexpr int SystemTimePlace = -3;
+    static constexpr int SystemTimePlace = PlaceCode::SystemTime;
 
     TimecodeCalculator();
     ~TimecodeCalculator() override;

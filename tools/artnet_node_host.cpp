@@ -2,6 +2,8 @@
 // in a thread of its own at high priority, fed one time code value per frame
 // and asked for DMX input after each. For load runs inside scripts/netns.sh;
 // it broadcasts on every interface, so it refuses to start anywhere else.
+#include "app/core/NodeIdentity.h"
+#include "app/core/WorkerThreads.h"
 #include "artnet/ArtnetNode.h"
 
 #include <QCommandLineParser>
@@ -34,19 +36,10 @@ int main(int argc, char *argv[])
     const int iFps = qBound(1, parser.value("fps").toInt(), 30);
 
     auto *pNode = new artnet(parser.isSet("verbose"));
-    pNode->bShareAddress = true;
-    pNode->iVersionHi = 2;
-    pNode->iVersionLo = 1;
-    pNode->iOemHi = 12;
-    pNode->iOemLo = 17;
-    pNode->setNames(QStringLiteral("Kelvane"), QStringLiteral("ArtnetKelvane node host"));
-    pNode->setAnswerPoll(true);
+    applyNodeIdentity(*pNode);
     pNode->setDmxInUniverse(uint(parser.value("universe").toInt() - 1));
     pNode->setSendInterface(parser.value("interface"));
-    auto *pThread = new QThread;
-    QObject::connect(pNode, &QObject::destroyed, pThread, &QThread::quit, Qt::DirectConnection);
-    pNode->moveToThread(pThread);
-    pThread->start(QThread::HighPriority);
+    WorkerThreads::start(WorkerThreads::adopt(pNode, "artnet"), QThread::HighPriority);
 
     long long iValues = 0;
     long long iFrames = 0;
@@ -57,11 +50,12 @@ int main(int argc, char *argv[])
     QObject::connect(&timer, &QTimer::timeout, [&] {
         // One new value per tick, so a listener sees every gap the node makes.
         const qint64 iFrame = iValues;
-        QMetaObject::invokeMethod(pNode, "slotSendTimeCode", Qt::QueuedConnection,
-                                  Q_ARG(quint8, quint8(iFrame / iFps / 3600 % 24)),
-                                  Q_ARG(quint8, quint8(iFrame / iFps / 60 % 60)),
-                                  Q_ARG(quint8, quint8(iFrame / iFps % 60)), Q_ARG(quint8, quint8(iFrame % iFps)),
-                                  Q_ARG(quint8, quint8(iFps == 24 ? 0 : iFps == 25 ? 1 : 3)));
+        const quint8 code[] = {quint8(iFrame / iFps / 3600 % 24), quint8(iFrame / iFps / 60 % 60),
+                               quint8(iFrame / iFps % 60), quint8(iFrame % iFps),
+                               quint8(iFps == 24 ? 0 : iFps == 25 ? 1 : 3)};
+        QMetaObject::invokeMethod(
+            pNode, [pNode, code] { pNode->slotSendTimeCode(code[0], code[1], code[2], code[3], code[4]); },
+            Qt::QueuedConnection);
         ++iValues;
         uchar buffer[512];
         quint16 iLength = sizeof buffer;
@@ -73,9 +67,8 @@ int main(int argc, char *argv[])
     app.exec();
     timer.stop();
 
-    pNode->deleteLater();
-    pThread->wait();
-    delete pThread;
+    WorkerThreads::stop(static_cast<QObject *>(pNode));
+    WorkerThreads::waitForAll(5000);
     std::printf("artnet_node_host: %lld time code values queued, %lld DMX frames collected in %.3f s\n", iValues,
                 iFrames, double(clock.elapsed()) / 1000);
     return 0;

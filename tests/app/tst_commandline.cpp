@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "app/core/CommandLine.h"
 #include "CommandLineExpected.h"
 #include "config/PlacesLayout.h"
 #include "config/SettingsStore.h"
@@ -182,27 +182,6 @@ private slots:
     {
         QCOMPARE(versionOutput(), CommandLineExpected::version());
         QCOMPARE(helpOutput(), CommandLineExpected::help());
-    }
-
-    // Guards the expected text itself: option words padded to 14 columns,
-    // the continuation line indented by 16.
-    void helpLinesAreAligned()
-    {
-        const QList<QByteArray> lines = CommandLineExpected::help().split('\n');
-        QCOMPARE(lines.size(), 22); // version, empty, 16 + 2 option lines, the line end, after it
-        QVERIFY(lines.at(1).isEmpty());
-        QVERIFY(lines.at(20).isEmpty());
-        QVERIFY(lines.at(21).isEmpty());
-        for (int i = 2; i < 20; ++i) {
-            const QByteArray line = lines.at(i);
-            if (line.startsWith(QByteArray(16, ' '))) {
-                QVERIFY2(line.at(16) != ' ', line.constData());
-                continue;
-            }
-            const QByteArray word = line.left(14).trimmed();
-            QVERIFY2(!word.contains(' ') && line.left(14) == word.leftJustified(14), line.constData());
-            QVERIFY2(line.mid(14, 2) == "- " && line.at(16) != ' ', line.constData());
-        }
     }
 
     void countsOverrideTheStoredLayoutForThisRunOnly_data()

@@ -3,7 +3,7 @@
 #include "config/PlacesLayout.h"
 #include "config/SettingsStore.h"
 #include "StoreFixture.h"
-#include "app/WorkerThreads.h"
+#include "app/core/WorkerThreads.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -43,7 +43,7 @@ private slots:
     void init()
     {
         if (qgetenv("KELVANE_IN_NETNS") != "1")
-            QSKIP("starts the program: run inside scripts/netns.sh");
+            QFAIL("starts the program, which opens sockets: run inside scripts/netns.sh");
     }
 
     void versionAndHelpPrintExactlyAndEndBeforeTheWindow_data()

@@ -1,4 +1,4 @@
-#include "app/DmxRemoteControl.h"
+#include "app/core/DmxRemoteControl.h"
 
 #include <QtTest>
 

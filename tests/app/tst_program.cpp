@@ -173,7 +173,7 @@ private slots:
     void init()
     {
         if (qgetenv("KELVANE_IN_NETNS") != "1")
-            QSKIP("starts the program: run inside scripts/netns.sh");
+            QFAIL("starts the program, which opens sockets: run inside scripts/netns.sh");
         store = std::make_unique<TemporaryStore>();
         listener = std::make_unique<QUdpSocket>();
         QVERIFY(listener->bind(QHostAddress::AnyIPv4, ArtnetPort,
@@ -207,7 +207,7 @@ private slots:
         wait(3000);
         const double seconds = elapsed.elapsed() / 1000.0;
 
-        QSet<int> values;
+        QList<int> values;
         for (const TimeCodePacket &packet : timeCodes) {
             QCOMPARE(packet.bytes.size(), 20);
             QCOMPARE(packet.bytes.toHex().left(28), QByteArray("4172742d4e6574000097000e0000"));
@@ -220,10 +220,14 @@ private slots:
                      qPrintable(code.toString() + " received at " + packet.received.toString()));
             values << ((packet.hours() * 60 + packet.minutes()) * 60 + packet.seconds()) * 25 + packet.frame();
         }
-        // One datagram per value on this network, about 25 values a second.
-        QCOMPARE(values.size(), timeCodes.size());
-        QVERIFY2(timeCodes.size() >= seconds * 5 && timeCodes.size() <= seconds * 25 + 2,
-                 qPrintable(QStringLiteral("%1 values in %2 s").arg(timeCodes.size()).arg(seconds)));
+        // Every frame once, in order: one datagram per value on this network,
+        // none skipped, none repeated (across midnight too).
+        constexpr int FramesPerDay = 86400 * 25;
+        QVERIFY2(values.size() >= seconds * 20, qPrintable(QStringLiteral("%1 values in %2 s").arg(values.size()).arg(seconds)));
+        for (int i = 1; i < values.size(); ++i) {
+            const int step = (values[i] - values[i - 1] + FramesPerDay) % FramesPerDay;
+            QVERIFY2(step == 1, qPrintable(QStringLiteral("frame %1 followed by %2").arg(values[i - 1]).arg(values[i])));
+        }
 
         stop();
         QCOMPARE(SettingsStore().value("FrameFormat").toInt(), 0);

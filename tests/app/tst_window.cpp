@@ -3,7 +3,9 @@
 #include "config/ui/PushButtonId.h"
 #include "config/SettingsStore.h"
 #include "StoreFixture.h"
-#include "app/WorkerThreads.h"
+#include "TestNetwork.h"
+#include "ManualClock.h"
+#include "app/core/WorkerThreads.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -11,6 +13,7 @@
 #include <QLCDNumber>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
@@ -33,7 +36,7 @@ class TestWindow : public QObject
             settings.setValue("places_per_line", iPerLine);
             settings.setValue("FrameFormat", iFrameFormat);
         }
-        window = std::make_unique<Kelvane>();
+        window = std::make_unique<Kelvane>(silentTestNetwork());
         window->show();
         if (!QTest::qWaitForWindowActive(window.get()))
             qWarning("window not active");
@@ -67,8 +70,6 @@ class TestWindow : public QObject
 private slots:
     void init()
     {
-        if (qgetenv("KELVANE_IN_NETNS") != "1")
-            QSKIP("the window starts the Art-Net node: run inside scripts/netns.sh");
         store = std::make_unique<TemporaryStore>();
     }
     void cleanup()
@@ -398,14 +399,50 @@ private slots:
     {
         open();
         const QColor green(0, 255, 0);
-        QVERIFY(QMetaObject::invokeMethod(window.get(), "slotActivatedPlaylistItem", Q_ARG(int, 3)));
-        QTRY_COMPARE(colour(place(2)), green);
-        // 0, -1 and numbers past the places do nothing.
-        for (int iPlace : {0, -1, 10})
+        QSignalSpy confirmed(&window->core(), &GeneratorCore::signalChangedFile);
+        // 0, -1 and numbers past the places do nothing; 3 is the first that counts.
+        for (int iPlace : {0, -1, 10, 3})
             QVERIFY(QMetaObject::invokeMethod(window.get(), "slotActivatedPlaylistItem", Q_ARG(int, iPlace)));
+        QTRY_COMPARE(colour(place(2)), green);
+        QCOMPARE(confirmed.size(), 1);
+        QCOMPARE(confirmed.first().at(0).toInt(), 2);
+        QCOMPARE(colour(child<QWidget>("buttonSystemTime")), defaultColour());
         QVERIFY(QMetaObject::invokeMethod(window.get(), "slotActivatedPlaylistItem", Q_ARG(int, -3)));
         QTRY_COMPARE(colour(child<QWidget>("buttonSystemTime")), green);
         QCOMPARE(colour(place(2)), defaultColour());
+    }
+
+    void placeThatExitsAtItsEndClosesTheWindow()
+    {
+        ManualClock clock(QDateTime(QDate(2026, 12, 15), QTime(20, 0)));
+        const ScopedClock installed(clock);
+        {
+            SettingsStore settings;
+            settings.setValue("end_hour_0", 0);
+            settings.setValue("end_minute_0", 0);
+            settings.setValue("end_seconds_0", 1);
+            settings.setValue("exits_at_end_0", 1);
+        }
+        open();
+        QTest::keyClick(window.get(), Qt::Key_1, Qt::ControlModifier);
+        QTRY_COMPARE(colour(place(0)), QColor(0, 255, 0));
+        QTRY_VERIFY(!child<QPushButton>("buttonPlayPause")->isChecked());
+        clock.advance(2000);
+        QTRY_VERIFY(!window->isVisible());
+        window.reset(); // before the clock goes
+        QVERIFY(WorkerThreads::waitForAll(10000));
+    }
+
+    // Remote control and other front ends act through the core; the buttons follow.
+    void buttonsMirrorCommandsFromElsewhere()
+    {
+        open();
+        window->core().toggleFreeze();
+        QTRY_VERIFY(child<QPushButton>("buttonFreeze")->isChecked());
+        window->core().setFrameFormat(1);
+        QVERIFY(child<QRadioButton>("radioFrameFormat1")->isChecked());
+        window->core().togglePlayPause();
+        QTRY_VERIFY(!child<QPushButton>("buttonPlayPause")->isChecked());
     }
 };
 

@@ -2,7 +2,8 @@
 #include "app/PlaceHighlight.h"
 #include "config/SettingStruct.h"
 #include "app/TimecodeDisplay.h"
-#include "app/WorkerThreads.h"
+#include "app/core/WorkerThreads.h"
+#include "timecode/TimecodeTimer.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -119,32 +120,32 @@ private slots:
 
     // As at program end: the event loop is over, so only the wait itself can
     // delete the threads before the application object goes.
-    void waitForAllEndsAndDeletesTheWorkerThreads()
+    void stoppedWorkersEndTheirThreadsAndTheWaitDeletesThem()
     {
-        auto *thread = new QThread;
         auto *worker = new QObject;
-        connect(worker, &QObject::destroyed, thread, &QThread::quit, Qt::DirectConnection);
-        connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-        WorkerThreads::track(thread);
-        worker->moveToThread(thread);
-        thread->start();
-        const QPointer<QThread> watched(thread);
-        QMetaObject::invokeMethod(worker, &QObject::deleteLater, Qt::QueuedConnection);
+        auto *timerWorker = new TimecodeTimer(1000);
+        const QPointer<QThread> thread(WorkerThreads::adopt(worker, "plain"));
+        const QPointer<QThread> timerThread(WorkerThreads::adopt(timerWorker, "timer"));
+        WorkerThreads::start(thread, QThread::NormalPriority);
+        WorkerThreads::start(timerThread, QThread::NormalPriority);
+        QTRY_VERIFY(timerWorker->isTicking()); // started with its thread
+        WorkerThreads::stop(worker);
+        WorkerThreads::stop(timerWorker);
         QVERIFY(WorkerThreads::waitForAll(10000));
-        QVERIFY(watched.isNull());
+        QVERIFY(thread.isNull());
+        QVERIFY(timerThread.isNull());
     }
 
-    void aThreadThatDoesNotStopIsReportedAndKept()
+    void aWorkerThatDoesNotStopIsReportedAndKept()
     {
-        auto *thread = new QThread;
-        WorkerThreads::track(thread);
-        thread->start();
-        const QPointer<QThread> watched(thread);
+        auto *worker = new QObject;
+        const QPointer<QThread> thread(WorkerThreads::adopt(worker, "busy"));
+        WorkerThreads::start(thread, QThread::NormalPriority);
         QVERIFY(!WorkerThreads::waitForAll(50));
-        QVERIFY(!watched.isNull());
-        thread->quit();
+        QVERIFY(!thread.isNull());
+        WorkerThreads::stop(worker);
         QVERIFY(WorkerThreads::waitForAll(10000));
-        QVERIFY(watched.isNull());
+        QVERIFY(thread.isNull());
     }
 };
 

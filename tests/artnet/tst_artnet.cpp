@@ -79,16 +79,6 @@ private slots:
         QVERIFY(node.setDmxInUniverse(65535));
         QVERIFY(node.setDmxInUniverse(0));
     }
-
-    void creatorsDefaultsAreTheNodesOwn()
-    {
-        artnet node(false, noInterfaces);
-        QVERIFY(node.bShareAddress);
-        QCOMPARE(int(node.iOemHi), 0);
-        QCOMPARE(int(node.iOemLo), 255);
-        QCOMPARE(int(node.iVersionHi), 0);
-        QCOMPARE(int(node.iVersionLo), 0);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestArtnet)

@@ -131,7 +131,7 @@ private slots:
     void initTestCase()
     {
         if (qEnvironmentVariable("KELVANE_IN_NETNS") != QLatin1String("1"))
-            QSKIP("opens sockets: run inside scripts/netns.sh");
+            QFAIL("opens sockets: run inside scripts/netns.sh");
         // Locally delivered datagrams keep their order when sent from one CPU.
         cpu_set_t set;
         CPU_ZERO(&set);

@@ -21,7 +21,7 @@ struct CommandLineStruct
     bool bHasPlacesPerLine = false;
     int iArgPlacesPerLine = 0;
     bool bHasPlace = false;
-    int iPlace = 0; // -3 = system time, else the user's number minus 1
+    int iPlace = 0; // PlaceCode::SystemTime, else the user's number minus 1
     bool bHasArtnet = false;
     bool bArtnetOn = false;
 };

@@ -1,4 +1,4 @@
-#include "app/QuitOnSignal.h"
+#include "app/core/QuitOnSignal.h"
 
 #include <QCoreApplication>
 

@@ -17,7 +17,7 @@ enum class Action {
     Reset,
     Freeze,
     PlayPause,
-    SelectPlace, // iPlace: -3 for system time, else 0 .. N - 1
+    SelectPlace, // iPlace: PlaceCode::SystemTime, else 0 .. N - 1
 };
 
 struct Command

@@ -1,12 +1,13 @@
-#include "app/CommandLine.h"
+#include "app/core/CommandLine.h"
 
-#include "app/CommandLineHelp.h"
+#include "app/core/CommandLineHelp.h"
 #include "app/Version.h"
+#include "config/PlaceCode.h"
+#include "config/StandardOutput.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 
-#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -80,7 +81,7 @@ Match applyOption(const QString &argument, CommandLineStruct &record)
         setFrameFormat(record, 3);
     } else if (isOneOf(argument, {"systemtime", "/systemtime", "-systemtime", "p0", "/p0", "-p0"})) {
         record.bHasPlace = true;
-        record.iPlace = -3;
+        record.iPlace = PlaceCode::SystemTime;
     } else if (isOneOf(argument, {"starttime", "/starttime", "-starttime"})) {
         // Accepted for old start scripts; it changes nothing.
     } else if (prefixedNumber(argument, 'p', false, &number) || prefixedNumber(argument, 'p', true, &number)) {
@@ -111,11 +112,6 @@ QString versionLine()
              KelvaneVersion::numberText(), QLatin1String(KelvaneVersion::BuildDate));
 }
 
-void writeToStdout(const QByteArray &bytes)
-{
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
-}
 
 } // namespace
 
@@ -182,7 +178,7 @@ void handleCommandLine(CommandLineStruct *record)
 
     if (outcome.action == CommandLineAction::Continue)
         return;
-    writeToStdout(outcome.action == CommandLineAction::PrintVersion ? versionOutput() : helpOutput());
+    writeToStandardOutput(outcome.action == CommandLineAction::PrintVersion ? versionOutput() : helpOutput());
     // The window is half built and nothing is stored yet: leave at once,
     // without running destructors of objects the application still uses
     // (and without a leak report for them in sanitizer builds).

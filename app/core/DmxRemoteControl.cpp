@@ -1,4 +1,6 @@
-#include "app/DmxRemoteControl.h"
+#include "app/core/DmxRemoteControl.h"
+
+#include "config/PlaceCode.h"
 
 #include <array>
 
@@ -26,7 +28,7 @@ Command commandForChannel(int iChannel)
     case 5: return {Action::Reset, -1};
     case 6: return {Action::Freeze, -1};
     case 7: return {Action::PlayPause, -1};
-    case SystemTimeChannel: return {Action::SelectPlace, -3};
+    case SystemTimeChannel: return {Action::SelectPlace, PlaceCode::SystemTime};
     default: break;
     }
     if (iChannel >= FirstPlaceChannel)

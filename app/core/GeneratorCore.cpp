@@ -1,0 +1,278 @@
+#include "app/core/GeneratorCore.h"
+
+#include "app/core/CommandLine.h"
+#include "app/core/NodeIdentity.h"
+#include "app/core/WorkerThreads.h"
+#include "config/PlaceCode.h"
+#include "config/PlacesLayout.h"
+#include "config/SettingStruct.h"
+#include "config/SettingsStore.h"
+#include "playlist/Playlist.h"
+#include "timecode/TimecodeCalculator.h"
+
+namespace {
+// The five-argument form: to the configured broadcast address.
+constexpr auto sendTimeCodeSlot()
+{
+    return qOverload<quint8, quint8, quint8, quint8, quint8>(&artnet::slotSendTimeCode);
+}
+}
+
+GeneratorCoreOptions GeneratorCoreOptions::fromCommandLine(const CommandLineStruct &stCommandLine)
+{
+    GeneratorCoreOptions options;
+    options.bVerbose = stCommandLine.bHasVerbose && stCommandLine.bVerbose;
+    if (stCommandLine.bHasPlaylist)
+        options.playlistOn = stCommandLine.bPlaylistOn;
+    return options;
+}
+
+GeneratorCore::GeneratorCore(GeneratorCoreOptions options, QObject *parent)
+    : QObject(parent), options(std::move(options)), iSelectedPlace(PlaceCode::None)
+{
+    pSettingStruct = CreateSettingStruct();
+    SetDefaultSettingStruct(pSettingStruct);
+    ReadSettingStruct(pSettingStruct);
+    iStoredFrameFormat = SettingsStore().value(QStringLiteral("FrameFormat"), 0).toInt();
+    // A stored value outside the four types leaves the calculator's own.
+    iFrameFormat = isValidTimeCodeFormat(iStoredFrameFormat) ? iStoredFrameFormat : int(Fps24);
+}
+
+GeneratorCore::~GeneratorCore()
+{
+    stop();
+    DeleteSettingStruct(pSettingStruct);
+}
+
+void GeneratorCore::start()
+{
+    if (pArtnet || pCalculator || pPlaylist)
+        return;
+    createArtnet();
+    createCalculator();
+    createPlaylist();
+}
+
+void GeneratorCore::stop()
+{
+    WorkerThreads::stop(pPlaylist);
+    pPlaylist = nullptr;
+    WorkerThreads::stop(pCalculator);
+    pCalculator = nullptr;
+    WorkerThreads::stop(static_cast<QObject *>(pArtnet));
+    pArtnet = nullptr;
+}
+
+void GeneratorCore::createArtnet()
+{
+    pArtnet = options.network
+                  ? new artnet(options.bVerbose, options.network->interfaceSources, options.network->datagramSink)
+                  : new artnet(options.bVerbose);
+    applyNodeIdentity(*pArtnet);
+    pArtnet->setDmxInUniverse(uint(pSettingStruct->iDmxInUniverse - 1));
+    pArtnet->setSendInterface(pSettingStruct->sArtnetInterfaceName);
+    WorkerThreads::start(WorkerThreads::adopt(pArtnet, "artnet"), QThread::HighPriority);
+}
+
+void GeneratorCore::createCalculator()
+{
+    pCalculator = new TimecodeCalculator;
+    TimecodeCalculator *calculator = pCalculator;
+    QThread *thread = WorkerThreads::adopt(calculator, "calculator");
+    // Paused and reset before the thread runs, and reset again as it starts,
+    // so the first value counts from the moment the clock really ticks.
+    connect(thread, &QThread::started, calculator, &TimecodeCalculator::slotChangedTimeReset);
+
+    connect(this, &GeneratorCore::signalClickedFile, calculator, &TimecodeCalculator::slotChangedFile);
+    connect(calculator, &TimecodeCalculator::signalChangedPlayPause, this, [this](bool bPauseNow, bool bFreezeNow) {
+        bPause = bPauseNow;
+        bFreeze = bFreezeNow;
+        emit signalChangedPlayPause(bPauseNow, bFreezeNow);
+    });
+    connect(calculator, &TimecodeCalculator::signalChangedFreeze, this, [this](bool bPauseNow, bool bFreezeNow) {
+        bPause = bPauseNow;
+        bFreeze = bFreezeNow;
+        emit signalChangedFreeze(bPauseNow, bFreezeNow);
+    });
+    connect(calculator, &TimecodeCalculator::signalChangedFile, this, [this](int iFileNumber) {
+        iSelectedPlace = iFileNumber;
+        emit signalChangedFile(iFileNumber);
+    });
+    connect(calculator, &TimecodeCalculator::signalChangedTimeReset, this, [this] {
+        iSelectedPlace = PlaceCode::None;
+        emit signalChangedTimeReset();
+    });
+    if (pSettingStruct->bArtnetProtocolOn)
+        connectTimecodeToArtnet();
+    connect(calculator, &TimecodeCalculator::signalArtnetCheckDmxIn, this, &GeneratorCore::checkDmxIn);
+    connect(calculator, &TimecodeCalculator::signalSendTimecodeTimeOut, this,
+            &GeneratorCore::signalSendTimecodeTimeOut);
+    connect(calculator, &TimecodeCalculator::signalClose, this, &GeneratorCore::signalClose);
+
+    // Still in this thread: nothing else touches the calculator yet.
+    calculator->slotChangedFrames(TimeCodeFormat(iFrameFormat));
+    calculator->setPause(true);
+    calculator->slotChangedTimeReset();
+    WorkerThreads::start(thread, QThread::HighPriority);
+}
+
+void GeneratorCore::createPlaylist()
+{
+    pPlaylist = new Playlist(options.bVerbose);
+    pPlaylist->readSettings(options.playlistOn.has_value(), options.playlistOn.value_or(false));
+    QThread *thread = WorkerThreads::adopt(pPlaylist, "playlist");
+    // An entry due at start must not wait for the first 30 s tick.
+    connect(thread, &QThread::started, pPlaylist, &Playlist::slotSendTimecodeTimeOut);
+    connect(pPlaylist, &Playlist::signalActivatedItem, this, &GeneratorCore::activatePlaylistItem);
+    WorkerThreads::start(thread, QThread::NormalPriority);
+}
+
+void GeneratorCore::connectTimecodeToArtnet()
+{
+    if (pCalculator && pArtnet)
+        connect(pCalculator, &TimecodeCalculator::signalSendTimecodeTimeOut, pArtnet, sendTimeCodeSlot(),
+                Qt::UniqueConnection);
+}
+
+void GeneratorCore::disconnectTimecodeFromArtnet()
+{
+    if (pCalculator && pArtnet)
+        disconnect(pCalculator, &TimecodeCalculator::signalSendTimecodeTimeOut, pArtnet, sendTimeCodeSlot());
+}
+
+void GeneratorCore::reconfigureNode()
+{
+    if (!pArtnet)
+        return;
+    disconnectTimecodeFromArtnet();
+    // The configuration counts universes from 1, the wire from 0.
+    pArtnet->setDmxInUniverse(uint(pSettingStruct->iDmxInUniverse - 1));
+    pArtnet->setSendInterface(pSettingStruct->sArtnetInterfaceName);
+    if (!pSettingStruct->bDmxInEnabled)
+        pArtnet->disableDmxIn();
+    if (pSettingStruct->bArtnetProtocolOn)
+        connectTimecodeToArtnet();
+}
+
+void GeneratorCore::applyConfiguration()
+{
+    WriteSettingStruct(pSettingStruct);
+    if (pPlaylist)
+        pPlaylist->writeSettings();
+    reconfigureNode();
+}
+
+void GeneratorCore::restoreDefaults()
+{
+    if (pPlaylist)
+        pPlaylist->bEnabled = false;
+    SetDefaultSettingStruct(pSettingStruct);
+    if (pPlaylist)
+        pPlaylist->clearItems();
+}
+
+void GeneratorCore::applyStartOptions(const CommandLineStruct &stCommandLine)
+{
+    if (stCommandLine.bHasFrameFormat)
+        setFrameFormat(stCommandLine.iFrameFormat);
+    if (stCommandLine.bHasPlace)
+        selectPlace(stCommandLine.iPlace);
+    if (stCommandLine.bHasArtnet) {
+        pSettingStruct->bArtnetProtocolOn = stCommandLine.bArtnetOn ? 1 : 0;
+        reconfigureNode();
+    }
+}
+
+void GeneratorCore::selectPlace(int iPlace)
+{
+    // The copy belongs to the calculator: without one nobody would free it.
+    if (!pCalculator)
+        return;
+    if (iPlace == PlaceCode::SystemTime) {
+        emit signalClickedFile(nullptr, PlaceCode::SystemTime);
+        return;
+    }
+    if (iPlace < 0 || iPlace >= iCountOfPlaces)
+        return;
+    auto *stSettingItem = new SettingStructItem;
+    GetItem(stSettingItem, iPlace, pSettingStruct);
+    emit signalClickedFile(stSettingItem, iPlace);
+}
+
+void GeneratorCore::activatePlaylistItem(int iPlace)
+{
+    if (iPlace == PlaceCode::SystemTime)
+        selectPlace(PlaceCode::SystemTime);
+    else if (iPlace == PlaceCode::Exit)
+        emit signalClose();
+    else if (iPlace >= 1 && iPlace <= iCountOfPlaces)
+        selectPlace(iPlace - 1);
+}
+
+void GeneratorCore::togglePlayPause()
+{
+    if (pCalculator)
+        QMetaObject::invokeMethod(pCalculator, &TimecodeCalculator::slotChangedPlayPause, Qt::QueuedConnection);
+}
+
+void GeneratorCore::toggleFreeze()
+{
+    if (pCalculator)
+        QMetaObject::invokeMethod(pCalculator, &TimecodeCalculator::slotChangedFreeze, Qt::QueuedConnection);
+}
+
+void GeneratorCore::resetTime()
+{
+    if (pCalculator)
+        QMetaObject::invokeMethod(pCalculator, &TimecodeCalculator::slotChangedTimeReset, Qt::QueuedConnection);
+}
+
+void GeneratorCore::setFrameFormat(int iFormat)
+{
+    if (!isValidTimeCodeFormat(iFormat) || !pCalculator)
+        return;
+    iFrameFormat = iFormat;
+    TimecodeCalculator *calculator = pCalculator;
+    QMetaObject::invokeMethod(
+        calculator, [calculator, iFormat] { calculator->slotChangedFrames(TimeCodeFormat(iFormat)); },
+        Qt::QueuedConnection);
+    emit signalChangedFrameFormat(iFormat);
+}
+
+void GeneratorCore::setPlaylistEnabled(bool bOn)
+{
+    if (pPlaylist)
+        pPlaylist->bEnabled = bOn;
+}
+
+void GeneratorCore::togglePlaylist()
+{
+    if (pPlaylist)
+        pPlaylist->bEnabled = !pPlaylist->bEnabled;
+}
+
+void GeneratorCore::performDmxCommand(const DmxRemoteControl::Command &command)
+{
+    using DmxRemoteControl::Action;
+    switch (command.action) {
+    case Action::None: return;
+    case Action::Frame24: setFrameFormat(Fps24); return;
+    case Action::Frame25: setFrameFormat(Fps25); return;
+    case Action::Frame30Drop: setFrameFormat(Fps30Drop); return;
+    case Action::Frame30: setFrameFormat(Fps30); return;
+    case Action::Reset: resetTime(); return;
+    case Action::Freeze: toggleFreeze(); return;
+    case Action::PlayPause: togglePlayPause(); return;
+    case Action::SelectPlace: selectPlace(command.iPlace); return;
+    }
+}
+
+void GeneratorCore::checkDmxIn()
+{
+    if (!pArtnet)
+        return;
+    artnet *node = pArtnet;
+    performDmxCommand(DmxRemoteControl::check(
+        pSettingStruct->bDmxInEnabled != 0, iCountOfPlaces,
+        [node](uchar *pBuffer, quint16 *piLength) { return node->getDmxIn(pBuffer, piLength); }, iDmxLastChannel));
+}

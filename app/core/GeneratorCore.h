@@ -1,0 +1,131 @@
+#pragma once
+
+#include "app/core/DmxRemoteControl.h"
+#include "artnet/ArtnetNode.h"
+
+#include <QList>
+#include <QObject>
+
+#include <optional>
+
+class Playlist;
+class TimecodeCalculator;
+struct CommandLineStruct;
+struct SettingStruct;
+struct SettingStructItem;
+
+// Stand-ins for the machine's network: the interfaces the node discovers and
+// a sink that takes its datagrams instead of a UDP socket.
+struct NetworkSeam
+{
+    QList<ArtnetInterfaceSource> interfaceSources;
+    artnet::DatagramSink datagramSink;
+};
+
+struct GeneratorCoreOptions
+{
+    bool bVerbose = false;
+    // The playlist's on/off for this run; unset, the stored flag holds.
+    std::optional<bool> playlistOn;
+    // Unset: the machine's interfaces and a real socket.
+    std::optional<NetworkSeam> network;
+
+    static GeneratorCoreOptions fromCommandLine(const CommandLineStruct &stCommandLine);
+};
+
+// The time code generator without a window: owns the live configuration,
+// the Art-Net node, the calculator and the playlist with their threads, and
+// every connection between them. Front ends (the main window, a headless
+// runner, remote controls) give commands through its slots and mirror the
+// state from its signals. Lives in the main thread.
+class GeneratorCore : public QObject
+{
+    Q_OBJECT
+public:
+    // Reads the configuration and "FrameFormat" from the settings store; the
+    // place layout must be settled before.
+    explicit GeneratorCore(GeneratorCoreOptions options = {}, QObject *parent = nullptr);
+    ~GeneratorCore() override;
+
+    // Creates and wires node, calculator and playlist, each in a thread of
+    // its own. The calculator starts paused and reset.
+    void start();
+    // Asks every worker to end in its own thread (WorkerThreads::waitForAll
+    // waits for them); later commands do nothing.
+    void stop();
+    // Frame format, place and Art-Net on/off of the start options.
+    void applyStartOptions(const CommandLineStruct &stCommandLine);
+
+    // The live configuration. Edit it, then applyConfiguration().
+    SettingStruct *settingStruct() const { return pSettingStruct; }
+    // Entries and on/off flag, safe from the GUI thread; null unless running.
+    Playlist *playlist() const { return pPlaylist; }
+    // For the interface list of the settings; null unless running.
+    artnet *node() const { return pArtnet; }
+
+    // Stores the configuration and the playlist, then reconfigures the node.
+    void applyConfiguration();
+    // Hands the node universe, send interface, time code on/off and DMX
+    // input state of the configuration, without storing anything.
+    void reconfigureNode();
+    // Configuration back to its defaults, playlist off and empty; not stored.
+    void restoreDefaults();
+
+    // "FrameFormat" as read at start (the window writes it back at exit).
+    int storedFrameFormat() const { return iStoredFrameFormat; }
+    // The state as the calculator last confirmed it.
+    bool isPaused() const { return bPause; }
+    bool isFrozen() const { return bFreeze; }
+    int selectedPlace() const { return iSelectedPlace; }
+    int frameFormat() const { return iFrameFormat; }
+
+public slots:
+    // PlaceCode::SystemTime or 0 .. iCountOfPlaces - 1; anything else does nothing.
+    void selectPlace(int iPlace);
+    // A playlist code: system time, exit, or place 1 .. iCountOfPlaces.
+    void activatePlaylistItem(int iPlace);
+    void togglePlayPause();
+    void toggleFreeze();
+    void resetTime();
+    // 0 .. 3 (TimeCodeFormat); anything else does nothing.
+    void setFrameFormat(int iFormat);
+    void setPlaylistEnabled(bool bOn);
+    void togglePlaylist();
+    void performDmxCommand(const DmxRemoteControl::Command &command);
+    // One remote-control check, about once per frame.
+    void checkDmxIn();
+
+signals:
+    // To the calculator: a heap copy of the place (ownership passes) or
+    // system time (null record).
+    void signalClickedFile(SettingStructItem *stSettingItem, int iFileNumber);
+
+    // State for the front ends, in the calculator's words.
+    void signalSendTimecodeTimeOut(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type);
+    void signalChangedPlayPause(bool bPause, bool bFreeze);
+    void signalChangedFreeze(bool bPause, bool bFreeze);
+    void signalChangedFile(int iFileNumber);
+    void signalChangedTimeReset();
+    void signalChangedFrameFormat(int iFrameFormat);
+    // A place ended with "exit at end", or the playlist's exit entry.
+    void signalClose();
+
+private:
+    void createArtnet();
+    void createCalculator();
+    void createPlaylist();
+    void connectTimecodeToArtnet();
+    void disconnectTimecodeFromArtnet();
+
+    const GeneratorCoreOptions options;
+    SettingStruct *pSettingStruct = nullptr;
+    artnet *pArtnet = nullptr;
+    TimecodeCalculator *pCalculator = nullptr;
+    Playlist *pPlaylist = nullptr;
+    int iStoredFrameFormat = 0;
+    int iFrameFormat = 0;
+    bool bPause = true;
+    bool bFreeze = false;
+    int iSelectedPlace;
+    int iDmxLastChannel = -1;
+};

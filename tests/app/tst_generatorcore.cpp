@@ -1,0 +1,305 @@
+// The core's wiring from clock to wire, without a window and without a
+// socket: a manual clock drives the calculator in its real thread and the
+// node hands its datagrams to a sink.
+#include "app/core/GeneratorCore.h"
+#include "app/core/WorkerThreads.h"
+#include "config/PlaceCode.h"
+#include "config/PlacesLayout.h"
+#include "config/SettingStruct.h"
+#include "config/SettingsStore.h"
+#include "playlist/PlaylistPersistence.h"
+#include "timecode/TimeCode.h"
+#include "ManualClock.h"
+#include "StoreFixture.h"
+#include "ArtnetTestPackets.h"
+
+#include <QMutex>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+const QHostAddress Broadcast(QStringLiteral("10.255.255.255"));
+
+QNetworkAddressEntry entry(const char *pIp, const char *pMask, const char *pBroadcast)
+{
+    QNetworkAddressEntry result;
+    result.setIp(QHostAddress(QLatin1String(pIp)));
+    result.setNetmask(QHostAddress(QLatin1String(pMask)));
+    result.setBroadcast(QHostAddress(QLatin1String(pBroadcast)));
+    return result;
+}
+
+// What the node sent, collected from its thread.
+class Wire
+{
+public:
+    artnet::DatagramSink sink()
+    {
+        return [this](const QByteArray &datagram, const QHostAddress &destination) {
+            const QMutexLocker locker(&mutex);
+            sent.append({datagram, destination});
+        };
+    }
+    // "hh:mm:ss:ff/type" of every ArtTimeCode so far.
+    QStringList timeCodes() const
+    {
+        const QMutexLocker locker(&mutex);
+        QStringList codes;
+        for (const auto &[datagram, destination] : sent) {
+            if (datagram.size() != 20 || quint8(datagram[9]) != 0x97)
+                continue;
+            codes << QStringLiteral("%1:%2:%3:%4/%5")
+                         .arg(int(quint8(datagram[17])), 2, 10, QLatin1Char('0'))
+                         .arg(int(quint8(datagram[16])), 2, 10, QLatin1Char('0'))
+                         .arg(int(quint8(datagram[15])), 2, 10, QLatin1Char('0'))
+                         .arg(int(quint8(datagram[14])), 2, 10, QLatin1Char('0'))
+                         .arg(int(quint8(datagram[18])));
+        }
+        return codes;
+    }
+    QList<QHostAddress> destinations() const
+    {
+        const QMutexLocker locker(&mutex);
+        QList<QHostAddress> list;
+        for (const auto &[datagram, destination] : sent)
+            list << destination;
+        return list;
+    }
+
+private:
+    mutable QMutex mutex;
+    QList<std::pair<QByteArray, QHostAddress>> sent;
+};
+
+// Universe on the wire with one channel (1-based) held high.
+QByteArray dmxPressing(quint16 iUniverse, int iChannel)
+{
+    QByteArray datagram = TestPackets::artDmx(iUniverse, 32, 32, 0);
+    for (int i = 18; i < datagram.size(); ++i)
+        datagram[i] = 0;
+    datagram[18 + iChannel - 1] = char(255);
+    return datagram;
+}
+}
+
+class TestGeneratorCore : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TemporaryStore> store;
+    std::unique_ptr<ManualClock> clock;
+    std::unique_ptr<ScopedClock> installed;
+    std::unique_ptr<Wire> wire;
+    std::unique_ptr<GeneratorCore> core;
+
+    GeneratorCore &startCore()
+    {
+        GeneratorCoreOptions options;
+        options.network = NetworkSeam{
+            {{QStringLiteral("test0"), QStringLiteral("02:00:00:00:00:01"),
+              {entry("10.0.0.5", "255.0.0.0", "10.255.255.255")}}},
+            wire->sink()};
+        core = std::make_unique<GeneratorCore>(options);
+        core->start();
+        return *core;
+    }
+
+    // The first place the calculator confirms from now on.
+    int nextConfirmedPlace(QSignalSpy &spy)
+    {
+        if (spy.isEmpty() && !spy.wait(5000))
+            return PlaceCode::None - 100;
+        return spy.takeFirst().at(0).toInt();
+    }
+
+private slots:
+    void init()
+    {
+        store = std::make_unique<TemporaryStore>();
+        PlacesLayout::apply(9, 5);
+        clock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 12, 15), QTime(12, 0)));
+        installed = std::make_unique<ScopedClock>(*clock);
+        wire = std::make_unique<Wire>();
+    }
+    void cleanup()
+    {
+        core.reset();
+        QVERIFY(WorkerThreads::waitForAll(10000));
+        installed.reset();
+        store.reset();
+    }
+
+    void storedFrameFormatGoesOnTheWire_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("24") << 0 << "12:00:01:00/0";
+        QTest::newRow("25") << 1 << "12:00:01:00/1";
+        QTest::newRow("30 Drop") << 2 << "12:00:01:00/2";
+        QTest::newRow("30") << 3 << "12:00:01:00/3";
+        QTest::newRow("7 keeps 24") << 7 << "12:00:01:00/0";
+    }
+    void storedFrameFormatGoesOnTheWire()
+    {
+        QFETCH(int, stored);
+        QFETCH(QString, sent);
+        SettingsStore().setValue("FrameFormat", stored);
+        startCore().selectPlace(PlaceCode::SystemTime);
+        QTRY_COMPARE(core->selectedPlace(), PlaceCode::SystemTime);
+        clock->advance(1000);
+        QTRY_VERIFY(wire->timeCodes().contains(sent));
+        QVERIFY(wire->destinations().contains(Broadcast));
+    }
+
+    void frameFormatCommandChangesTheWire()
+    {
+        startCore();
+        QSignalSpy shown(core.get(), &GeneratorCore::signalChangedFrameFormat);
+        core->selectPlace(PlaceCode::SystemTime);
+        core->setFrameFormat(Fps25);
+        core->setFrameFormat(9); // ignored
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(core->frameFormat(), int(Fps25));
+        clock->advance(1000);
+        QTRY_VERIFY(wire->timeCodes().contains("12:00:01:00/1"));
+    }
+
+    // The user's place 1 is place 0 inside: it ends like every other.
+    void endCodeStopsThePlace_data()
+    {
+        QTest::addColumn<int>("place");
+        QTest::addColumn<bool>("exits");
+        QTest::newRow("place 1, exit") << 0 << true;
+        QTest::newRow("place 1, no exit") << 0 << false;
+        QTest::newRow("place 9, exit") << 8 << true;
+    }
+    void endCodeStopsThePlace()
+    {
+        QFETCH(int, place);
+        QFETCH(bool, exits);
+        {
+            SettingsStore settings;
+            settings.setValue(QStringLiteral("end_hour_%1").arg(place), 0);
+            settings.setValue(QStringLiteral("end_minute_%1").arg(place), 0);
+            settings.setValue(QStringLiteral("end_seconds_%1").arg(place), 2);
+            settings.setValue(QStringLiteral("exits_at_end_%1").arg(place), exits ? 1 : 0);
+        }
+        startCore();
+        QSignalSpy close(core.get(), &GeneratorCore::signalClose);
+        core->selectPlace(place);
+        QTRY_COMPARE(core->selectedPlace(), place);
+        QTRY_VERIFY(!core->isPaused());
+        clock->advance(3000);
+        QTRY_VERIFY(core->isPaused());
+        // Close follows the pause in the same tick, so it has arrived by now.
+        QCoreApplication::processEvents();
+        QCOMPARE(close.size(), exits ? 1 : 0);
+    }
+
+    void playlistEntryDueAtStartSelectsItsPlace()
+    {
+        {
+            SettingsStore settings;
+            PlaylistStructTime stEntry;
+            stEntry.iPlace = 3;
+            stEntry.iHour = 12;
+            stEntry.iMinute = 0;
+            PlaylistStore::writeHeader(settings, 1, true);
+            PlaylistStore::writeItem(settings, 0, stEntry);
+        }
+        startCore();
+        QSignalSpy confirmed(core.get(), &GeneratorCore::signalChangedFile);
+        // Well within the playlist's 30 s tick: the check at thread start.
+        QCOMPARE(nextConfirmedPlace(confirmed), 2);
+    }
+
+    void playlistCodes_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("selected"); // the next confirmed place; 3 is the sentinel's place 4
+        QTest::newRow("place 3") << 3 << 2;
+        QTest::newRow("system time") << int(PlaceCode::SystemTime) << int(PlaceCode::SystemTime);
+        QTest::newRow("0 does nothing") << 0 << 3;
+        QTest::newRow("-1 does nothing") << -1 << 3;
+        QTest::newRow("past the places") << 10 << 3;
+    }
+    void playlistCodes()
+    {
+        QFETCH(int, code);
+        QFETCH(int, selected);
+        startCore();
+        QSignalSpy confirmed(core.get(), &GeneratorCore::signalChangedFile);
+        QSignalSpy close(core.get(), &GeneratorCore::signalClose);
+        core->activatePlaylistItem(code);
+        core->activatePlaylistItem(4);
+        QCOMPARE(nextConfirmedPlace(confirmed), selected);
+        QCOMPARE(close.size(), 0);
+    }
+
+    void playlistExitAsksToClose()
+    {
+        startCore();
+        QSignalSpy close(core.get(), &GeneratorCore::signalClose);
+        core->activatePlaylistItem(PlaceCode::Exit);
+        QCOMPARE(close.size(), 1);
+    }
+
+    // The configuration counts universes from 1, the wire from 0. Only one
+    // of the two frames is for the configured universe.
+    void remoteControlListensToTheConfiguredUniverse()
+    {
+        startCore();
+        core->settingStruct()->bDmxInEnabled = 1;
+        core->settingStruct()->iDmxInUniverse = 5;
+        core->applyConfiguration();
+        QCOMPARE(SettingsStore().value("dmx_in_universe").toInt(), 5);
+        QSignalSpy confirmed(core.get(), &GeneratorCore::signalChangedFile);
+        artnet *node = core->node();
+        uchar buffer[32];
+        quint16 iLength = sizeof buffer;
+        node->getDmxIn(buffer, &iLength); // remote control is on: input opens
+        node->handlePacket(dmxPressing(5, 10), QHostAddress(QStringLiteral("10.0.0.9"))); // system time
+        node->handlePacket(dmxPressing(4, 11), QHostAddress(QStringLiteral("10.0.0.9"))); // place 1
+        clock->advance(1000); // a new value: the core checks the input
+        QCOMPARE(nextConfirmedPlace(confirmed), 0);
+    }
+
+    void remoteControlCommandsReachTheCalculator()
+    {
+        startCore();
+        QSignalSpy freeze(core.get(), &GeneratorCore::signalChangedFreeze);
+        QSignalSpy play(core.get(), &GeneratorCore::signalChangedPlayPause);
+        core->performDmxCommand({DmxRemoteControl::Action::Freeze, -1});
+        QTRY_COMPARE(freeze.size(), 1);
+        QVERIFY(core->isFrozen());
+        core->performDmxCommand({DmxRemoteControl::Action::PlayPause, -1});
+        QTRY_VERIFY(!core->isPaused());
+        core->performDmxCommand({DmxRemoteControl::Action::Frame30, -1});
+        QCOMPARE(core->frameFormat(), int(Fps30));
+    }
+
+    // Sending on and off at run time, as the settings' OK does it.
+    void artnetSwitchTakesEffectWithoutRestart()
+    {
+        startCore();
+        QSignalSpy shown(core.get(), &GeneratorCore::signalSendTimecodeTimeOut);
+        core->selectPlace(PlaceCode::SystemTime);
+        QTRY_VERIFY(!wire->timeCodes().isEmpty());
+
+        core->settingStruct()->bArtnetProtocolOn = 0;
+        core->applyConfiguration();
+        clock->advance(1000);
+        QTRY_VERIFY(!shown.isEmpty() && shown.last().at(2).toInt() == 1); // 12:00:01 on the display
+
+        core->settingStruct()->bArtnetProtocolOn = 1;
+        core->applyConfiguration();
+        clock->advance(1000);
+        QTRY_VERIFY(wire->timeCodes().contains("12:00:02:00/0"));
+        QVERIFY(!wire->timeCodes().contains("12:00:01:00/0"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGeneratorCore)
+#include "tst_generatorcore.moc"
