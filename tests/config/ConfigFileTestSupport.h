@@ -5,6 +5,7 @@
 #include "config/file/ConfigFileReader.h"
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistText.h"
+#include "../playlist/PlaylistTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,15 +66,7 @@ inline QStringList describeLive(const SettingStruct &record, const Playlist &pla
 
 inline PlaylistStructItem playlistEntry(int place, int year, int month, int day, int weekday, int hour, int minute)
 {
-    PlaylistStructItem stItem;
-    stItem.stTime.iPlace = qint16(place);
-    stItem.stTime.iYear = qint16(year);
-    stItem.stTime.iMonth = qint8(month);
-    stItem.stTime.iDay = qint8(day);
-    stItem.stTime.iWeekday = qint8(weekday);
-    stItem.stTime.iHour = qint8(hour);
-    stItem.stTime.iMinute = qint8(minute);
-    return stItem;
+    return itemOf(entry(place, year, month, day, weekday, hour, minute));
 }
 
 inline SettingStructItem placeOf(int startHour, int startMinute, int startSecond, int endHour, int endMinute,
