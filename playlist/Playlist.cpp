@@ -142,15 +142,13 @@ void Playlist::writeXml(QDomDocument &document, QDomNode &parent) const
 
 bool Playlist::readXml(const QDomElement &element)
 {
-    if (PlaylistXml::isPlaylistElement(element)) {
-        if (const std::optional<bool> enabled = PlaylistXml::enabledFromPlaylistElement(element))
-            bEnabled = *enabled;
-        return true;
-    }
-    PlaylistStructItem stItem;
-    if (!PlaylistXml::readItemXml(element, stItem, iCountOfPlaces))
+    PlaylistXml::Content content;
+    content.bEnabled = bEnabled;
+    if (!PlaylistXml::readElement(element, content, iCountOfPlaces))
         return false;
-    appendItem(stItem);
+    bEnabled = content.bEnabled;
+    for (const PlaylistStructItem &stItem : content.stItems)
+        appendItem(stItem);
     return true;
 }
 

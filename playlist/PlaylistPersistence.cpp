@@ -177,4 +177,18 @@ bool readItemXml(const QDomElement &element, PlaylistStructItem &stItem, int iCo
     return true;
 }
 
+bool readElement(const QDomElement &element, Content &content, int iCountOfPlaces)
+{
+    if (isPlaylistElement(element)) {
+        if (const std::optional<bool> enabled = enabledFromPlaylistElement(element))
+            content.bEnabled = *enabled;
+        return true;
+    }
+    PlaylistStructItem stItem;
+    if (!readItemXml(element, stItem, iCountOfPlaces))
+        return false;
+    content.stItems.push_back(stItem);
+    return true;
+}
+
 } // namespace PlaylistXml

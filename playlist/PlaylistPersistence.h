@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QDomDocument;
 class QDomElement;
@@ -42,4 +43,13 @@ void writeItemXml(const PlaylistStructItem &stItem, QDomDocument &document, QDom
 // False only when the element is not a "playlist_item"; a missing or unknown
 // version leaves the entry as it was (a fresh entry stays all -1).
 bool readItemXml(const QDomElement &element, PlaylistStructItem &stItem, int iCountOfPlaces);
+
+// What the playlist elements of one file add up to, read in document order.
+struct Content
+{
+    bool bEnabled = false;
+    std::vector<PlaylistStructItem> stItems;
+};
+// Takes one child of the root; false when it is no playlist element.
+bool readElement(const QDomElement &element, Content &content, int iCountOfPlaces);
 }

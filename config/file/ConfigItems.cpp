@@ -1,0 +1,127 @@
+#include "config/file/ConfigItems.h"
+
+#include "config/PlacesLayout.h"
+#include "config/SettingStruct.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+const QString placeTag = QStringLiteral("place_item");
+const QString dmxTag = QStringLiteral("dmx_in_item");
+const QString artnetTag = QStringLiteral("protocol_artnet");
+const QString versionAttribute = QStringLiteral("version");
+const QString placeNumberAttribute = QStringLiteral("place_number");
+
+// The place attributes in reading order, with the field and default of each.
+struct PlaceAttribute
+{
+    const char *name;
+    quint8 SettingStructItem::*field;
+};
+const PlaceAttribute placeAttributes[] = {
+    {"start_sec", &SettingStructItem::StartSeconds}, {"start_min", &SettingStructItem::StartMinute},
+    {"start_hour", &SettingStructItem::StartHour},   {"end_sec", &SettingStructItem::EndSeconds},
+    {"end_min", &SettingStructItem::EndMinute},      {"end_hour", &SettingStructItem::EndHour},
+    {"close_at_end", &SettingStructItem::ExitsAtEnd},
+};
+
+std::optional<int> decimal(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+bool isVersionOne(const QDomElement &element)
+{
+    return element.hasAttribute(versionAttribute) && decimal(element.attribute(versionAttribute)) == 1;
+}
+
+// A usable value is a decimal integer of 0 or more; anything else gives the default.
+int attributeOr(const QDomElement &element, const char *name, int fallback)
+{
+    const std::optional<int> value = decimal(element.attribute(QLatin1String(name)));
+    return value && *value >= 0 ? *value : fallback;
+}
+
+quint8 lowByte(int value)
+{
+    return quint8(value & 0xFF);
+}
+
+bool readPlace(const QDomElement &element, SettingStruct &record)
+{
+    if (!isVersionOne(element) || !element.hasAttribute(placeNumberAttribute))
+        return true;
+    const std::optional<int> number = decimal(element.attribute(placeNumberAttribute));
+    const int count = std::min(iCountOfPlaces, int(record.stItems.size()));
+    if (!number || *number < 1 || *number > count)
+        return false;
+    SettingStructItem &item = record.stItems[size_t(*number - 1)];
+    const SettingStructItem defaults;
+    for (const PlaceAttribute &attribute : placeAttributes)
+        item.*attribute.field = lowByte(attributeOr(element, attribute.name, defaults.*attribute.field));
+    return true;
+}
+
+} // namespace
+
+void WriteConfigItems(QDomDocument &document, QDomElement &root, const SettingStruct &record)
+{
+    const SettingStructItem defaults;
+    const int count = std::min(iCountOfPlaces, int(record.stItems.size()));
+    for (int n = 0; n < count; ++n) {
+        const SettingStructItem &item = record.stItems[size_t(n)];
+        QDomElement element = document.createElement(placeTag);
+        element.setAttribute(versionAttribute, 1);
+        element.setAttribute(placeNumberAttribute, n + 1);
+        for (const PlaceAttribute &attribute : placeAttributes) {
+            if (item.*attribute.field != defaults.*attribute.field)
+                element.setAttribute(QLatin1String(attribute.name), int(item.*attribute.field));
+        }
+        root.appendChild(element);
+    }
+
+    const SettingStruct recordDefaults;
+    if (record.bDmxInEnabled != recordDefaults.bDmxInEnabled || record.iDmxInUniverse != recordDefaults.iDmxInUniverse) {
+        QDomElement element = document.createElement(dmxTag);
+        element.setAttribute(versionAttribute, 1);
+        if (record.bDmxInEnabled != recordDefaults.bDmxInEnabled)
+            element.setAttribute(QStringLiteral("dmx_in_enabled"), int(record.bDmxInEnabled));
+        if (record.iDmxInUniverse != recordDefaults.iDmxInUniverse)
+            element.setAttribute(QStringLiteral("dmx_in_universe"), record.iDmxInUniverse);
+        root.appendChild(element);
+    }
+
+    if (record.bArtnetProtocolOn != recordDefaults.bArtnetProtocolOn) {
+        QDomElement element = document.createElement(artnetTag);
+        element.setAttribute(versionAttribute, 1);
+        element.setAttribute(QStringLiteral("enable"), int(record.bArtnetProtocolOn));
+        root.appendChild(element);
+    }
+}
+
+bool ReadConfigItem(const QDomElement &element, SettingStruct &record)
+{
+    const QString tag = element.tagName();
+    if (tag == placeTag)
+        return readPlace(element, record);
+    if (tag == dmxTag) {
+        if (isVersionOne(element)) {
+            record.bDmxInEnabled = lowByte(attributeOr(element, "dmx_in_enabled", 0));
+            record.iDmxInUniverse = attributeOr(element, "dmx_in_universe", 256);
+        }
+        return true;
+    }
+    if (tag == artnetTag) {
+        if (isVersionOne(element))
+            record.bArtnetProtocolOn = lowByte(attributeOr(element, "enable", 1));
+        return true;
+    }
+    return false;
+}

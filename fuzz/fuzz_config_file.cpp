@@ -1,0 +1,89 @@
+// Feeds arbitrary bytes to the configuration file reader. Byte 0 picks the
+// count of places of the run; the rest is the file. A file that is taken
+// must hold only values the program can write, and must read back the same
+// after being written out again.
+#include "config/PlacesLayout.h"
+#include "config/file/ConfigFileReader.h"
+#include "config/file/ConfigItems.h"
+#include "playlist/PlaylistPersistence.h"
+
+#include <QDomDocument>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+const int PlaceCounts[] = {9, 20, 300, 502};
+
+bool samePlaces(const SettingStruct &a, const SettingStruct &b)
+{
+    if (a.stItems.size() != b.stItems.size())
+        return false;
+    for (size_t n = 0; n < a.stItems.size(); ++n) {
+        const SettingStructItem &x = a.stItems[n];
+        const SettingStructItem &y = b.stItems[n];
+        if (x.StartHour != y.StartHour || x.StartMinute != y.StartMinute || x.StartSeconds != y.StartSeconds
+            || x.EndHour != y.EndHour || x.EndMinute != y.EndMinute || x.EndSeconds != y.EndSeconds
+            || x.ExitsAtEnd != y.ExitsAtEnd)
+            return false;
+    }
+    return a.bDmxInEnabled == b.bDmxInEnabled && a.iDmxInUniverse == b.iDmxInUniverse
+        && a.bArtnetProtocolOn == b.bArtnetProtocolOn;
+}
+
+bool samePlaylist(const PlaylistXml::Content &a, const PlaylistXml::Content &b)
+{
+    if (a.bEnabled != b.bEnabled || a.stItems.size() != b.stItems.size())
+        return false;
+    for (size_t n = 0; n < a.stItems.size(); ++n) {
+        if (a.stItems[n].stTime != b.stItems[n].stTime)
+            return false;
+    }
+    return true;
+}
+
+QByteArray writtenAgain(const ConfigFileContent &content)
+{
+    QDomDocument document(QStringLiteral("kelvane"));
+    QDomElement root = document.createElement(QStringLiteral("ArtnetKelvaneConfig"));
+    root.setAttribute(QStringLiteral("version"), 1);
+    document.appendChild(root);
+    WriteConfigItems(document, root, content.stSettings);
+    if (content.stPlaylist.bEnabled)
+        PlaylistXml::writePlaylistElement(document, root);
+    for (const PlaylistStructItem &stItem : content.stPlaylist.stItems)
+        PlaylistXml::writeItemXml(stItem, document, root);
+    return document.toString(1).toUtf8();
+}
+
+void checkTaken(const ConfigFileContent &content)
+{
+    if (content.stSettings.stItems.size() != size_t(iCountOfPlaces)
+        || content.stPlaylist.stItems.size() > size_t(PlaylistStore::MaxStoredItems))
+        std::abort();
+    for (const PlaylistStructItem &stItem : content.stPlaylist.stItems) {
+        const int place = stItem.stTime.iPlace;
+        if (place < PlaylistPlace::SystemTime || place == 0 || place > iCountOfPlaces)
+            std::abort();
+    }
+    ConfigFileContent again;
+    if (ParseConfigFile(writtenAgain(content), again) != ConfigFileProblem::None
+        || !samePlaces(content.stSettings, again.stSettings) || !samePlaylist(content.stPlaylist, again.stPlaylist))
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const int count = PlaceCounts[data[0] % 4];
+    PlacesLayout::apply(count, PlacesLayout::DefaultPerLine);
+    const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    ConfigFileContent content;
+    if (ParseConfigFile(bytes, content) == ConfigFileProblem::None)
+        checkTaken(content);
+    return 0;
+}

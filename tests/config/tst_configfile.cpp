@@ -1,0 +1,433 @@
+#include "ConfigFileTestSupport.h"
+#include "ManualClock.h"
+#include "StoreFixture.h"
+#include "config/file/ConfigFile.h"
+#include "config/file/ConfigItems.h"
+#include "config/file/ExportImportFolder.h"
+
+#include <QBuffer>
+#include <QDomDocument>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(ConfigFileProblem)
+
+namespace {
+
+// "tag a=1 b=2" for every child of the root, attributes sorted.
+QStringList elementsOf(const QString &text)
+{
+    QDomDocument document;
+    if (!document.setContent(text))
+        return {QStringLiteral("not parsed")};
+    QStringList result;
+    for (QDomElement e = document.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        QStringList attributes;
+        const QDomNamedNodeMap map = e.attributes();
+        for (int n = 0; n < map.count(); ++n)
+            attributes << map.item(n).toAttr().name() + QLatin1Char('=') + map.item(n).toAttr().value();
+        attributes.sort();
+        result << (QStringList{e.tagName()} + attributes).join(QLatin1Char(' '));
+    }
+    return result;
+}
+
+QStringList defaultPlaceElements(int count)
+{
+    QStringList result;
+    for (int n = 1; n <= count; ++n)
+        result << QStringLiteral("place_item place_number=%1 version=1").arg(n);
+    return result;
+}
+
+QByteArray fileWith(const QString &children)
+{
+    return (QStringLiteral("<!DOCTYPE kelvane>\n<ArtnetKelvaneConfig version=\"1\">\n") + children
+            + QStringLiteral("\n</ArtnetKelvaneConfig>\n"))
+        .toUtf8();
+}
+
+std::unique_ptr<SettingStruct> defaultRecord()
+{
+    std::unique_ptr<SettingStruct> record(CreateSettingStruct());
+    SetDefaultSettingStruct(record.get());
+    return record;
+}
+
+const QStringList defaultsOnly{QStringLiteral("dmx 0/256"), QStringLiteral("artnet 1"), QStringLiteral("playlist off")};
+
+} // namespace
+
+class TestConfigFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { PlacesLayout::apply(PlacesLayout::DefaultPlaces, PlacesLayout::DefaultPerLine); }
+    void cleanup() { Clock::install(nullptr); }
+
+    void writesElementsWithoutDefaults_data();
+    void writesElementsWithoutDefaults();
+    void writesHeaderAndLayout();
+    void nonAsciiFileNameIsWrittenAsCharacterReferences();
+    void roundTrip_data();
+    void roundTrip();
+    void readsElements_data();
+    void readsElements();
+    void fixtures_data();
+    void fixtures();
+    void refusesOversizedFileUnread();
+    void refusesTooManyPlaylistEntries();
+    void refusesDeepNestingAndAttributeFloods();
+    void appendsExtensionToFileNameOnly_data();
+    void appendsExtensionToFileNameOnly();
+    void exportImportFolder();
+};
+
+void TestConfigFile::writesElementsWithoutDefaults_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("defaults: places with version and number only") << 0 << defaultPlaceElements(9);
+    QStringList place = defaultPlaceElements(9);
+    place[0] = QStringLiteral("place_item close_at_end=1 place_number=1 start_hour=8 start_min=30 version=1");
+    QTest::newRow("08:30:00 to 23:59:59 with exit") << 1 << place;
+    QTest::newRow("Art-Net off") << 2
+                                 << defaultPlaceElements(9) + QStringList{QStringLiteral("protocol_artnet enable=0 version=1")};
+    QTest::newRow("DMX on, universe 12") << 3
+        << defaultPlaceElements(9) + QStringList{QStringLiteral("dmx_in_item dmx_in_enabled=1 dmx_in_universe=12 version=1")};
+    QTest::newRow("DMX universe only") << 4
+        << defaultPlaceElements(9) + QStringList{QStringLiteral("dmx_in_item dmx_in_universe=5 version=1")};
+    QTest::newRow("playlist on: system time at 10:30")
+        << 5 << defaultPlaceElements(9) + QStringList{QStringLiteral("playlist enabled=1 version=1"),
+                                                      QStringLiteral("playlist_item hour=10 minute=30 place=ST version=1")};
+    QTest::newRow("playlist off: entries without the playlist element")
+        << 6 << defaultPlaceElements(9) + QStringList{QStringLiteral("playlist_item hour=10 minute=30 place=ST version=1")};
+}
+
+void TestConfigFile::writesElementsWithoutDefaults()
+{
+    QFETCH(int, change);
+    QFETCH(QStringList, expected);
+    const auto record = defaultRecord();
+    Playlist playlist(false);
+    switch (change) {
+    case 1: record->stItems[0] = placeOf(8, 30, 0, 23, 59, 59, 1); break;
+    case 2: record->bArtnetProtocolOn = 0; break;
+    case 3: record->bDmxInEnabled = 1; record->iDmxInUniverse = 12; break;
+    case 4: record->iDmxInUniverse = 5; break;
+    case 5: playlist.bEnabled = true; Q_FALLTHROUGH();
+    case 6: playlist.appendItem(playlistEntry(PlaylistPlace::SystemTime, -1, -1, -1, -1, 10, 30)); break;
+    default: break;
+    }
+    QCOMPARE(elementsOf(CreateConfigDocument(QStringLiteral("/tmp/a.kvxml"), *record, &playlist)), expected);
+}
+
+void TestConfigFile::writesHeaderAndLayout()
+{
+    ManualClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 5, 7)));
+    Clock::install(&clock);
+    const auto record = defaultRecord();
+    const QString text = CreateConfigDocument(QStringLiteral("/home/tech/show.2026/Concert.kvxml"), *record, nullptr);
+
+    QVERIFY2(text.startsWith(QStringLiteral("<!DOCTYPE kelvane>\n<ArtnetKelvaneConfig ")), qPrintable(text.left(80)));
+    QVERIFY(!text.contains(QStringLiteral("<?xml")));
+    QVERIFY(text.contains(QStringLiteral("\n <place_item ")));
+    QDomDocument document;
+    QVERIFY(document.setContent(text));
+    QCOMPARE(document.doctype().name(), QStringLiteral("kelvane"));
+    const QDomElement root = document.documentElement();
+    QCOMPARE(root.tagName(), QStringLiteral("ArtnetKelvaneConfig"));
+    QCOMPARE(root.attributes().count(), 6);
+    QCOMPARE(root.attribute(QStringLiteral("name")), QStringLiteral("Concert.kvxml"));
+    QCOMPARE(root.attribute(QStringLiteral("author")), QStringLiteral("ArtnetKelvane"));
+    QCOMPARE(root.attribute(QStringLiteral("version")), QStringLiteral("1"));
+    QCOMPARE(root.attribute(QStringLiteral("software_version")), QStringLiteral("2.1.0.0"));
+    QCOMPARE(root.attribute(QStringLiteral("date")), QStringLiteral("2026/12/15"));
+    QCOMPARE(root.attribute(QStringLiteral("time")), QStringLiteral("09:05:07"));
+}
+
+void TestConfigFile::nonAsciiFileNameIsWrittenAsCharacterReferences()
+{
+    const auto record = defaultRecord();
+    const QString name = QStringLiteral("Gr\u00f6\u00dfe B\u00fchne \U0001F3AD.kvxml");
+    const QByteArray bytes = ConfigFileBytes(CreateConfigDocument(QStringLiteral("/tmp/") + name, *record, nullptr));
+    for (const char c : bytes)
+        QVERIFY2(uchar(c) < 0x80, "only ASCII in the file");
+    QVERIFY(bytes.contains("Gr&#xF6;&#xDF;e B&#xFC;hne &#x1F3AD;.kvxml"));
+    QDomDocument document;
+    QVERIFY(document.setContent(bytes));
+    QCOMPARE(document.documentElement().attribute(QStringLiteral("name")), name);
+    ConfigFileContent content;
+    QCOMPARE(ParseConfigFile(bytes, content), ConfigFileProblem::None);
+}
+
+void TestConfigFile::roundTrip_data()
+{
+    QTest::addColumn<int>("places");
+    QTest::addColumn<int>("variant");
+    QTest::newRow("defaults") << 9 << 0;
+    QTest::newRow("places, DMX, Art-Net off, playlist on") << 9 << 1;
+    QTest::newRow("playlist off with entries, Art-Net on, DMX universe only") << 9 << 2;
+    QTest::newRow("502 places, playlist starts place 300 and the last") << 502 << 3;
+}
+
+void TestConfigFile::roundTrip()
+{
+    QFETCH(int, places);
+    QFETCH(int, variant);
+    PlacesLayout::apply(places, PlacesLayout::DefaultPerLine);
+    const auto source = defaultRecord();
+    Playlist sourcePlaylist(false);
+    source->sArtnetInterfaceName = QStringLiteral("192.168.1.10");
+    if (variant == 1) {
+        source->stItems[0] = placeOf(8, 30, 0, 23, 59, 59, 1);
+        source->stItems[1] = placeOf(20, 0, 5, 21, 15, 0, 0);
+        source->stItems[8] = placeOf(0, 0, 1, 0, 0, 2, 255);
+        source->bDmxInEnabled = 1;
+        source->iDmxInUniverse = 12;
+        source->bArtnetProtocolOn = 0;
+        sourcePlaylist.bEnabled = true;
+        sourcePlaylist.appendItem(playlistEntry(2, 2026, 12, 31, -1, 23, 59));
+        sourcePlaylist.appendItem(playlistEntry(PlaylistPlace::SystemTime, -1, -1, -1, 6, 10, 30));
+        sourcePlaylist.appendItem(playlistEntry(PlaylistPlace::Exit, -1, -1, -1, -1, 2, 0));
+        sourcePlaylist.appendItem(playlistEntry(PlaylistPlace::NotSet, -1, -1, -1, -1, -1, -1));
+    } else if (variant == 2) {
+        source->iDmxInUniverse = 1;
+        sourcePlaylist.appendItem(playlistEntry(9, -1, 7, -1, -1, 12, 0));
+    } else if (variant == 3) {
+        source->stItems[299] = placeOf(1, 2, 3, 4, 5, 6, 1);
+        source->stItems[501] = placeOf(0, 0, 0, 0, 0, 10, 0);
+        sourcePlaylist.bEnabled = true;
+        sourcePlaylist.appendItem(playlistEntry(300, -1, -1, -1, -1, 19, 30));
+        sourcePlaylist.appendItem(playlistEntry(256, -1, -1, -1, -1, 19, 45));
+        sourcePlaylist.appendItem(playlistEntry(502, -1, -1, -1, -1, 20, 0));
+    }
+
+    const QByteArray bytes = ConfigFileBytes(CreateConfigDocument(QStringLiteral("/tmp/x.kvxml"), *source, &sourcePlaylist));
+    ConfigFileContent content;
+    QCOMPARE(ParseConfigFile(bytes, content), ConfigFileProblem::None);
+
+    // The live side starts with something else everywhere.
+    const auto live = defaultRecord();
+    for (SettingStructItem &item : live->stItems)
+        item = placeOf(1, 1, 1, 2, 2, 2, 1);
+    live->bDmxInEnabled = 1;
+    live->iDmxInUniverse = 99;
+    live->bArtnetProtocolOn = 0;
+    live->sArtnetInterfaceName = QStringLiteral("10.20.30.40");
+    Playlist livePlaylist(false);
+    livePlaylist.bEnabled = !sourcePlaylist.bEnabled;
+    livePlaylist.appendItem(playlistEntry(5, -1, -1, -1, -1, 1, 1));
+    ApplyConfigFileContent(content, *live, &livePlaylist);
+
+    source->sArtnetInterfaceName = QStringLiteral("255.255.255.255");
+    QCOMPARE(describeLive(*live, livePlaylist), describeLive(*source, sourcePlaylist));
+}
+
+void TestConfigFile::readsElements_data()
+{
+    QTest::addColumn<QString>("children");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList d = defaultsOnly;
+    const auto with = [](const QString &line) { return QStringList{line} + defaultsOnly; };
+    QTest::newRow("nothing known: full reset") << QStringLiteral("<other/>") << d;
+    QTest::newRow("place 0 ignored")
+        << QStringLiteral(R"(<place_item version="1" place_number="0" start_hour="8"/>)") << d;
+    QTest::newRow("place beyond the running count ignored")
+        << QStringLiteral(R"(<place_item version="1" place_number="10" start_hour="8"/>)") << d;
+    QTest::newRow("file of 20 places: 1 to 9 taken")
+        << QStringLiteral(R"(<place_item version="1" place_number="9" start_hour="9"/><place_item version="1" place_number="20" start_hour="20"/>)")
+        << with(QStringLiteral("p9 9:0:0-23:59:59 x0"));
+    QTest::newRow("place version 2 ignored")
+        << QStringLiteral(R"(<place_item version="2" place_number="1" start_hour="8"/>)") << d;
+    QTest::newRow("place without version ignored")
+        << QStringLiteral(R"(<place_item place_number="1" start_hour="8"/>)") << d;
+    QTest::newRow("negative and non-numeric values give defaults")
+        << QStringLiteral(R"(<place_item version="1" place_number="1" start_hour="-5" start_min="1" end_hour="abc" close_at_end="x"/>)")
+        << with(QStringLiteral("p1 0:1:0-23:59:59 x0"));
+    QTest::newRow("numbers beyond a byte keep their low 8 bits, as from the store")
+        << QStringLiteral(R"(<place_item version="1" place_number="1" start_hour="264" close_at_end="257"/>)")
+        << with(QStringLiteral("p1 8:0:0-23:59:59 x1"));
+    QTest::newRow("the later of two places wins")
+        << QStringLiteral(R"(<place_item version="1" place_number="2" start_hour="1"/><place_item version="1" place_number="2" start_hour="2"/>)")
+        << with(QStringLiteral("p2 2:0:0-23:59:59 x0"));
+    QTest::newRow("DMX element without values: off on 256")
+        << QStringLiteral(R"(<dmx_in_item version="1"/>)") << d;
+    QTest::newRow("DMX universe taken whole")
+        << QStringLiteral(R"(<dmx_in_item version="1" dmx_in_enabled="1" dmx_in_universe="70000"/>)")
+        << QStringList{QStringLiteral("dmx 1/70000"), QStringLiteral("artnet 1"), QStringLiteral("playlist off")};
+    QTest::newRow("Art-Net off") << QStringLiteral(R"(<protocol_artnet version="1" enable="0"/>)")
+                                 << QStringList{QStringLiteral("dmx 0/256"), QStringLiteral("artnet 0"), QStringLiteral("playlist off")};
+    QTest::newRow("Art-Net element without enable: on")
+        << QStringLiteral(R"(<protocol_artnet version="1"/>)") << d;
+    QTest::newRow("playlist entries: lower-case st, place 0, not a number, month 13, version 2")
+        << QStringLiteral(R"(<playlist version="1"/><playlist_item version="1" place="st" hour="10"/>)"
+                          R"(<playlist_item version="1" place="0"/><playlist_item version="1" place="x1" month="13"/>)"
+                          R"(<playlist_item version="2" place="03" hour="4"/>)")
+        << QStringList{QStringLiteral("dmx 0/256"), QStringLiteral("artnet 1"), QStringLiteral("playlist off"),
+                       QStringLiteral("ST -1/-1/-1 wd-1 10:-1"), QStringLiteral("-- -1/-1/-1 wd-1 -1:-1"),
+                       QStringLiteral("-- -1/13/-1 wd-1 -1:-1"), QStringLiteral("-- -1/-1/-1 wd-1 -1:-1")};
+    QTest::newRow("playlist on")
+        << QStringLiteral(R"(<playlist version="1" enabled="1"/><playlist_item version="1" place="EX" minute="5"/>)")
+        << QStringList{QStringLiteral("dmx 0/256"), QStringLiteral("artnet 1"), QStringLiteral("playlist on"),
+                       QStringLiteral("EX -1/-1/-1 wd-1 -1:5")};
+    QTest::newRow("text, comments and children of known elements are skipped")
+        << QStringLiteral(R"(text<!-- note --><place_item version="1" place_number="3" end_hour="22"><place_item version="1" place_number="4" start_hour="1"/></place_item>)")
+        << with(QStringLiteral("p3 0:0:0-22:59:59 x0"));
+}
+
+void TestConfigFile::readsElements()
+{
+    QFETCH(QString, children);
+    QFETCH(QStringList, expected);
+    ConfigFileContent content;
+    QCOMPARE(ParseConfigFile(fileWith(children), content), ConfigFileProblem::None);
+    QCOMPARE(describeContent(content), expected);
+}
+
+void TestConfigFile::fixtures_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<ConfigFileProblem>("problem");
+    QTest::addColumn<QStringList>("expected"); // what a taken file gives
+
+    const QStringList show{QStringLiteral("p1 8:30:0-23:59:59 x1"), QStringLiteral("p2 20:0:0-21:15:0 x0"),
+                           QStringLiteral("dmx 1/12"), QStringLiteral("artnet 0"), QStringLiteral("playlist on"),
+                           QStringLiteral("02 -1/-1/-1 wd-1 20:0"), QStringLiteral("ST -1/-1/-1 wd6 10:30")};
+    using P = ConfigFileProblem;
+    QTest::newRow("valid show") << "valid_show.kvxml" << P::None << show;
+    QTest::newRow("locale-encoded file name of an older installation") << "legacy_latin1.kvxml" << P::None << show;
+    QTest::newRow("UTF-16 with byte-order mark") << "utf16_bom.kvxml" << P::None << show;
+    QTest::newRow("wrong versions of the elements: defaults")
+        << "wrong_item_versions.kvxml" << P::None
+        << QStringList{QStringLiteral("dmx 0/256"), QStringLiteral("artnet 1"), QStringLiteral("playlist off"),
+                       QStringLiteral("-- -1/-1/-1 wd-1 -1:-1")};
+    QTest::newRow("numbers too large for an integer: defaults")
+        << "huge_numbers.kvxml" << P::None
+        << QStringList{QStringLiteral("dmx 1/256"), QStringLiteral("artnet 1"), QStringLiteral("playlist off"),
+                       QStringLiteral("-- -1/-1/-1 wd-1 -1:-1")};
+    QTest::newRow("truncated") << "truncated.kvxml" << P::NotWellFormed << QStringList();
+    QTest::newRow("not well-formed") << "not_well_formed.kvxml" << P::NotWellFormed << QStringList();
+    QTest::newRow("two roots") << "two_roots.kvxml" << P::NotWellFormed << QStringList();
+    QTest::newRow("junk after the root") << "junk_after_root.kvxml" << P::NotWellFormed << QStringList();
+    QTest::newRow("empty") << "empty.kvxml" << P::NotWellFormed << QStringList();
+    QTest::newRow("binary junk") << "binary_junk.kvxml" << P::NotWellFormed << QStringList();
+    QTest::newRow("other XML document") << "wrong_root.kvxml" << P::WrongRoot << QStringList();
+    QTest::newRow("newer format version") << "wrong_root_version.kvxml" << P::WrongVersion << QStringList();
+    QTest::newRow("external entity") << "external_entity.kvxml" << P::Entities << QStringList();
+    QTest::newRow("billion laughs") << "billion_laughs.kvxml" << P::Entities << QStringList();
+    QTest::newRow("internal entity") << "internal_entity.kvxml" << P::Entities << QStringList();
+    QTest::newRow("external parameter entity") << "parameter_entities.kvxml" << P::Entities << QStringList();
+    QTest::newRow("deep nesting") << "deep_nesting.kvxml" << P::TooDeep << QStringList();
+    QTest::newRow("attribute flood") << "many_attributes.kvxml" << P::TooManyAttributes << QStringList();
+}
+
+void TestConfigFile::fixtures()
+{
+    QFETCH(QString, file);
+    QFETCH(ConfigFileProblem, problem);
+    QFETCH(QStringList, expected);
+    const QByteArray bytes = fixture(file);
+    QVERIFY(bytes != "missing fixture");
+    ConfigFileContent content;
+    content.stSettings.iDmxInUniverse = 4242; // must stay when refused
+    const ConfigFileProblem found = ParseConfigFile(bytes, content);
+    QVERIFY2(found == problem, ConfigFileProblemText(found));
+    if (problem == ConfigFileProblem::None)
+        QCOMPARE(describeContent(content), expected);
+    else
+        QCOMPARE(content.stSettings.iDmxInUniverse, 4242);
+}
+
+void TestConfigFile::refusesOversizedFileUnread()
+{
+    // A valid file padded with a comment up to the limit is still taken.
+    QByteArray atLimit = fileWith(QStringLiteral("<protocol_artnet version=\"1\" enable=\"0\"/><!--"));
+    atLimit.chop(int(qstrlen("\n</ArtnetKelvaneConfig>\n")));
+    const QByteArray end = "-->\n</ArtnetKelvaneConfig>\n";
+    atLimit += QByteArray(int(ConfigFileLimits::MaxFileBytes - atLimit.size() - end.size()), ' ') + end;
+    QCOMPARE(atLimit.size(), ConfigFileLimits::MaxFileBytes);
+    ConfigFileContent content;
+    QBuffer buffer(&atLimit);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QCOMPARE(ReadConfigFile(buffer, content), ConfigFileProblem::None);
+    QCOMPARE(content.stSettings.bArtnetProtocolOn, quint8(0));
+
+    QByteArray over = atLimit;
+    over.insert(over.indexOf("-->"), ' ');
+    QBuffer overBuffer(&over);
+    QVERIFY(overBuffer.open(QIODevice::ReadOnly));
+    QCOMPARE(ReadConfigFile(overBuffer, content), ConfigFileProblem::TooLarge);
+    QCOMPARE(overBuffer.pos(), ConfigFileLimits::MaxFileBytes + 1);
+}
+
+void TestConfigFile::refusesTooManyPlaylistEntries()
+{
+    QString entries;
+    for (int n = 0; n < PlaylistStore::MaxStoredItems; ++n)
+        entries += QStringLiteral("<playlist_item version=\"1\"/>");
+    ConfigFileContent content;
+    QCOMPARE(ParseConfigFile(fileWith(entries), content), ConfigFileProblem::None);
+    QCOMPARE(content.stPlaylist.stItems.size(), size_t(PlaylistStore::MaxStoredItems));
+    entries += QStringLiteral("<playlist_item version=\"1\"/>");
+    QCOMPARE(ParseConfigFile(fileWith(entries), content), ConfigFileProblem::TooManyEntries);
+}
+
+void TestConfigFile::refusesDeepNestingAndAttributeFloods()
+{
+    ConfigFileContent content;
+    const int depth = 500000;
+    const QByteArray deep = "<ArtnetKelvaneConfig>" + QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth)
+        + "</ArtnetKelvaneConfig>";
+    QCOMPARE(ParseConfigFile(deep, content), ConfigFileProblem::TooDeep);
+
+    QByteArray nested = "<ArtnetKelvaneConfig>" + QByteArray("<a>").repeated(ConfigFileLimits::MaxDepth - 1)
+        + QByteArray("</a>").repeated(ConfigFileLimits::MaxDepth - 1) + "</ArtnetKelvaneConfig>";
+    QCOMPARE(ParseConfigFile(nested, content), ConfigFileProblem::None);
+
+    // The parser compares every attribute of a tag with every other one.
+    QByteArray flood = "<ArtnetKelvaneConfig><place_item";
+    for (int n = 0; n < 200000; ++n)
+        flood += " a" + QByteArray::number(n) + "=\"\"";
+    flood += "/></ArtnetKelvaneConfig>";
+    QCOMPARE(ParseConfigFile(flood, content), ConfigFileProblem::TooManyAttributes);
+}
+
+void TestConfigFile::appendsExtensionToFileNameOnly_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no extension") << "/home/tech/show" << "/home/tech/show.kvxml";
+    QTest::newRow("dot in a folder name only") << "/home/tech/show.2026/concert" << "/home/tech/show.2026/concert.kvxml";
+    QTest::newRow("own extension") << "/home/tech/show.kvxml" << "/home/tech/show.kvxml";
+    QTest::newRow("other extension") << "/home/tech/show.xml" << "/home/tech/show.xml";
+}
+
+void TestConfigFile::appendsExtensionToFileNameOnly()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QCOMPARE(WithConfigFileExtension(chosen), written);
+}
+
+void TestConfigFile::exportImportFolder()
+{
+    TemporaryStore temporary;
+    SettingsStore store;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/');
+    QCOMPARE(DefaultDocumentsFolder(), documents);
+    QCOMPARE(ExportImportFolder(store), documents);
+    SaveExportImportFolder(store, QStringLiteral("/media/usb/shows"));
+    QCOMPARE(store.value(QStringLiteral("path_export_import")).toString(), QStringLiteral("/media/usb/shows/"));
+    QCOMPARE(ExportImportFolder(store), QStringLiteral("/media/usb/shows/"));
+    store.setValue(QStringLiteral("path_export_import"), QStringLiteral("/srv/shows"));
+    QCOMPARE(ExportImportFolder(store), QStringLiteral("/srv/shows/"));
+}
+
+QTEST_GUILESS_MAIN(TestConfigFile)
+#include "tst_configfile.moc"
