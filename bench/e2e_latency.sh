@@ -5,20 +5,22 @@
 # a receiver on the veth peer takes both with kernel receive timestamps.
 # Both are measured in the same run, so the machine's noise hits both.
 #
-#   bench/e2e_latency.sh [--seconds 60] [--type 3] [--load] [--build build-rel]
-#                        [--display :N]
+#   bench/e2e_latency.sh [--seconds 60] [--type 3] [--load] [--sender-fifo]
+#                        [--build build-rel] [--display :N]
 #
 # --load keeps every core busy with a spinning process of ordinary priority.
+# --sender-fifo runs the sender SCHED_FIFO 10 too, as the program's threads.
 # --display runs the window on that X display (xcb) instead of offscreen.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
-seconds=60 type=3 load=0 build="$root/build-rel" display=""
+seconds=60 type=3 load=0 fifo=0 build="$root/build-rel" display=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --seconds) seconds="$2"; shift 2 ;;
         --type) type="$2"; shift 2 ;;
         --load) load=1; shift ;;
+        --sender-fifo) fifo=1; shift ;;
         --build) build="$(cd "$2" && pwd)"; shift 2 ;;
         --display) display="$2"; shift 2 ;;
         *) echo "unknown option $1" >&2; exit 2 ;;
@@ -39,7 +41,8 @@ if [ "${KELVANE_IN_NETNS:-}" != 1 ]; then
     cc -O2 -Wall -o "$build/bench-e2e/timecode_sender" "$root/bench/timecode_sender.c"
     cc -O2 -Wall -o "$build/bench-e2e/timecode_receiver" "$root/bench/timecode_receiver.c"
     exec "$root/scripts/netns.sh" "$0" --seconds "$seconds" --type "$type" --build "$build" \
-        ${display:+--display "$display"} $([ "$load" = 1 ] && echo --load)
+        ${display:+--display "$display"} $([ "$load" = 1 ] && echo --load) \
+        $([ "$fifo" = 1 ] && echo --sender-fifo)
 fi
 
 scratch="$(mktemp -d)"
@@ -70,12 +73,12 @@ if [ "$load" = 1 ]; then
 fi
 sleep 1 # the load settles; the receiver waits for the first values
 
-"$build/bench-e2e/timecode_sender" 192.168.1.255 6455 "$type" $((seconds + 3)) &
+$([ "$fifo" = 1 ] && echo chrt -f 10) "$build/bench-e2e/timecode_sender" 192.168.1.255 6455 "$type" $((seconds + 3)) &
 sender=$!
 pids+=("$sender")
 sleep 1
 
-echo "$(date -u +%FT%TZ), type $type, $seconds s, load $([ "$load" = 1 ] && echo "$(nproc) spinning processes" || echo none), $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "$(date -u +%FT%TZ), type $type, $seconds s, sender $([ "$fifo" = 1 ] && echo SCHED_FIFO 10 || echo ordinary), load $([ "$load" = 1 ] && echo "$(nproc) spinning processes" || echo none), $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 out="$("$build/bench-e2e/timecode_receiver" kvtest0p "$seconds" program=6454 sender=6455 \
     --cpu program="$program" --cpu sender="$sender")"
 echo "$out"
