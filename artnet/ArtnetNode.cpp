@@ -2,7 +2,9 @@
 
 #include "config/StandardOutput.h"
 #include "artnet/ArtnetPacket.h"
+#include "timecode/RealtimeScheduling.h"
 
+#include <QCoreApplication>
 #include <QMutexLocker>
 #include <QThread>
 #include <QUdpSocket>
@@ -197,6 +199,12 @@ void artnet::sendTimeCode(const uchar *pCode, QHostAddress *pDest)
 void artnet::slotSendTimeCode(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type,
                               QHostAddress *DestIp)
 {
+    // Every time code passes through the node's own thread: it asks for
+    // real-time scheduling there once, as the calculator does for its own.
+    if (!bRealtimeAsked && QCoreApplication::instance() && thread() != QCoreApplication::instance()->thread()) {
+        bRealtimeAsked = true;
+        log(RealtimeScheduling::describe("artnet", RealtimeScheduling::requestForCurrentThread()));
+    }
     const uchar code[5] = {Frame, Seconds, Minute, Hour, Type};
     if (DestIp) {
         sendTimeCode(code, DestIp);

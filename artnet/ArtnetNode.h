@@ -84,6 +84,7 @@ private:
     // Read by getDmxIn() in the caller's thread, so atomic.
     std::atomic<bool> bSocketOpen{false};
     bool bInterfacesRead = false;
+    bool bRealtimeAsked = false;
     std::atomic<bool> bDmxInReady{false};
     bool bSendInterfaceFound = false; // guarded by mutex
     QHostAddress *pSendBroadcast = nullptr; // guarded by mutex

@@ -6,8 +6,8 @@
 //   kelvane_bench_calculator --baseline [--duration 20]
 //
 // --baseline runs a bare loop that sleeps to every millisecond, without Qt or
-// the calculator: the cost of a thousand wake-ups a second on this machine,
-// which the calculator cannot go below.
+// the calculator: what the former 1 ms tick cost at the least on this machine.
+// The end-to-end benchmark (e2e_latency.sh) compares with a frame-exact sender.
 
 #include "timecode/FrameMath.h"
 #include "timecode/TimecodeCalculator.h"
@@ -53,11 +53,13 @@ struct Recorder
 
     void onValue(quint8 hour, quint8 minute, quint8 second, quint8 frame, quint8 type)
     {
-        const qint64 now = (nanosOf(CLOCK_REALTIME) / 1000 + utcOffsetMicros) % MicrosPerDay;
-        const int codeMs = ((hour * 60 + minute) * 60 + second) * 1000 + FrameMath::frameStartMillisecond(type, frame);
-        // In place and free-counter modes the code counts from the start moment.
+        // In place and free-counter modes the code counts on the monotonic
+        // clock from the start moment.
+        const qint64 now = systemTime
+                               ? (nanosOf(CLOCK_REALTIME) / 1000 + utcOffsetMicros) % MicrosPerDay
+                               : FrameMath::elapsedNanosSince(calc->monotonicStart(), nanosOf(CLOCK_MONOTONIC)) / 1000;
         const int frameStartMs =
-            systemTime ? codeMs : FrameMath::addMSecs(calc->startMoment().msecsSinceStartOfDay(), codeMs);
+            ((hour * 60 + minute) * 60 + second) * 1000 + FrameMath::frameStartMillisecond(type, frame);
         qint64 late = now - qint64(frameStartMs) * 1000;
         if (late > MicrosPerDay / 2)
             late -= MicrosPerDay;
@@ -81,15 +83,15 @@ struct Recorder
     }
 };
 
-// The calculator with the gaps between its ticks measured: a skipped frame
-// needs a gap of a whole frame, which tells a thread that did not run from a
+// The calculator with the gaps between its wake-ups measured: a skipped frame
+// needs a gap of two frames, which tells a thread that did not run from a
 // calculator that got it wrong.
 class MeasuredCalculator : public TimecodeCalculator
 {
 public:
     qint64 ticks = 0;
     qint64 longestGap = 0; // nanoseconds
-    qint64 gapsOver2ms = 0;
+    qint64 gapsOver50ms = 0;
     qint64 lastTick = 0;
 
     void slotSendTimecodeTimeOut() override
@@ -98,8 +100,8 @@ public:
         if (lastTick) {
             const qint64 gap = now - lastTick;
             longestGap = std::max(longestGap, gap);
-            if (gap > 2000000)
-                ++gapsOver2ms;
+            if (gap > 50000000)
+                ++gapsOver50ms;
         }
         lastTick = now;
         ++ticks;
@@ -188,11 +190,11 @@ int main(int argc, char *argv[])
     }
 
     auto *calc = new MeasuredCalculator;
-    qint64 ticks = 0, longestGap = 0, gapsOver2ms = 0;
+    qint64 ticks = 0, longestGap = 0, gapsOver50ms = 0;
     QObject::connect(calc, &TimecodeTimer::stoped, calc, [&] {
         ticks = calc->ticks;
         longestGap = calc->longestGap;
-        gapsOver2ms = calc->gapsOver2ms;
+        gapsOver50ms = calc->gapsOver50ms;
     }, Qt::DirectConnection);
     calc->slotChangedFrames(TimeCodeFormat(type));
     if (mode == QLatin1String("system")) {
@@ -240,8 +242,8 @@ int main(int argc, char *argv[])
     printLateness("lateness", recorder.lateness);
     std::printf("skipped %lld, repeated %lld\n", static_cast<long long>(recorder.skipped),
                 static_cast<long long>(recorder.repeated));
-    std::printf("ticks: %.0f per second, longest gap %.3f ms, %lld gaps over 2 ms\n", double(ticks) / seconds,
-                double(longestGap) / 1e6, static_cast<long long>(gapsOver2ms));
+    std::printf("wake-ups: %.1f per second, longest gap %.3f ms, %lld gaps over 50 ms\n", double(ticks) / seconds,
+                double(longestGap) / 1e6, static_cast<long long>(gapsOver50ms));
     printCpu(cpuEnd - cpuStart, seconds);
     return 0;
 }

@@ -1,5 +1,9 @@
 #include "timecode/Clock.h"
 
+#include "timecode/WakeTimer.h"
+
+#include <QElapsedTimer>
+
 #include <atomic>
 #include <ctime>
 #include <limits>
@@ -7,6 +11,8 @@
 namespace {
 const SystemClock systemClock;
 std::atomic<const Clock *> installedClock{&systemClock};
+constexpr qint64 NanosPerSecond = 1000000000;
+constexpr qint64 SecondsPerDay = 86400;
 }
 
 const Clock &Clock::current()
@@ -20,7 +26,6 @@ const Clock *Clock::install(const Clock *clock)
     return previous == &systemClock ? nullptr : previous;
 }
 
-#if defined(Q_OS_UNIX)
 namespace {
 // The offset only changes at whole seconds. Per thread, so no lock.
 struct OffsetCache
@@ -29,29 +34,64 @@ struct OffsetCache
     qint64 offset = 0;
 };
 thread_local OffsetCache offsetCache;
+
+qint64 cachedOffsetAt(qint64 utcSeconds)
+{
+    if (utcSeconds != offsetCache.second) {
+        offsetCache.offset = SystemClock::utcOffsetAt(utcSeconds);
+        offsetCache.second = utcSeconds;
+    }
+    return offsetCache.offset;
 }
-#endif
+}
 
 QTime SystemClock::currentTime() const
 {
+    return QTime::fromMSecsSinceStartOfDay(int(wallTime().iLocalNanosOfDay / 1000000));
+}
+
+WallTime SystemClock::wallTime() const
+{
+    WallTime wall;
 #if defined(Q_OS_UNIX)
     timespec now{};
     if (clock_gettime(CLOCK_REALTIME, &now) == 0) {
-        if (now.tv_sec != offsetCache.second) {
-            offsetCache.offset = utcOffsetAt(now.tv_sec);
-            offsetCache.second = now.tv_sec;
-        }
-        return QTime::fromMSecsSinceStartOfDay(
-            localMsecsOfDay(now.tv_sec, int(now.tv_nsec / 1000000), offsetCache.offset));
+        const qint64 seconds = now.tv_sec;
+        wall.iEpochNanos = seconds * NanosPerSecond + now.tv_nsec;
+        const qint64 local = ((seconds + cachedOffsetAt(seconds)) % SecondsPerDay + SecondsPerDay) % SecondsPerDay;
+        wall.iLocalNanosOfDay = local * NanosPerSecond + now.tv_nsec;
+        return wall;
     }
 #endif
-    return QTime::currentTime();
+    const QDateTime local = QDateTime::currentDateTime();
+    wall.iEpochNanos = local.toMSecsSinceEpoch() * 1000000;
+    wall.iLocalNanosOfDay = qint64(local.time().msecsSinceStartOfDay()) * 1000000;
+    return wall;
+}
+
+qint64 SystemClock::monotonicNanos() const
+{
+#if defined(Q_OS_UNIX)
+    timespec now{};
+    if (clock_gettime(CLOCK_MONOTONIC, &now) == 0)
+        return qint64(now.tv_sec) * NanosPerSecond + now.tv_nsec;
+#endif
+    static const QElapsedTimer sinceStart = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return sinceStart.nsecsElapsed();
+}
+
+std::unique_ptr<WakeTimer> SystemClock::createWakeTimer() const
+{
+    return WakeTimer::createSystem();
 }
 
 int SystemClock::localMsecsOfDay(qint64 utcSeconds, int millisecond, qint64 utcOffsetSeconds)
 {
-    constexpr qint64 secondsPerDay = 86400;
-    const qint64 second = ((utcSeconds + utcOffsetSeconds) % secondsPerDay + secondsPerDay) % secondsPerDay;
+    const qint64 second = ((utcSeconds + utcOffsetSeconds) % SecondsPerDay + SecondsPerDay) % SecondsPerDay;
     return int(second * 1000 + millisecond);
 }
 

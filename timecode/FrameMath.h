@@ -31,6 +31,37 @@ constexpr int frameStartMillisecond(int type, int frame)
     return (frame * 1000 + fps - 1) / fps;
 }
 
+// The millisecond of the day (up to MSecsPerDay) at which the value shown
+// at msOfDay next changes: where the next frame starts.
+constexpr int nextFrameStart(int type, int msOfDay)
+{
+    const int second = msOfDay / 1000 * 1000;
+    const int frame = frameFromMillisecond(type, msOfDay % 1000) + 1;
+    return second + (frame < framesPerSecond(type) ? frameStartMillisecond(type, frame) : 1000);
+}
+
+constexpr qint64 NanosPerMSec = 1000000;
+constexpr qint64 NanosPerDay = qint64(86400000) * NanosPerMSec;
+
+// Nanoseconds from the time of day t (in nanoseconds) until the value next
+// changes: the next frame start or, when endMs is 0 or more, the first
+// millisecond past that end code, whichever comes first.
+constexpr qint64 nanosToNextChange(int type, qint64 nanosOfDay, int endMs)
+{
+    const int ms = int(nanosOfDay / NanosPerMSec);
+    int next = nextFrameStart(type, ms);
+    if (endMs >= ms && endMs + 1 < next)
+        next = endMs + 1;
+    return qint64(next) * NanosPerMSec - nanosOfDay;
+}
+
+// Nanoseconds from start to now wrapped into one day, as elapsedSince.
+constexpr qint64 elapsedNanosSince(qint64 start, qint64 now)
+{
+    const qint64 wrapped = (now - start) % NanosPerDay;
+    return wrapped < 0 ? wrapped + NanosPerDay : wrapped;
+}
+
 // a + n wrapped into one day, as QTime::addMSecs.
 constexpr int addMSecs(int msOfDay, qint64 n)
 {

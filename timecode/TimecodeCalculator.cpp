@@ -2,25 +2,40 @@
 
 #include "timecode/Clock.h"
 #include "timecode/FrameMath.h"
+#include "timecode/RealtimeScheduling.h"
 #include "config/PlacesLayout.h"
 
+#include <cstdio>
+
 namespace {
-int now()
+qint64 monotonicNow()
 {
-    return Clock::current().currentTime().msecsSinceStartOfDay();
+    return Clock::current().monotonicNanos();
+}
+
+int msecsOf(qint64 nanosOfDay)
+{
+    return int(nanosOfDay / FrameMath::NanosPerMSec);
+}
+
+// Written in one call and flushed, as the other workers' lines are.
+void printLine(const QString &sLine)
+{
+    const QByteArray bytes = sLine.toLatin1() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
 }
 }
 
-TimecodeCalculator::TimecodeCalculator()
-    : TimecodeTimer(1)
+// Never started as a periodic timer: the wake timer drives it.
+TimecodeCalculator::TimecodeCalculator(bool bVerbose)
+    : TimecodeTimer(0), bVerbose(bVerbose)
 {
     // Places and frame types arrive through queued connections.
     qRegisterMetaType<SettingStructItem *>("SettingStructItem*");
     qRegisterMetaType<TimeCodeFormat>("TimeCodeFormat");
 
-    const QTime current = Clock::current().currentTime();
-    timeStart = current;
-    timePause = current;
+    iMonotonicStart = iMonotonicPause = monotonicNow();
     stSettingItem = new SettingStructItem;
     SetDefaultItem(stSettingItem);
 }
@@ -31,36 +46,55 @@ TimecodeCalculator::~TimecodeCalculator()
     stSettingItem = nullptr;
 }
 
-void TimecodeCalculator::setPause(bool bPauseOn)
+void TimecodeCalculator::slotStart()
 {
-    setPauseAt(bPauseOn, now());
+    if (bRealtimeScheduling) {
+        const RealtimeScheduling::Outcome outcome = RealtimeScheduling::requestForCurrentThread();
+        if (bVerbose)
+            printLine(RealtimeScheduling::describe("calculator", outcome));
+    }
+    pWakeTimer = Clock::current().createWakeTimer();
+    pWakeTimer->setCallback([this] { slotSendTimecodeTimeOut(); });
+    slotSendTimecodeTimeOut();
 }
 
-void TimecodeCalculator::setPauseAt(bool bPauseOn, int current)
+void TimecodeCalculator::slotStop()
+{
+    pWakeTimer.reset();
+    TimecodeTimer::slotStop();
+}
+
+void TimecodeCalculator::setPause(bool bPauseOn)
+{
+    setPauseAt(bPauseOn, monotonicNow());
+    wakeNow();
+}
+
+void TimecodeCalculator::setPauseAt(bool bPauseOn, qint64 current)
 {
     if (bPause == bPauseOn)
         return;
     bPause = bPauseOn;
     if (bPause) {
-        timePause = QTime::fromMSecsSinceStartOfDay(current);
+        iMonotonicPause = current;
     } else {
         // Shift the start by the length of the pause, so the count goes on
         // from the value it stopped at.
-        const int paused = FrameMath::msecsTo(timePause.msecsSinceStartOfDay(), current);
-        timeStart = QTime::fromMSecsSinceStartOfDay(FrameMath::addMSecs(timeStart.msecsSinceStartOfDay(), paused));
+        iMonotonicStart += current - iMonotonicPause;
     }
     emit signalChangedPlayPause(bPause, bFreeze);
 }
 
 void TimecodeCalculator::startFromTime(const QTime &t)
 {
-    startFromTimeAt(t.isValid() ? t.msecsSinceStartOfDay() : 0, now());
+    startFromTimeAt(t.isValid() ? t.msecsSinceStartOfDay() : 0, monotonicNow());
+    wakeNow();
 }
 
-void TimecodeCalculator::startFromTimeAt(int t, int current)
+void TimecodeCalculator::startFromTimeAt(int t, qint64 current)
 {
     setPauseAt(false, current);
-    timeStart = QTime::fromMSecsSinceStartOfDay(FrameMath::addMSecs(current, FrameMath::msecsTo(t, 0)));
+    iMonotonicStart = current - qint64(t) * FrameMath::NanosPerMSec;
 }
 
 void TimecodeCalculator::slotChangedFile(SettingStructItem *record, int number)
@@ -69,7 +103,8 @@ void TimecodeCalculator::slotChangedFile(SettingStructItem *record, int number)
         // The place number stays: no end code applies to system time.
         bSystemTime = true;
         emit signalChangedFile(SystemTimePlace);
-        setPause(false);
+        setPauseAt(false, monotonicNow());
+        wakeNow();
     } else if (record && number >= 0 && number < iCountOfPlaces) {
         // Without a record the mode stays as it is: leaving system time
         // unannounced would leave the window showing the wrong mode.
@@ -77,7 +112,8 @@ void TimecodeCalculator::slotChangedFile(SettingStructItem *record, int number)
         CopyItem(stSettingItem, record);
         emit signalChangedFile(number);
         iFileNumber = number;
-        startFromTimeAt(FrameMath::startCodeOf(*stSettingItem), now());
+        startFromTimeAt(FrameMath::startCodeOf(*stSettingItem), monotonicNow());
+        wakeNow();
     }
     // Ownership came with the call; an ignored number frees the copy too.
     delete record;
@@ -85,36 +121,81 @@ void TimecodeCalculator::slotChangedFile(SettingStructItem *record, int number)
 
 void TimecodeCalculator::slotChangedTimeReset()
 {
-    const QTime current = Clock::current().currentTime();
-    timeStart = current;
+    const qint64 current = monotonicNow();
+    iMonotonicStart = current;
     // A resume after a reset made in pause starts at 00:00:00:00.
     if (bPause)
-        timePause = current;
+        iMonotonicPause = current;
     emit signalChangedTimeReset();
+    wakeNow();
 }
 
 void TimecodeCalculator::slotSendTimecodeTimeOut()
 {
-    // Runs every millisecond: one clock read, integer arithmetic, one compare.
-    const int current = now();
-    int t = current;
-    if (!bSystemTime) {
-        t = FrameMath::elapsedSince(timeStart.msecsSinceStartOfDay(), current);
-        if (iFileNumber >= 0 && !bPause && FrameMath::isPastEndCode(t, *stSettingItem)) {
-            setPauseAt(true, current);
-            iFileNumber = -1;
-            if (stSettingItem->ExitsAtEnd)
-                emit signalClose();
+    // One clock read, integer arithmetic, one compare.
+    const Clock &clock = Clock::current();
+    ClockBase base = ClockBase::Monotonic;
+    qint64 readAt = 0;
+    qint64 nanosOfDay = 0;
+    int endMs = -1;
+    if (bSystemTime) {
+        const WallTime wall = clock.wallTime();
+        base = ClockBase::Wall;
+        readAt = wall.iEpochNanos;
+        nanosOfDay = wall.iLocalNanosOfDay;
+    } else {
+        readAt = clock.monotonicNanos();
+        nanosOfDay = FrameMath::elapsedNanosSince(iMonotonicStart, readAt);
+        if (iFileNumber >= 0 && !bPause) {
+            if (FrameMath::isPastEndCode(msecsOf(nanosOfDay), *stSettingItem)) {
+                setPauseAt(true, readAt);
+                iFileNumber = -1;
+                if (stSettingItem->ExitsAtEnd)
+                    emit signalClose();
+            } else {
+                endMs = FrameMath::msecsOfDay(stSettingItem->EndHour, stSettingItem->EndMinute,
+                                              stSettingItem->EndSeconds);
+            }
         }
     }
 
-    const TimeCode value = FrameMath::timeCodeAt(t, iFrameType);
-    if (value == stLastTimeCode)
+    const quint64 commandsBefore = iCommands;
+    const TimeCode value = FrameMath::timeCodeAt(msecsOf(nanosOfDay), iFrameType);
+    if (value != stLastTimeCode) {
+        stLastTimeCode = value;
+        if (!bFreeze && !bPause)
+            emit signalSendTimecodeTimeOut(value.Hour, value.Minute, value.Seconds, value.Frame, value.Type);
+        emit signalArtnetCheckDmxIn();
+    }
+    // A command from a directly connected receiver has aimed the timer anew.
+    if (iCommands == commandsBefore)
+        armWakeUp(base, readAt, FrameMath::nanosToNextChange(iFrameType, nanosOfDay, endMs));
+}
+
+void TimecodeCalculator::armWakeUp(ClockBase base, qint64 readAt, qint64 nanosToChange)
+{
+    if (!pWakeTimer)
         return;
-    stLastTimeCode = value;
-    if (!bFreeze && !bPause)
-        emit signalSendTimecodeTimeOut(value.Hour, value.Minute, value.Seconds, value.Frame, value.Type);
-    emit signalArtnetCheckDmxIn();
+    pWakeTimer->armAt(base, readAt + nanosToChange);
+    // The wall clock set back between the read and the arming would hold the
+    // timer too long, and only a setting after the arming cancels it.
+    if (base == ClockBase::Wall) {
+        const qint64 now = Clock::current().wallTime().iEpochNanos;
+        if (now < readAt)
+            pWakeTimer->armAt(base, now);
+    }
+}
+
+void TimecodeCalculator::wakeNow()
+{
+    ++iCommands;
+    if (!pWakeTimer)
+        return;
+    const Clock &clock = Clock::current();
+    if (bSystemTime)
+        pWakeTimer->armAt(ClockBase::Wall, clock.wallTime().iEpochNanos);
+    else
+        pWakeTimer->armAt(ClockBase::Monotonic, clock.monotonicNanos());
 }
 
 void TimecodeCalculator::slotChangedFreeze()
@@ -130,8 +211,10 @@ void TimecodeCalculator::slotChangedPlayPause()
 
 void TimecodeCalculator::slotChangedFrames(TimeCodeFormat FrameType)
 {
-    if (isValidTimeCodeFormat(FrameType))
+    if (isValidTimeCodeFormat(FrameType)) {
         iFrameType = FrameType;
+        wakeNow();
+    }
 }
 
 void TimecodeCalculator::slotChangedFrame24()

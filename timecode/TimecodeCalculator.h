@@ -4,13 +4,20 @@
 #include "config/SettingStruct.h"
 #include "timecode/TimeCode.h"
 #include "timecode/TimecodeTimer.h"
+#include "timecode/WakeTimer.h"
 
-#include <QTime>
+#include <memory>
 
-// The clock of the system. Every millisecond it works out the time code of
-// its mode (system time, a place, or the free counter) and emits it only
-// when it differs from the last value. It owns pause, freeze, the active
-// place with its end code, and the frame-rate type.
+// The clock of the system. It works out the time code of its mode (system
+// time, a place, or the free counter) and emits it only when it differs from
+// the last value. Once started it sleeps until the value next changes (the
+// next frame, or the end code) and wakes there on an absolute timer; every
+// command re-aims that timer. It owns pause, freeze, the active place with
+// its end code, and the frame-rate type.
+//
+// System time follows the computer's clock; a place and the free counter
+// count on the monotonic clock, so setting the computer's clock or a
+// daylight-saving change does not move them.
 //
 // Lives in a thread of its own; every slot runs there. Before that thread
 // starts, the creator may call slotChangedFrames, setPause and
@@ -22,7 +29,7 @@ public:
     // System time, as place numbers travel through the program.
     static constexpr int SystemTimePlace = PlaceCode::SystemTime;
 
-    TimecodeCalculator();
+    explicit TimecodeCalculator(bool bVerbose = false);
     ~TimecodeCalculator() override;
 
     // Emits signalChangedPlayPause only when the state changes. On resume the
@@ -30,6 +37,9 @@ public:
     void setPause(bool bPauseOn);
     // Ends any pause and makes the time code read t now.
     void startFromTime(const QTime &t);
+    // Whether slotStart asks for real-time scheduling of the calling thread
+    // (on by default).
+    void setRealtimeScheduling(bool bOn) { bRealtimeScheduling = bOn; }
 
     bool isPaused() const { return bPause; }
     bool isFrozen() const { return bFreeze; }
@@ -38,13 +48,16 @@ public:
     int fileNumber() const { return iFileNumber; }
     TimeCode lastTimeCode() const { return stLastTimeCode; }
     const SettingStructItem &settingItem() const { return *stSettingItem; }
-    // The moment that reads 00:00:00.000 in place and free-counter modes.
-    QTime startMoment() const { return timeStart; }
+    // The monotonic instant that reads 00:00:00.000 in place and
+    // free-counter modes.
+    qint64 monotonicStart() const { return iMonotonicStart; }
+    bool isTicking() const override { return pWakeTimer != nullptr; }
 
 public slots:
     // Takes ownership of stSettingItem and deletes it, whatever the number.
     void slotChangedFile(SettingStructItem *stSettingItem, int iFileNumber);
     void slotChangedTimeReset();
+    // Works out the value now and aims the wake-up at its next change.
     void slotSendTimecodeTimeOut() override;
     void slotChangedFreeze();
     void slotChangedPlayPause();
@@ -53,6 +66,10 @@ public slots:
     void slotChangedFrame25();
     void slotChangedFrame30();
     void slotChangedFrame30Drop();
+    // In the calculator's thread: real-time scheduling, the wake timer and
+    // the first value.
+    void slotStart() override;
+    void slotStop() override;
 
 signals:
     void signalChangedPlayPause(bool bPause, bool bFreeze);
@@ -64,17 +81,24 @@ signals:
     void signalClose();
 
 private:
-    // Both take the time already read, so a tick reads the clock only once.
-    void setPauseAt(bool bPauseOn, int now);
-    void startFromTimeAt(int t, int now);
+    // Take the monotonic time already read, so a tick reads the clock once.
+    void setPauseAt(bool bPauseOn, qint64 now);
+    void startFromTimeAt(int t, qint64 now);
+    // The state changed under the wake-up: work the value out again at once.
+    void wakeNow();
+    void armWakeUp(ClockBase base, qint64 readAt, qint64 nanosToChange);
 
+    const bool bVerbose;
+    bool bRealtimeScheduling = true;
     int iFrameType = Fps24;
     bool bSystemTime = false;
     bool bFreeze = false;
     bool bPause = false;
     TimeCode stLastTimeCode;
-    QTime timeStart;
-    QTime timePause;
+    qint64 iMonotonicStart = 0; // nanoseconds on the monotonic clock
+    qint64 iMonotonicPause = 0;
     int iFileNumber = -1;
     SettingStructItem *stSettingItem = nullptr;
+    std::unique_ptr<WakeTimer> pWakeTimer;
+    quint64 iCommands = 0; // counts the commands that re-aim the wake-up
 };

@@ -17,11 +17,11 @@ public:
     ~TimecodeTimer() override;
 
     int interval() const { return iInterval; }
-    bool isTicking() const;
+    virtual bool isTicking() const;
 
 public slots:
-    void slotStart();
-    void slotStop();
+    virtual void slotStart();
+    virtual void slotStop();
     virtual void slotSendTimecodeTimeOut();
 
 signals:

@@ -76,7 +76,7 @@ void GeneratorCore::createArtnet()
 
 void GeneratorCore::createCalculator()
 {
-    pCalculator = new TimecodeCalculator;
+    pCalculator = new TimecodeCalculator(options.bVerbose);
     TimecodeCalculator *calculator = pCalculator;
     QThread *thread = WorkerThreads::adopt(calculator, "calculator");
     // Paused and reset before the thread runs, and reset again as it starts,

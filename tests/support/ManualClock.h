@@ -1,12 +1,22 @@
 #pragma once
 
 #include "timecode/Clock.h"
+#include "timecode/WakeTimer.h"
 
 #include <QDate>
-#include <atomic>
 
-// A clock that stands still until the test moves it. Safe to read from a
-// worker thread while the test thread sets it.
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+// A clock that stands still until the test moves it. Its times can be read
+// from a worker thread while the test thread sets them; its wake timers are
+// driven by advanceWaking() in the thread that made them.
+//
+// Wall and monotonic time move together with advance(); set(), setTime() and
+// stepWall() set the computer's clock, setUtcOffset() changes the local
+// offset as daylight saving does: neither moves the monotonic time.
 class ManualClock : public Clock
 {
 public:
@@ -14,28 +24,140 @@ public:
     {
         set(start);
     }
+    ~ManualClock() override
+    {
+        for (Timer *timer : timers->list)
+            timer->owner = nullptr;
+    }
 
     void set(const QDateTime &local)
     {
-        msecs.store(local.date().toJulianDay() * msPerDay + local.time().msecsSinceStartOfDay());
+        localNanos.store(((local.date().toJulianDay() - unixDay) * msPerDay + local.time().msecsSinceStartOfDay()) * nsPerMs);
+        wallWasSet();
     }
     void setTime(const QTime &time) { set(QDateTime(currentDateTime().date(), time)); }
-    void advance(qint64 ms) { msecs.fetch_add(ms); }
+    void advance(qint64 ms) { advanceNanos(ms * nsPerMs); }
+    void advanceNanos(qint64 ns)
+    {
+        localNanos.fetch_add(ns);
+        monotonic.fetch_add(ns);
+    }
+    // The computer's clock is set ms forward (or back).
+    void stepWall(qint64 ms)
+    {
+        localNanos.fetch_add(ms * nsPerMs);
+        wallWasSet();
+    }
+    // Local time moves with the offset; the instant does not, and nobody is told.
+    void setUtcOffset(int seconds)
+    {
+        localNanos.fetch_add((qint64(seconds) - offsetSeconds.exchange(seconds)) * 1000 * nsPerMs);
+    }
+
+    // Moves time ms forward, stopping at every armed wake-up on the way to
+    // wake it. Returns the number of wake-ups.
+    int advanceWaking(qint64 ms)
+    {
+        qint64 left = ms * nsPerMs;
+        int wakeUps = 0;
+        for (;;) {
+            Timer *next = nullptr;
+            qint64 nextIn = 0;
+            for (Timer *timer : timers->list) {
+                if (!timer->armed)
+                    continue;
+                const qint64 in = std::max<qint64>(0, timer->at - now(timer->base));
+                if (!next || in < nextIn) {
+                    next = timer;
+                    nextIn = in;
+                }
+            }
+            if (!next || nextIn > left)
+                break;
+            advanceNanos(nextIn);
+            left -= nextIn;
+            next->armed = false;
+            ++wakeUps;
+            next->fire();
+        }
+        advanceNanos(left);
+        return wakeUps;
+    }
 
     QTime currentTime() const override
     {
-        return QTime::fromMSecsSinceStartOfDay(int(msecs.load() % msPerDay));
+        return QTime::fromMSecsSinceStartOfDay(int(localNanos.load() / nsPerMs % msPerDay));
     }
     QDateTime currentDateTime() const override
     {
-        const qint64 value = msecs.load();
-        return QDateTime(QDate::fromJulianDay(value / msPerDay),
-                         QTime::fromMSecsSinceStartOfDay(int(value % msPerDay)));
+        const qint64 ms = localNanos.load() / nsPerMs;
+        return QDateTime(QDate::fromJulianDay(ms / msPerDay + unixDay), QTime::fromMSecsSinceStartOfDay(int(ms % msPerDay)));
+    }
+    WallTime wallTime() const override
+    {
+        const qint64 local = localNanos.load();
+        return {local - qint64(offsetSeconds.load()) * 1000 * nsPerMs, local % (msPerDay * nsPerMs)};
+    }
+    qint64 monotonicNanos() const override { return monotonic.load(); }
+    std::unique_ptr<WakeTimer> createWakeTimer() const override
+    {
+        auto timer = std::make_unique<Timer>(this);
+        timers->list.push_back(timer.get());
+        return timer;
     }
 
 private:
     static constexpr qint64 msPerDay = 86400000;
-    std::atomic<qint64> msecs{0};
+    static constexpr qint64 nsPerMs = 1000000;
+    // Nanoseconds from 1970 fit in 64 bits; from the Julian day 0 they do not.
+    static constexpr qint64 unixDay = 2440588;
+
+    struct Timer : WakeTimer
+    {
+        explicit Timer(const ManualClock *clock) : owner(clock) {}
+        ~Timer() override
+        {
+            if (owner) {
+                auto &list = owner->timers->list;
+                list.erase(std::remove(list.begin(), list.end(), this), list.end());
+            }
+        }
+        void armAt(ClockBase clockBase, qint64 instant) override
+        {
+            base = clockBase;
+            at = instant;
+            armed = true;
+        }
+        void disarm() override { armed = false; }
+        bool isArmed() const override { return armed; }
+        void fire() { wake(); }
+
+        const ManualClock *owner;
+        ClockBase base = ClockBase::Monotonic;
+        qint64 at = 0;
+        bool armed = false;
+    };
+    struct Timers
+    {
+        std::vector<Timer *> list;
+    };
+
+    qint64 now(ClockBase base) const
+    {
+        return base == ClockBase::Wall ? wallTime().iEpochNanos : monotonicNanos();
+    }
+    // As a timerfd does: a wait on the wall clock ends at once.
+    void wallWasSet()
+    {
+        for (Timer *timer : timers->list)
+            if (timer->base == ClockBase::Wall)
+                timer->at = wallTime().iEpochNanos;
+    }
+
+    std::atomic<qint64> localNanos{0};
+    std::atomic<qint64> monotonic{0};
+    std::atomic<int> offsetSeconds{0};
+    std::unique_ptr<Timers> timers = std::make_unique<Timers>();
 };
 
 // Installs a clock for the lifetime of a scope.

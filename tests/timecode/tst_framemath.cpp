@@ -109,6 +109,64 @@ private slots:
         QCOMPARE(elapsedSince(start, start - 1), MSecsPerDay - 1);
     }
 
+    // The wake-up lands on the first nanosecond of the next value: one
+    // nanosecond earlier still shows the old one. Through a day's end too.
+    void nextChangeIsTheFirstDifferentInstant_data()
+    {
+        QTest::addColumn<int>("type");
+        for (int type = Fps24; type <= Fps30; ++type)
+            QTest::addRow("%s", timeCodeFormatLabel(type)) << type;
+    }
+
+    void nextChangeIsTheFirstDifferentInstant()
+    {
+        QFETCH(int, type);
+        for (const int from : {0, MSecsPerDay - 1500}) {
+            for (int ms = from; ms < from + 1500; ++ms) {
+                for (const qint64 fraction : {qint64(0), qint64(999999)}) {
+                    const qint64 t = qint64(ms) * NanosPerMSec + fraction;
+                    const qint64 in = nanosToNextChange(type, t, -1);
+                    QVERIFY(in > 0 && in <= 42 * NanosPerMSec);
+                    const auto at = [type](qint64 nanos) {
+                        return timeCodeAt(int(nanos % NanosPerDay / NanosPerMSec), type);
+                    };
+                    QVERIFY2(at(t + in) != at(t), qPrintable(QString::number(t)));
+                    QVERIFY2(at(t + in - 1) == at(t), qPrintable(QString::number(t)));
+                }
+            }
+        }
+    }
+
+    void nextChangeStopsAtTheEndCode_data()
+    {
+        QTest::addColumn<qint64>("now");
+        QTest::addColumn<int>("endMs");
+        QTest::addColumn<qint64>("expected");
+        const qint64 ms = NanosPerMSec;
+        QTest::newRow("no end code") << 4999 * ms << -1 << 1 * ms;
+        QTest::newRow("at the end code") << 5000 * ms << 5000 << 1 * ms;
+        QTest::newRow("inside its last millisecond") << 5000 * ms + ms / 2 << 5000 << ms / 2;
+        QTest::newRow("frame starts first") << 4999 * ms + ms / 2 << 5000 << ms / 2;
+        QTest::newRow("long before it") << 1000 * ms << 5000 << 40 * ms;
+        QTest::newRow("already past") << 5001 * ms << 5000 << 39 * ms;
+    }
+
+    void nextChangeStopsAtTheEndCode()
+    {
+        QFETCH(qint64, now);
+        QFETCH(int, endMs);
+        QFETCH(qint64, expected);
+        QCOMPARE(nanosToNextChange(Fps25, now, endMs), expected);
+    }
+
+    void elapsedNanosRunThroughMidnight()
+    {
+        QCOMPARE(elapsedNanosSince(NanosPerDay - 5, 7), qint64(12));
+        QCOMPARE(elapsedNanosSince(100, 99), NanosPerDay - 1);
+        // A monotonic clock may read below zero from its origin.
+        QCOMPARE(elapsedNanosSince(-3 * NanosPerDay - 10, 20), qint64(30));
+    }
+
     void placeCodes()
     {
         SettingStructItem item;

@@ -1,5 +1,6 @@
 #include "ManualClock.h"
 #include "config/PlacesLayout.h"
+#include "timecode/FrameMath.h"
 #include "timecode/TimecodeCalculator.h"
 
 #include <QSignalSpy>
@@ -46,6 +47,7 @@ struct Rig
                              value.Frame = frame;
                              value.Type = type;
                              sent.push_back(value);
+                             sentAtLocalMs.push_back(clock.currentTime().msecsSinceStartOfDay());
                          });
         QObject::connect(calc.get(), &TimecodeCalculator::signalArtnetCheckDmxIn, calc.get(),
                          [this] { ++dmxChecks; });
@@ -57,6 +59,13 @@ struct Rig
     }
 
     void tick() { calc->slotSendTimecodeTimeOut(); }
+    // From here on the calculator wakes only when the clock's wake timer
+    // says so: drive it with clock.advanceWaking().
+    void start()
+    {
+        calc->setRealtimeScheduling(false);
+        calc->slotStart();
+    }
     void run(int ms)
     {
         for (int i = 0; i < ms; ++i) {
@@ -70,9 +79,30 @@ struct Rig
     ScopedClock scope;
     std::unique_ptr<TimecodeCalculator> calc;
     std::vector<TimeCode> sent;
+    std::vector<int> sentAtLocalMs;
     int dmxChecks = 0;
     std::unique_ptr<QSignalSpy> playPause, freeze, changedFile, reset, closed;
 };
+
+// Frames since midnight, to see skipped and repeated values.
+int frameIndex(const TimeCode &value)
+{
+    return (value.Hour * 3600 + value.Minute * 60 + value.Seconds) * framesPerSecond(value.Type) + value.Frame;
+}
+
+// The values from `from` on each follow the one before by exactly one frame
+// (wrapping at midnight).
+bool consecutive(const std::vector<TimeCode> &values, size_t from = 0)
+{
+    for (size_t i = from + 1; i < values.size(); ++i) {
+        const int frames = 86400 * framesPerSecond(values[i].Type);
+        if ((frameIndex(values[i - 1]) + 1) % frames != frameIndex(values[i])) {
+            qWarning("%s follows %s", qPrintable(text(values[i])), qPrintable(text(values[i - 1])));
+            return false;
+        }
+    }
+    return true;
+}
 
 QList<QVariant> args(bool first, bool second)
 {
@@ -461,6 +491,186 @@ private slots:
         QCOMPARE(rig.calc->fileNumber(), 1);
         rig.run(1000);
         QCOMPARE(rig.last(), QStringLiteral("05:00:01:00/2"));
+    }
+    // Started, the calculator sleeps from one value to the next: one wake-up
+    // per frame, on the frame's first millisecond, each with a new value.
+    void wakesOncePerFrameAtItsStart_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("mode");
+        for (const char *mode : {"system", "free", "place"})
+            for (int type = Fps24; type <= Fps30; ++type)
+                QTest::addRow("%s %s", mode, timeCodeFormatLabel(type)) << type << QString::fromLatin1(mode);
+    }
+
+    void wakesOncePerFrameAtItsStart()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, mode);
+        Rig rig(QTime(23, 59, 58, 517));
+        rig.calc->slotChangedFrames(TimeCodeFormat(type));
+        if (mode == QLatin1String("system"))
+            rig.calc->slotChangedFile(new SettingStructItem, TimecodeCalculator::SystemTimePlace);
+        else if (mode == QLatin1String("place"))
+            rig.calc->slotChangedFile(place(QTime(1, 0, 0)), 0);
+        rig.start();
+        const size_t first = rig.sent.size();
+        rig.clock.advanceNanos(123456); // off the millisecond grid
+        const int wakeUps = rig.clock.advanceWaking(3000);
+        const int values = int(rig.sent.size() - first);
+        QCOMPARE(values, 3 * framesPerSecond(type));
+        QCOMPARE(wakeUps, values);
+        QVERIFY(consecutive(rig.sent));
+        if (mode == QLatin1String("system")) {
+            for (size_t i = first; i < rig.sent.size(); ++i) {
+                const TimeCode &value = rig.sent[i];
+                const int frameStart = FrameMath::msecsOfDay(value.Hour, value.Minute, value.Seconds)
+                                       + FrameMath::frameStartMillisecond(type, value.Frame);
+                QCOMPARE(rig.sentAtLocalMs[i], frameStart);
+            }
+        }
+    }
+
+    void endCodeWakesAtItsFirstMillisecondPast()
+    {
+        Rig rig;
+        rig.start();
+        rig.calc->slotChangedFile(place(QTime(0, 0, 3), QTime(0, 0, 5), true), 0);
+        rig.clock.advanceWaking(2000);
+        QVERIFY(!rig.calc->isPaused());
+        QCOMPARE(rig.last(), QStringLiteral("00:00:05:00/0"));
+        QCOMPARE(rig.clock.advanceWaking(1), 1);
+        QVERIFY(rig.calc->isPaused());
+        QCOMPARE(rig.closed->count(), 1);
+        QCOMPARE(rig.last(), QStringLiteral("00:00:05:00/0"));
+    }
+
+    // The state changes between two frames: the new value goes out at once,
+    // not at the next frame.
+    void commandsReaimTheWakeUp()
+    {
+        Rig rig;
+        rig.calc->slotChangedFrame25();
+        rig.start();
+        rig.calc->slotChangedFile(place(QTime(1, 0)), 3);
+        QCOMPARE(rig.clock.advanceWaking(0), 1);
+        QCOMPARE(rig.last(), QStringLiteral("01:00:00:00/1"));
+        rig.clock.advanceWaking(1020);
+        QCOMPARE(rig.last(), QStringLiteral("01:00:01:00/1"));
+
+        rig.calc->slotChangedFrame30();
+        rig.clock.advanceWaking(0);
+        QCOMPARE(rig.last(), QStringLiteral("01:00:01:00/3"));
+
+        rig.calc->slotChangedPlayPause();
+        rig.clock.advanceWaking(5000);
+        QCOMPARE(rig.last(), QStringLiteral("01:00:01:00/3"));
+        rig.calc->slotChangedPlayPause();
+        rig.clock.advanceWaking(0);
+        QCOMPARE(rig.last(), QStringLiteral("01:00:01:00/3"));
+
+        rig.calc->slotChangedTimeReset();
+        rig.clock.advanceWaking(0);
+        QCOMPARE(rig.last(), QStringLiteral("00:00:00:00/3"));
+
+        rig.calc->slotChangedFile(new SettingStructItem, TimecodeCalculator::SystemTimePlace);
+        rig.clock.advanceWaking(0);
+        QCOMPARE(rig.last(), QStringLiteral("12:00:06:00/3"));
+    }
+
+    // A show must not jump an hour when somebody sets the computer's clock
+    // or daylight saving begins in the middle of it.
+    void placeAndFreeCounterIgnoreClockChanges_data()
+    {
+        QTest::addColumn<bool>("isPlace");
+        QTest::addColumn<qint64>("stepMs");
+        QTest::addColumn<int>("offsetSeconds");
+        for (const bool isPlace : {true, false}) {
+            const char *mode = isPlace ? "place" : "free counter";
+            QTest::addRow("%s, clock set an hour ahead", mode) << isPlace << qint64(3600000) << 0;
+            QTest::addRow("%s, clock set an hour back", mode) << isPlace << qint64(-3600000) << 0;
+            QTest::addRow("%s, clock set 37 s ahead", mode) << isPlace << qint64(37000) << 0;
+            QTest::addRow("%s, summer time begins", mode) << isPlace << qint64(0) << 3600;
+            QTest::addRow("%s, summer time ends", mode) << isPlace << qint64(0) << -3600;
+        }
+    }
+
+    void placeAndFreeCounterIgnoreClockChanges()
+    {
+        QFETCH(bool, isPlace);
+        QFETCH(qint64, stepMs);
+        QFETCH(int, offsetSeconds);
+        Rig rig(QTime(1, 59, 58, 300));
+        rig.calc->slotChangedFrame25();
+        if (isPlace)
+            rig.calc->slotChangedFile(place(QTime(20, 0), QTime(20, 0, 10)), 0);
+        else
+            rig.calc->slotChangedTimeReset();
+        rig.start();
+        rig.clock.advanceWaking(1510);
+        if (offsetSeconds)
+            rig.clock.setUtcOffset(offsetSeconds);
+        else
+            rig.clock.stepWall(stepMs);
+        const int wakeUps = rig.clock.advanceWaking(3000);
+        QVERIFY(wakeUps <= 3 * 25 + 1);
+        QVERIFY(consecutive(rig.sent));
+        QCOMPARE(rig.last(), isPlace ? QStringLiteral("20:00:04:12/1") : QStringLiteral("00:00:04:12/1"));
+        QVERIFY(!rig.calc->isPaused());
+    }
+
+    // System time follows the computer's clock: a setting ends the wait at
+    // once, a daylight-saving change shows from the next frame on.
+    void systemTimeFollowsClockChanges_data()
+    {
+        QTest::addColumn<qint64>("stepMs");
+        QTest::addColumn<int>("offsetSeconds");
+        QTest::addColumn<int>("wakeUpsAtOnce");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("clock set an hour back") << qint64(-3600000) << 0 << 1 << "13:30:15:13/1";
+        QTest::newRow("clock set an hour ahead") << qint64(3600000) << 0 << 1 << "15:30:15:13/1";
+        QTest::newRow("clock set 10 ms back") << qint64(-10) << 0 << 1 << "14:30:15:12/1";
+        QTest::newRow("summer time begins") << qint64(0) << 3600 << 0 << "15:30:15:14/1";
+        QTest::newRow("summer time ends") << qint64(0) << -3600 << 0 << "13:30:15:14/1";
+    }
+
+    void systemTimeFollowsClockChanges()
+    {
+        QFETCH(qint64, stepMs);
+        QFETCH(int, offsetSeconds);
+        QFETCH(int, wakeUpsAtOnce);
+        QFETCH(QString, next);
+        Rig rig(QTime(14, 30, 15, 480));
+        rig.calc->slotChangedFrame25();
+        rig.calc->slotChangedFile(new SettingStructItem, TimecodeCalculator::SystemTimePlace);
+        rig.start();
+        rig.clock.advanceWaking(45);
+        QCOMPARE(rig.last(), QStringLiteral("14:30:15:13/1"));
+        if (offsetSeconds)
+            rig.clock.setUtcOffset(offsetSeconds);
+        else
+            rig.clock.stepWall(stepMs);
+        QCOMPARE(rig.clock.advanceWaking(0), wakeUpsAtOnce);
+        if (wakeUpsAtOnce == 0)
+            rig.clock.advanceWaking(40);
+        QCOMPARE(rig.last(), next);
+        // And on from there, one frame at a time.
+        const size_t from = rig.sent.size() - 1;
+        rig.clock.advanceWaking(2000);
+        QCOMPARE(int(rig.sent.size() - from), 51);
+        QVERIFY(consecutive(rig.sent, from));
+    }
+
+    void stoppedCalculatorSleeps()
+    {
+        Rig rig;
+        rig.start();
+        QVERIFY(rig.calc->isTicking());
+        QSignalSpy stopped(rig.calc.get(), &TimecodeTimer::stoped);
+        rig.calc->slotStop();
+        QCOMPARE(stopped.count(), 1);
+        QVERIFY(!rig.calc->isTicking());
+        QCOMPARE(rig.clock.advanceWaking(1000), 0);
     }
 };
 

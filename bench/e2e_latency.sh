@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# End-to-end timing of the generator: the real program (Release build) sends
+# system time as ArtTimeCode inside the private network namespace; a minimal
+# C sender that sleeps to each frame start sends the same datagram beside it;
+# a receiver on the veth peer takes both with kernel receive timestamps.
+# Both are measured in the same run, so the machine's noise hits both.
+#
+#   bench/e2e_latency.sh [--seconds 60] [--type 3] [--load] [--sender-fifo]
+#                        [--build build-rel] [--display :N]
+#
+# --load keeps every core busy with a spinning process of ordinary priority.
+# --sender-fifo runs the sender SCHED_FIFO 10 too, as the program's threads.
+# --display runs the window on that X display (xcb) instead of offscreen.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+
+seconds=60 type=3 load=0 fifo=0 build="$root/build-rel" display=""
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --seconds) seconds="$2"; shift 2 ;;
+        --type) type="$2"; shift 2 ;;
+        --load) load=1; shift ;;
+        --sender-fifo) fifo=1; shift ;;
+        --build) build="$(cd "$2" && pwd)"; shift 2 ;;
+        --display) display="$2"; shift 2 ;;
+        *) echo "unknown option $1" >&2; exit 2 ;;
+    esac
+done
+case "$type" in
+    0) word=24fps ;; 1) word=25fps ;; 2) word=30drop ;; 3) word=30fps ;;
+    *) echo "--type must be 0 .. 3" >&2; exit 2 ;;
+esac
+
+if [ "${KELVANE_IN_NETNS:-}" != 1 ]; then
+    if [ ! -x "$build/app/kelvane" ]; then
+        cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVANE_SANITIZE=OFF \
+            -DKELVANE_BUILD_TESTS=OFF
+        cmake --build "$build" --target kelvane
+    fi
+    mkdir -p "$build/bench-e2e"
+    cc -O2 -Wall -o "$build/bench-e2e/timecode_sender" "$root/bench/timecode_sender.c"
+    cc -O2 -Wall -o "$build/bench-e2e/timecode_receiver" "$root/bench/timecode_receiver.c"
+    exec "$root/scripts/netns.sh" "$0" --seconds "$seconds" --type "$type" --build "$build" \
+        ${display:+--display "$display"} $([ "$load" = 1 ] && echo --load) \
+        $([ "$fifo" = 1 ] && echo --sender-fifo)
+fi
+
+scratch="$(mktemp -d)"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# A throw-away settings store: the defaults send on every interface.
+export HOME="$scratch" XDG_CONFIG_HOME="$scratch/config"
+if [ -n "$display" ]; then
+    export DISPLAY="$display" QT_QPA_PLATFORM=xcb
+else
+    export QT_QPA_PLATFORM=offscreen
+fi
+"$build/app/kelvane" systemtime "$word" artnet noplaylist noupdatecheck verbose > "$scratch/program.log" 2>&1 &
+program=$!
+pids+=("$program")
+
+if [ "$load" = 1 ]; then
+    for _ in $(seq "$(nproc)"); do
+        bash -c 'while :; do :; done' &
+        pids+=("$!")
+    done
+fi
+sleep 1 # the load settles; the receiver waits for the first values
+
+$([ "$fifo" = 1 ] && echo chrt -f 10) "$build/bench-e2e/timecode_sender" 192.168.1.255 6455 "$type" $((seconds + 3)) &
+sender=$!
+pids+=("$sender")
+sleep 1
+
+echo "$(date -u +%FT%TZ), type $type, $seconds s, sender $([ "$fifo" = 1 ] && echo SCHED_FIFO 10 || echo ordinary), load $([ "$load" = 1 ] && echo "$(nproc) spinning processes" || echo none), $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+out="$("$build/bench-e2e/timecode_receiver" kvtest0p "$seconds" program=6454 sender=6455 \
+    --cpu program="$program" --cpu sender="$sender")"
+echo "$out"
+echo "program threads (class, real-time priority):"
+ps -L -o tid=,cls=,rtprio=,comm= -p "$program" | sed 's/^/    /'
+
+# The goals, as ratios to the minimal sender in this same run.
+echo "$out" | awk '
+    $2 == "values" { p50[$1] = $7; p99[$1] = $9; bad[$1] = $15 + $17 }
+    $2 == "CPU" {
+        cpu[$1] = $3
+        for (i = 1; i <= NF; ++i) if ($i == "calculator" || $i == "artnet") mine[$1] += $(i + 1)
+    }
+    END {
+        printf "goal p99 <= sender p99 + 0.3 ms: %.3f <= %.3f  %s\n", p99["program"], p99["sender"] + 0.3, (p99["program"] <= p99["sender"] + 0.3) ? "met" : "NOT met"
+        printf "goal p50 <= 0.3 ms: %.3f  %s\n", p50["program"], (p50["program"] <= 0.3) ? "met" : "NOT met"
+        printf "goal no frame skipped or repeated: %d  %s\n", bad["program"], (bad["program"] == 0) ? "met" : "NOT met"
+        printf "goal calculator + artnet threads <= 2 x sender CPU: %.2f %% <= %.2f %%  %s\n", mine["program"], 2 * cpu["sender"], (mine["program"] <= 2 * cpu["sender"]) ? "met" : "NOT met"
+        printf "goal whole process <= 2 %% of one core: %.2f %%  %s\n", cpu["program"], (cpu["program"] <= 2) ? "met" : "NOT met"
+    }'

@@ -1,0 +1,75 @@
+/* The least a time code sender can do: sleep with clock_nanosleep(TIMER_ABSTIME)
+ * to the start of each frame of the local time of day and broadcast the same
+ * 20-byte ArtTimeCode the generator sends. The yardstick of the end-to-end
+ * benchmark; frames start where the generator's do (the first millisecond
+ * whose truncated frame number reaches them).
+ *
+ *   timecode_sender BROADCAST PORT TYPE SECONDS
+ *
+ * Runs only inside scripts/netns.sh. */
+#define _GNU_SOURCE
+#include <arpa/inet.h>
+#include <errno.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <time.h>
+#include <unistd.h>
+
+#define NS 1000000000LL
+
+static int fps_of(int type) { return type == 0 ? 24 : type == 1 ? 25 : 30; }
+
+int main(int argc, char **argv)
+{
+    const char *netns = getenv("KELVANE_IN_NETNS");
+    if (!netns || strcmp(netns, "1") != 0 || argc != 5) {
+        fprintf(stderr, "usage inside scripts/netns.sh: timecode_sender BROADCAST PORT TYPE SECONDS\n");
+        return 2;
+    }
+    const int type = atoi(argv[3]);
+    const int fps = fps_of(type);
+    const long long seconds = atoll(argv[4]);
+
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    const int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    struct sockaddr_in to = {.sin_family = AF_INET, .sin_port = htons((uint16_t)atoi(argv[2]))};
+    if (fd < 0 || inet_pton(AF_INET, argv[1], &to.sin_addr) != 1) {
+        perror("timecode_sender");
+        return 1;
+    }
+
+    unsigned char packet[20] = {'A', 'r', 't', '-', 'N', 'e', 't', 0, 0x00, 0x97, 0, 14};
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    const long long end = now.tv_sec + seconds;
+    for (;;) {
+        clock_gettime(CLOCK_REALTIME, &now);
+        if (now.tv_sec >= end)
+            break;
+        struct tm local;
+        localtime_r(&now.tv_sec, &local);
+        const long long offset = local.tm_gmtoff;
+        /* Local time of day in ns, and the next frame start after it. */
+        const long long day = ((now.tv_sec + offset) % 86400) * NS + now.tv_nsec;
+        const long long ms = day / 1000000;
+        const int frame = (int)((ms % 1000) * fps / 1000) + 1;
+        long long next = (ms / 1000) * 1000 + (frame < fps ? (frame * 1000 + fps - 1) / fps : 1000);
+        const long long at = (long long)now.tv_sec * NS + now.tv_nsec + (next * 1000000 - day);
+        const struct timespec wake = {at / NS, at % NS};
+        while (clock_nanosleep(CLOCK_REALTIME, TIMER_ABSTIME, &wake, NULL) == EINTR) {
+        }
+        next %= 86400000;
+        packet[14] = (unsigned char)((next % 1000) * fps / 1000);
+        packet[15] = (unsigned char)(next / 1000 % 60);
+        packet[16] = (unsigned char)(next / 60000 % 60);
+        packet[17] = (unsigned char)(next / 3600000);
+        packet[18] = (unsigned char)type;
+        sendto(fd, packet, sizeof packet, 0, (struct sockaddr *)&to, sizeof to);
+    }
+    close(fd);
+    return 0;
+}

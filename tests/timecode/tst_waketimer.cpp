@@ -1,0 +1,146 @@
+// The real wake timers and the calculator on the real clocks, in a thread of
+// its own as the program runs it. Nothing here asserts how fast a wake-up
+// comes: only that it never comes before its instant and that it comes.
+#include "timecode/Clock.h"
+#include "timecode/RealtimeScheduling.h"
+#include "timecode/TimecodeCalculator.h"
+#include "timecode/WakeTimer.h"
+
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+#include <sched.h>
+#include <thread>
+
+namespace {
+
+using Factory = std::unique_ptr<WakeTimer> (*)();
+
+// The system clock with the portable timer behind the seam.
+class PortableClock : public SystemClock
+{
+public:
+    std::unique_ptr<WakeTimer> createWakeTimer() const override { return WakeTimer::createPortable(); }
+};
+
+qint64 nowOn(ClockBase base)
+{
+    const SystemClock clock;
+    return base == ClockBase::Wall ? clock.wallTime().iEpochNanos : clock.monotonicNanos();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Factory)
+Q_DECLARE_METATYPE(ClockBase)
+
+class TestWakeTimer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wakesNotBeforeItsInstant_data()
+    {
+        QTest::addColumn<Factory>("factory");
+        QTest::addColumn<ClockBase>("base");
+        QTest::newRow("system, wall") << Factory(&WakeTimer::createSystem) << ClockBase::Wall;
+        QTest::newRow("system, monotonic") << Factory(&WakeTimer::createSystem) << ClockBase::Monotonic;
+        QTest::newRow("portable, wall") << Factory(&WakeTimer::createPortable) << ClockBase::Wall;
+        QTest::newRow("portable, monotonic") << Factory(&WakeTimer::createPortable) << ClockBase::Monotonic;
+    }
+
+    void wakesNotBeforeItsInstant()
+    {
+        QFETCH(Factory, factory);
+        QFETCH(ClockBase, base);
+        std::unique_ptr<WakeTimer> timer = factory();
+        int wakeUps = 0;
+        qint64 wokeAt = 0;
+        timer->setCallback([&] {
+            ++wakeUps;
+            wokeAt = nowOn(base);
+        });
+
+        // An instant already past wakes at once, and only once.
+        timer->armAt(base, nowOn(base) - 1000000);
+        QVERIFY(timer->isArmed());
+        QTRY_COMPARE(wakeUps, 1);
+        QVERIFY(!timer->isArmed());
+
+        // Re-arming replaces the earlier instant.
+        const qint64 at = nowOn(base) + 15000000;
+        timer->armAt(base, nowOn(base) + 3600000000000LL);
+        timer->armAt(base, at);
+        QTRY_COMPARE(wakeUps, 2);
+        QVERIFY2(wokeAt >= at, qPrintable(QStringLiteral("%1 ns early").arg(at - wokeAt)));
+
+        // Disarmed, or armed on the other clock, it stays asleep.
+        timer->armAt(base, nowOn(base) + 5000000);
+        timer->disarm();
+        const ClockBase other = base == ClockBase::Wall ? ClockBase::Monotonic : ClockBase::Wall;
+        timer->armAt(base, nowOn(base) - 1);
+        timer->armAt(other, nowOn(other) + 3600000000000LL);
+        QTest::qWait(50);
+        QCOMPARE(wakeUps, 2);
+    }
+
+    // The program's way: a thread of its own, started by its started().
+    void calculatorRunsOnTheSystemClock_data()
+    {
+        QTest::addColumn<bool>("portable");
+        QTest::newRow("system wake timer") << false;
+        QTest::newRow("portable wake timer") << true;
+    }
+
+    void calculatorRunsOnTheSystemClock()
+    {
+        QFETCH(bool, portable);
+        const PortableClock portableClock;
+        if (portable)
+            Clock::install(&portableClock);
+        QThread thread;
+        auto *calc = new TimecodeCalculator;
+        calc->setRealtimeScheduling(false);
+        calc->slotChangedFrames(Fps25);
+        calc->slotChangedFile(new SettingStructItem, TimecodeCalculator::SystemTimePlace);
+        calc->moveToThread(&thread);
+        connect(&thread, &QThread::started, calc, &TimecodeTimer::slotStart);
+        connect(calc, &TimecodeTimer::stoped, calc, &QObject::deleteLater);
+        connect(calc, &QObject::destroyed, &thread, &QThread::quit, Qt::DirectConnection);
+        QList<int> frames; // frames since midnight, in arrival order
+        connect(calc, &TimecodeCalculator::signalSendTimecodeTimeOut, this,
+                [&](quint8 hour, quint8 minute, quint8 second, quint8 frame, quint8) {
+                    frames << ((hour * 60 + minute) * 60 + second) * 25 + frame;
+                });
+        thread.start();
+        QTRY_VERIFY(frames.size() >= 10);
+        QMetaObject::invokeMethod(calc, "slotStop");
+        QVERIFY(thread.wait(5000));
+        Clock::install(nullptr);
+        // A busy machine may skip a frame; a value never comes twice or back.
+        for (int i = 1; i < frames.size(); ++i)
+            QVERIFY(frames[i] > frames[i - 1] || frames[i] < 100);
+    }
+
+    void realtimeOutcomeMatchesTheScheduler()
+    {
+        RealtimeScheduling::Outcome outcome;
+        int policy = -1;
+        std::thread([&] {
+            outcome = RealtimeScheduling::requestForCurrentThread();
+            policy = sched_getscheduler(0) & ~SCHED_RESET_ON_FORK;
+        }).join();
+        const bool realtime = outcome.way != RealtimeScheduling::Way::Normal;
+        QCOMPARE(policy, realtime ? SCHED_FIFO : SCHED_OTHER);
+        const QString line = RealtimeScheduling::describe("calculator", outcome);
+        QVERIFY2(line.startsWith(realtime ? QStringLiteral("calculator thread: real-time scheduling")
+                                          : QStringLiteral("calculator thread: normal scheduling")),
+                 qPrintable(line));
+        if (realtime)
+            QVERIFY(outcome.priority >= 1 && outcome.priority <= RealtimeScheduling::WantedPriority);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWakeTimer)
+#include "tst_waketimer.moc"

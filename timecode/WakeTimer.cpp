@@ -1,0 +1,167 @@
+#include "timecode/WakeTimer.h"
+
+#include "timecode/Clock.h"
+
+#include <QTimer>
+
+#if defined(Q_OS_LINUX)
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <sys/timerfd.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr qint64 NanosPerSecond = 1000000000;
+
+qint64 nowOn(ClockBase base)
+{
+    const SystemClock clock;
+    return base == ClockBase::Wall ? clock.wallTime().iEpochNanos : clock.monotonicNanos();
+}
+
+class PreciseTimerWakeTimer : public WakeTimer
+{
+public:
+    PreciseTimerWakeTimer()
+    {
+        timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, [this] { wake(); });
+    }
+
+    void armAt(ClockBase base, qint64 at) override
+    {
+        // Rounded up: a wake-up before the instant would find nothing new.
+        const qint64 delay = at - nowOn(base);
+        timer.start(delay <= 0 ? 0 : int(qMin<qint64>((delay + 999999) / 1000000, 86400000)));
+    }
+    void disarm() override { timer.stop(); }
+    bool isArmed() const override { return timer.isActive(); }
+
+private:
+    QTimer timer;
+};
+
+#if defined(Q_OS_LINUX)
+// One timerfd per clock, since a timerfd's clock is fixed when it is made.
+class TimerFdWakeTimer : public WakeTimer
+{
+public:
+    bool open()
+    {
+        return openOne(ClockBase::Wall, CLOCK_REALTIME) && openOne(ClockBase::Monotonic, CLOCK_MONOTONIC);
+    }
+
+    ~TimerFdWakeTimer() override
+    {
+        for (Watched &watched : fds) {
+            watched.notifier.reset();
+            if (watched.fd >= 0)
+                ::close(watched.fd);
+        }
+    }
+
+    void armAt(ClockBase base, qint64 at) override
+    {
+        disarmOne(other(base));
+        // A zero instant would disarm; every real reading is far above it.
+        const qint64 instant = qMax<qint64>(at, 1);
+        itimerspec spec{};
+        spec.it_value.tv_sec = time_t(instant / NanosPerSecond);
+        spec.it_value.tv_nsec = long(instant % NanosPerSecond);
+        // Setting the wall clock cancels the wait: the owner re-aims at once.
+        const int flags = TFD_TIMER_ABSTIME | (base == ClockBase::Wall ? TFD_TIMER_CANCEL_ON_SET : 0);
+        Watched &watched = fds[index(base)];
+        watched.armed = timerfd_settime(watched.fd, flags, &spec, nullptr) == 0;
+        if (!watched.armed) // cannot happen with a valid instant; never go silent
+            watched.armed = armRelativeNow(watched.fd);
+    }
+
+    void disarm() override
+    {
+        disarmOne(ClockBase::Wall);
+        disarmOne(ClockBase::Monotonic);
+    }
+
+    bool isArmed() const override { return fds[0].armed || fds[1].armed; }
+
+private:
+    struct Watched
+    {
+        int fd = -1;
+        bool armed = false;
+        std::unique_ptr<QSocketNotifier> notifier;
+    };
+
+    static int index(ClockBase base) { return base == ClockBase::Wall ? 0 : 1; }
+    static ClockBase other(ClockBase base)
+    {
+        return base == ClockBase::Wall ? ClockBase::Monotonic : ClockBase::Wall;
+    }
+
+    bool openOne(ClockBase base, clockid_t id)
+    {
+        Watched &watched = fds[index(base)];
+        watched.fd = timerfd_create(id, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (watched.fd < 0)
+            return false;
+        watched.notifier = std::make_unique<QSocketNotifier>(qintptr(watched.fd), QSocketNotifier::Read);
+        QObject::connect(watched.notifier.get(), &QSocketNotifier::activated, [this, base] { expired(base); });
+        return true;
+    }
+
+    static bool armRelativeNow(int fd)
+    {
+        itimerspec spec{};
+        spec.it_value.tv_nsec = 1;
+        return timerfd_settime(fd, 0, &spec, nullptr) == 0;
+    }
+
+    void disarmOne(ClockBase base)
+    {
+        Watched &watched = fds[index(base)];
+        if (!watched.armed)
+            return;
+        const itimerspec off{};
+        timerfd_settime(watched.fd, 0, &off, nullptr);
+        watched.armed = false;
+        // Drop an expiry that came before the disarm, so it cannot wake later.
+        quint64 expirations = 0;
+        [[maybe_unused]] const ssize_t ignored = ::read(watched.fd, &expirations, sizeof expirations);
+    }
+
+    void expired(ClockBase base)
+    {
+        Watched &watched = fds[index(base)];
+        quint64 expirations = 0;
+        const ssize_t got = ::read(watched.fd, &expirations, sizeof expirations);
+        // ECANCELED: the wall clock was set while waiting.
+        if (got != ssize_t(sizeof expirations) && !(got < 0 && errno == ECANCELED))
+            return;
+        watched.armed = false;
+        wake();
+    }
+
+    Watched fds[2];
+};
+#endif
+
+} // namespace
+
+std::unique_ptr<WakeTimer> WakeTimer::createSystem()
+{
+#if defined(Q_OS_LINUX)
+    auto timerFd = std::make_unique<TimerFdWakeTimer>();
+    if (timerFd->open())
+        return timerFd;
+#endif
+    return createPortable();
+}
+
+std::unique_ptr<WakeTimer> WakeTimer::createPortable()
+{
+    return std::make_unique<PreciseTimerWakeTimer>();
+}
