@@ -149,6 +149,7 @@ private slots:
         startCore().selectPlace(PlaceCode::SystemTime);
         QTRY_COMPARE(core->selectedPlace(), PlaceCode::SystemTime);
         clock->advance(1000);
+        clock->wakeDue();
         QTRY_VERIFY(wire->timeCodes().contains(sent));
         QVERIFY(wire->destinations().contains(Broadcast));
     }
@@ -163,6 +164,7 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(core->frameFormat(), int(Fps25));
         clock->advance(1000);
+        clock->wakeDue();
         QTRY_VERIFY(wire->timeCodes().contains("12:00:01:00/1"));
     }
 
@@ -192,6 +194,7 @@ private slots:
         QTRY_COMPARE(core->selectedPlace(), place);
         QTRY_VERIFY(!core->isPaused());
         clock->advance(3000);
+        clock->wakeDue();
         QTRY_VERIFY(core->isPaused());
         // Close follows the pause in the same tick, so it has arrived by now.
         QCoreApplication::processEvents();
@@ -262,7 +265,8 @@ private slots:
         node->getDmxIn(buffer, &iLength); // remote control is on: input opens
         node->handlePacket(dmxPressing(5, 10), QHostAddress(QStringLiteral("10.0.0.9"))); // system time
         node->handlePacket(dmxPressing(4, 11), QHostAddress(QStringLiteral("10.0.0.9"))); // place 1
-        clock->advance(1000); // a new value: the core checks the input
+        clock->advance(1000);
+        clock->wakeDue(); // a new value: the core checks the input
         QCOMPARE(nextConfirmedPlace(confirmed), 0);
     }
 
@@ -291,11 +295,13 @@ private slots:
         core->settingStruct()->bArtnetProtocolOn = 0;
         core->applyConfiguration();
         clock->advance(1000);
+        clock->wakeDue();
         QTRY_VERIFY(!shown.isEmpty() && shown.last().at(2).toInt() == 1); // 12:00:01 on the display
 
         core->settingStruct()->bArtnetProtocolOn = 1;
         core->applyConfiguration();
         clock->advance(1000);
+        clock->wakeDue();
         QTRY_VERIFY(wire->timeCodes().contains("12:00:02:00/0"));
         QVERIFY(!wire->timeCodes().contains("12:00:01:00/0"));
     }

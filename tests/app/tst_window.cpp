@@ -428,6 +428,7 @@ private slots:
         QTRY_COMPARE(colour(place(0)), QColor(0, 255, 0));
         QTRY_VERIFY(!child<QPushButton>("buttonPlayPause")->isChecked());
         clock.advance(2000);
+        clock.wakeDue();
         QTRY_VERIFY(!window->isVisible());
         window.reset(); // before the clock goes
         QVERIFY(WorkerThreads::waitForAll(10000));

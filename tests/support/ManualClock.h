@@ -4,15 +4,19 @@
 #include "timecode/WakeTimer.h"
 
 #include <QDate>
+#include <QObject>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // A clock that stands still until the test moves it. Its times can be read
 // from a worker thread while the test thread sets them; its wake timers are
-// driven by advanceWaking() in the thread that made them.
+// driven by advanceWaking(): a timer made in another thread (a worker's)
+// wakes there, from that thread's event loop, as a real one does.
 //
 // Wall and monotonic time move together with advance(); set(), setTime() and
 // stepWall() set the computer's clock, setUtcOffset() changes the local
@@ -26,6 +30,7 @@ public:
     }
     ~ManualClock() override
     {
+        std::lock_guard<std::mutex> lock(timers->mutex);
         for (Timer *timer : timers->list)
             timer->owner = nullptr;
     }
@@ -61,6 +66,7 @@ public:
         qint64 left = ms * nsPerMs;
         int wakeUps = 0;
         for (;;) {
+            std::unique_lock<std::mutex> lock(timers->mutex);
             Timer *next = nullptr;
             qint64 nextIn = 0;
             for (Timer *timer : timers->list) {
@@ -78,11 +84,20 @@ public:
             left -= nextIn;
             next->armed = false;
             ++wakeUps;
-            next->fire();
+            if (next->inThisThread()) {
+                lock.unlock();
+                next->fire();
+            } else {
+                next->post();
+            }
         }
         advanceNanos(left);
         return wakeUps;
     }
+
+    // Wakes every timer whose instant has passed. For a worker's timer after
+    // advance(): the worker then reads the clock where the test left it.
+    int wakeDue() { return advanceWaking(0); }
 
     QTime currentTime() const override
     {
@@ -102,6 +117,7 @@ public:
     std::unique_ptr<WakeTimer> createWakeTimer() const override
     {
         auto timer = std::make_unique<Timer>(this);
+        std::lock_guard<std::mutex> lock(timers->mutex);
         timers->list.push_back(timer.get());
         return timer;
     }
@@ -118,6 +134,7 @@ private:
         ~Timer() override
         {
             if (owner) {
+                std::lock_guard<std::mutex> lock(owner->timers->mutex);
                 auto &list = owner->timers->list;
                 list.erase(std::remove(list.begin(), list.end(), this), list.end());
             }
@@ -127,18 +144,37 @@ private:
             base = clockBase;
             at = instant;
             armed = true;
+            // An instant already past wakes at once, as a real timer does;
+            // advanceWaking() may have taken it by the time this runs.
+            if (owner && instant <= owner->now(clockBase))
+                QMetaObject::invokeMethod(&context, [this] { wakeIfDue(); }, Qt::QueuedConnection);
+        }
+        void wakeIfDue()
+        {
+            if (armed && owner && at <= owner->now(base)) {
+                armed = false;
+                wake();
+            }
         }
         void disarm() override { armed = false; }
         bool isArmed() const override { return armed; }
         void fire() { wake(); }
+        bool inThisThread() const { return context.thread() == QThread::currentThread(); }
+        // Queued to the thread that made the timer; dropped if it is gone by then.
+        void post()
+        {
+            QMetaObject::invokeMethod(&context, [this] { wake(); }, Qt::QueuedConnection);
+        }
 
         const ManualClock *owner;
-        ClockBase base = ClockBase::Monotonic;
-        qint64 at = 0;
-        bool armed = false;
+        QObject context; // lives in the thread that made the timer
+        std::atomic<ClockBase> base{ClockBase::Monotonic};
+        std::atomic<qint64> at{0};
+        std::atomic<bool> armed{false};
     };
     struct Timers
     {
+        std::mutex mutex;
         std::vector<Timer *> list;
     };
 
@@ -149,6 +185,7 @@ private:
     // As a timerfd does: a wait on the wall clock ends at once.
     void wallWasSet()
     {
+        std::lock_guard<std::mutex> lock(timers->mutex);
         for (Timer *timer : timers->list)
             if (timer->base == ClockBase::Wall)
                 timer->at = wallTime().iEpochNanos;
