@@ -2,9 +2,61 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>AboutInfo</name>
+    <message>
+        <location filename="../../update/AboutInfo.cpp" line="31"/>
+        <source>About %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../update/AboutInfo.cpp" line="33"/>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../update/AboutInfo.cpp" line="35"/>
+        <source>click OK to close this window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../update/AboutInfo.cpp" line="39"/>
+        <source>&lt;center&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Version: %2&lt;br&gt;Date: %3&lt;br&gt;Developed by the Kelvane developers&lt;br&gt;%4&lt;br&gt;Translated by the Kelvane developers&lt;/center&gt;</source>
+        <extracomment>Line 6 names the team that made this translation.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../update/AboutInfo.cpp" line="62"/>
+        <source>&lt;center&gt;Third Party&lt;br&gt;%1 under %2&lt;/center&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../update/AboutInfo.cpp" line="63"/>
+        <source>QT (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../update/AboutInfo.cpp" line="64"/>
+        <source>GNU LGPL version 3</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CheckSoftwareUpdate</name>
+    <message>
+        <location filename="../../update/CheckSoftwareUpdate.cpp" line="131"/>
+        <source>There is no internet connection available to check for updates!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../update/CheckSoftwareUpdate.cpp" line="146"/>
+        <source>There is no update available!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Kelvane</name>
     <message>
-        <location filename="../../app/CommandLine.cpp" line="181"/>
+        <location filename="../../app/CommandLine.cpp" line="183"/>
         <source>skip unknown parameter &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -204,6 +256,7 @@
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="34"/>
+        <location filename="../../update/UpdateCheckController.cpp" line="146"/>
         <source>Check for Updates</source>
         <translation type="unfinished"></translation>
     </message>
@@ -277,33 +330,50 @@
         <source>%1%2:%3%4:%5%6:%7%8</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>PlaceHighlight</name>
     <message>
-        <location filename="../../app/PlaceHighlight.cpp" line="61"/>
+        <location filename="../../app/PlaceHighlight.cpp" line="58"/>
         <source>Ctrl+%1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../app/PlaceHighlight.cpp" line="62"/>
+        <location filename="../../app/PlaceHighlight.cpp" line="59"/>
         <source> - </source>
         <comment>placeholder between CTRL+? and StartCode</comment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../app/PlaceHighlight.cpp" line="65"/>
+        <location filename="../../app/PlaceHighlight.cpp" line="62"/>
         <source>Start Code %1:%2:%3</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../app/PlaceHighlight.cpp" line="69"/>
+        <location filename="../../app/PlaceHighlight.cpp" line="66"/>
         <source> - Stop Code %1:%2:%3</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../app/PlaceHighlight.cpp" line="72"/>
+        <location filename="../../app/PlaceHighlight.cpp" line="69"/>
         <source> - and exit software</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../update/AboutWindowKeeper.cpp" line="17"/>
+        <source>Art-Net Version : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../update/HelpMessage.cpp" line="18"/>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../update/HelpMessage.cpp" line="19"/>
+        <source>&lt;b&gt;Help&lt;/b&gt;&lt;br&gt;Please use the online help on the website:&lt;br&gt;%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../update/UpdateCheckController.cpp" line="87"/>
+        <source>&lt;center&gt;A new version %1 is available!&lt;/b&gt;&lt;br&gt;Download the update here :&lt;br&gt;%2&lt;/center&gt;</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -352,6 +422,192 @@
     <message>
         <location filename="../../playlist/PlaylistText.cpp" line="45"/>
         <source>#########</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <location filename="../../timecode/TimeCode.h" line="54"/>
+        <source>24 FPS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../timecode/TimeCode.h" line="55"/>
+        <source>25 FPS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../timecode/TimeCode.h" line="56"/>
+        <source>30 Drop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../timecode/TimeCode.h" line="57"/>
+        <source>30 FPS</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <location filename="../../config/ui/ConfirmDefaults.cpp" line="10"/>
+        <source>Restore defaults - %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/ConfirmDefaults.cpp" line="11"/>
+        <source>Restore the default settings?
+Every stored setting of %1 is removed: places, playlist, Art-Net and DMX settings. This cannot be undone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="63"/>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="89"/>
+        <source>Channel %1 = time code place %2,
+</source>
+        <comment>normal line</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="91"/>
+        <source>Channel %1 = time code place %2</source>
+        <comment>last line (no comma, no new line)</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="97"/>
+        <source>Enable/Disable DMX Remote Control,
+Channel 1 = 24fps,
+Channel 2 = 25fps,
+Channel 3 = 30drop,
+Channel 4 = 30fps,
+Channel 5 = spare,
+Channel 6 = reset,
+Channel 7 = freeez,
+Channel 8 = play/pause,
+Channel 9 = spare,
+Channel 10 = systemtime place 0,
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="106"/>
+        <source>Change count of Places, if changed must restart the %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="109"/>
+        <source>Change count of Places per Line, if changed must restart the %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="112"/>
+        <source>Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="112"/>
+        <source>click for export configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="113"/>
+        <source>Import</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="113"/>
+        <source>click for import configuiration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="114"/>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="114"/>
+        <source>click OK to apply the changes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="115"/>
+        <source>Defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="115"/>
+        <source>click Defaults to restore the default settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="117"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="117"/>
+        <source>click Cancel to discard any changes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="124"/>
+        <source>ArtNet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="125"/>
+        <source>Trigger</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="134"/>
+        <source>DMX Remote Control on Universe:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="142"/>
+        <source>Universe for DMX Remote Control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="145"/>
+        <source>Places</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="146"/>
+        <source>Playlist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="173"/>
+        <source>not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="194"/>
+        <source>Count of Places</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="199"/>
+        <source>Places per Line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="243"/>
+        <source>Restart %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="244"/>
+        <source>You must restart %1, before changed count of places or places per line</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -424,6 +680,120 @@
     <message>
         <location filename="../../config/ui/SettingsPlaces.cpp" line="199"/>
         <source>ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPlaylist</name>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="28"/>
+        <source>Place</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="29"/>
+        <source>Year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="30"/>
+        <source>Month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="31"/>
+        <source>Day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="32"/>
+        <source>Weekday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="33"/>
+        <source>Hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="34"/>
+        <source>Minute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="42"/>
+        <source>select place or exit software</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="43"/>
+        <source>select year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="44"/>
+        <source>select month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="45"/>
+        <source>select day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="46"/>
+        <source>select week day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="47"/>
+        <source>select hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="48"/>
+        <source>select minute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="60"/>
+        <source>system time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="62"/>
+        <source>place %1</source>
+        <comment>place number</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="63"/>
+        <source>Exit software</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/SettingsPlaylist.cpp" line="69"/>
+        <source>Ctrl+O - enable/disable play list triggering</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/SettingsPlaylist.cpp" line="72"/>
+        <source>Ctrl+Ins - add a new line at end</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/SettingsPlaylist.cpp" line="74"/>
+        <source>Ctrl+Del - delete last or selected line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/SettingsPlaylist.cpp" line="77"/>
+        <source>Ctrl+U - shift selected line up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/SettingsPlaylist.cpp" line="79"/>
+        <source>Ctrl+D - shift selected line down</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
