@@ -16,7 +16,7 @@
     <message>
         <location filename="../../update/AboutInfo.cpp" line="35"/>
         <source>click OK to close this window</source>
-        <translation>OK schließt dieses Fenster</translation>
+        <translation>schließt dieses Fenster</translation>
     </message>
     <message>
         <location filename="../../update/AboutInfo.cpp" line="39"/>
@@ -512,12 +512,12 @@ Kanal 10 = Systemzeit Platz 0,
     <message>
         <location filename="../../config/ui/Settings.cpp" line="106"/>
         <source>Change count of Places, if changed must restart the %1</source>
-        <translation>Anzahl der Plätze; eine Änderung gilt nach dem Neustart von %1</translation>
+        <translation>Anzahl der Plätze; eine Änderung gilt erst nach einem Neustart von %1</translation>
     </message>
     <message>
         <location filename="../../config/ui/Settings.cpp" line="109"/>
         <source>Change count of Places per Line, if changed must restart the %1</source>
-        <translation>Plätze pro Zeile; eine Änderung gilt nach dem Neustart von %1</translation>
+        <translation>Plätze pro Zeile; eine Änderung gilt erst nach einem Neustart von %1</translation>
     </message>
     <message>
         <location filename="../../config/ui/Settings.cpp" line="112"/>
@@ -547,7 +547,7 @@ Kanal 10 = Systemzeit Platz 0,
     <message>
         <location filename="../../config/ui/Settings.cpp" line="114"/>
         <source>click OK to apply the changes</source>
-        <translation>OK übernimmt die Änderungen</translation>
+        <translation>übernimmt die Änderungen</translation>
     </message>
     <message>
         <location filename="../../config/ui/Settings.cpp" line="115"/>
@@ -557,7 +557,7 @@ Kanal 10 = Systemzeit Platz 0,
     <message>
         <location filename="../../config/ui/Settings.cpp" line="115"/>
         <source>click Defaults to restore the default settings</source>
-        <translation>Standardwerte stellt die Grundeinstellungen wieder her</translation>
+        <translation>stellt die Standardeinstellungen wieder her</translation>
     </message>
     <message>
         <location filename="../../config/ui/Settings.cpp" line="117"/>
@@ -567,7 +567,7 @@ Kanal 10 = Systemzeit Platz 0,
     <message>
         <location filename="../../config/ui/Settings.cpp" line="117"/>
         <source>click Cancel to discard any changes</source>
-        <translation>Abbrechen verwirft alle Änderungen</translation>
+        <translation>verwirft alle Änderungen</translation>
     </message>
     <message>
         <location filename="../../config/ui/Settings.cpp" line="124"/>
