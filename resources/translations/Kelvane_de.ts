@@ -133,13 +133,13 @@
         <location filename="../../app/CommandLineHelp.h" line="34"/>
         <source>count of places is X (sample &quot;c10&quot;)</source>
         <comment>start option</comment>
-        <translation>Anzahl der Plätze ist X (Beispiel &quot;c10&quot;)</translation>
+        <translation>Anzahl der Plätze: X (Beispiel &quot;c10&quot;)</translation>
     </message>
     <message>
         <location filename="../../app/CommandLineHelp.h" line="35"/>
         <source>count of places per line is X (sample &quot;l10&quot;)</source>
         <comment>start option</comment>
-        <translation>Plätze pro Zeile ist X (Beispiel &quot;l10&quot;)</translation>
+        <translation>Plätze pro Zeile: X (Beispiel &quot;l10&quot;)</translation>
     </message>
     <message>
         <location filename="../../app/CommandLineHelp.h" line="36"/>

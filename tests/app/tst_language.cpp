@@ -164,7 +164,7 @@ private slots:
     void commandLineHelp()
     {
         const QByteArray help = helpOutput();
-        QVERIFY2(help.contains(expected("count of places is X", "Anzahl der Plätze ist X").toLocal8Bit()),
+        QVERIFY2(help.contains(expected("count of places is X", "Anzahl der Plätze: X").toLocal8Bit()),
                  help.constData());
     }
 };
