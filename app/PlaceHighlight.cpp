@@ -11,10 +11,6 @@ QString twoDigits(int value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
-QString tr(const char *text, const char *comment = nullptr)
-{
-    return QCoreApplication::translate("Kelvane", text, comment);
-}
 }
 
 QColor selectedColor()
@@ -53,23 +49,24 @@ QString placeIconPath(const SettingStructItem &item)
     return QString();
 }
 
+// Shown on the main window's buttons, so in its context.
 QString placeToolTip(int iPlace, const SettingStructItem &item)
 {
     QString sPrefix;
     QString sSeparator;
     if (iPlace < 9) {
-        sPrefix = tr("Ctrl+%1").arg(iPlace + 1);
-        sSeparator = tr(" - ", "placeholder between CTRL+? and StartCode");
+        sPrefix = QCoreApplication::translate("Kelvane", "Ctrl+%1").arg(iPlace + 1);
+        sSeparator = QCoreApplication::translate("Kelvane", " - ", "placeholder between CTRL+? and StartCode");
     }
     QString sText = sPrefix + sSeparator
-                    + tr("Start Code %1:%2:%3")
+                    + QCoreApplication::translate("Kelvane", "Start Code %1:%2:%3")
                           .arg(twoDigits(item.StartHour), twoDigits(item.StartMinute),
                                twoDigits(item.StartSeconds));
     if (item.hasEndCode()) {
-        sText += tr(" - Stop Code %1:%2:%3")
+        sText += QCoreApplication::translate("Kelvane", " - Stop Code %1:%2:%3")
                      .arg(twoDigits(item.EndHour), twoDigits(item.EndMinute), twoDigits(item.EndSeconds));
         if (item.ExitsAtEnd)
-            sText += tr(" - and exit software");
+            sText += QCoreApplication::translate("Kelvane", " - and exit software");
     }
     return sText;
 }

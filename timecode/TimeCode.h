@@ -51,10 +51,10 @@ constexpr int framesPerSecond(int format)
 inline const char *timeCodeFormatLabel(int format)
 {
     switch (format) {
-    case Fps24: return "24 FPS";
-    case Fps25: return "25 FPS";
-    case Fps30Drop: return "30 Drop";
-    case Fps30: return "30 FPS";
+    case Fps24: return QT_TRANSLATE_NOOP("QObject", "24 FPS");
+    case Fps25: return QT_TRANSLATE_NOOP("QObject", "25 FPS");
+    case Fps30Drop: return QT_TRANSLATE_NOOP("QObject", "30 Drop");
+    case Fps30: return QT_TRANSLATE_NOOP("QObject", "30 FPS");
     default: return "";
     }
 }

@@ -17,12 +17,6 @@ namespace {
 constexpr uint AutomaticCheckDelaySeconds = 30;
 // Aborting a reply takes no time; this only bounds a stuck network stack.
 constexpr unsigned long StopWaitMs = 3000;
-
-// Texts the user sees as the main window's.
-QString windowText(const char *sText)
-{
-    return QCoreApplication::translate("Kelvane", sText);
-}
 }
 
 UpdateCheckController::UpdateCheckController(QWidget *pParentWindow, const QString &sWebAddress)
@@ -88,8 +82,10 @@ void UpdateCheckController::CheckForSoftwareUpdate(bool GiveInfoForNoUpdates)
                                                             .arg(KelvaneVersion::Build))
                                              .toHtmlEscaped(),
                                          sWebAddress.toHtmlEscaped());
+    // The user sees this and the box's title as the main window's texts.
     pCheckSoftwareUpdate->setMessageTemplate(
-        windowText("<center>A new version %1 is available!</b><br>Download the update here :<br>%2</center>")
+        QCoreApplication::translate(
+            "Kelvane", "<center>A new version %1 is available!</b><br>Download the update here :<br>%2</center>")
             .arg(QStringLiteral("$$$VERSION$$$"), sUpdateLink));
     pCheckSoftwareUpdate->setOwnVersion(KelvaneVersion::Major, KelvaneVersion::Minor, KelvaneVersion::Release,
                                         KelvaneVersion::Build);
@@ -147,5 +143,6 @@ void UpdateCheckController::slotMessageUpdateCheckMessage(QString sMessageUpdate
     // A message already on its way from a checker that was stopped since.
     if (sender() && sender() != pCheckSoftwareUpdate)
         return;
-    QMessageBox::information(pParentWindow, windowText("Check for Updates"), sMessageUpdateInfo, QMessageBox::Ok);
+    QMessageBox::information(pParentWindow, QCoreApplication::translate("Kelvane", "Check for Updates"),
+                             sMessageUpdateInfo, QMessageBox::Ok);
 }

@@ -157,7 +157,9 @@ QByteArray helpOutput()
         help += QString::fromLatin1(item.sOption).leftJustified(CommandLineHelpOptionWidth) + QLatin1String("- ")
                 + description + QLatin1Char('\n');
     }
-    return (help + QLatin1Char('\n')).toLatin1();
+    // Latin-1 would garble translated umlauts on a UTF-8 terminal; the
+    // locale's own encoding shows them as written.
+    return (help + QLatin1Char('\n')).toLocal8Bit();
 }
 
 std::optional<int> countOfPlacesOverride(const CommandLineStruct &record)

@@ -8,11 +8,6 @@ namespace PlaylistColumns {
 
 namespace {
 
-QString tr(const char *sText, const char *sComment = nullptr)
-{
-    return QCoreApplication::translate("SettingsPlaylist", sText, sComment);
-}
-
 QString twoDigits(int iValue)
 {
     return QStringLiteral("%1").arg(iValue, 2, 10, QLatin1Char('0'));
@@ -26,16 +21,17 @@ void appendNumbers(QList<Choice> &list, int iFirst, int iLast)
 
 } // namespace
 
+// Texts of the playlist editor, which shows them: in its context.
 QString title(int iColumn)
 {
     switch (iColumn) {
-    case Place: return tr("Place");
-    case Year: return tr("Year");
-    case Month: return tr("Month");
-    case Day: return tr("Day");
-    case Weekday: return tr("Weekday");
-    case Hour: return tr("Hour");
-    case Minute: return tr("Minute");
+    case Place: return QCoreApplication::translate("SettingsPlaylist", "Place");
+    case Year: return QCoreApplication::translate("SettingsPlaylist", "Year");
+    case Month: return QCoreApplication::translate("SettingsPlaylist", "Month");
+    case Day: return QCoreApplication::translate("SettingsPlaylist", "Day");
+    case Weekday: return QCoreApplication::translate("SettingsPlaylist", "Weekday");
+    case Hour: return QCoreApplication::translate("SettingsPlaylist", "Hour");
+    case Minute: return QCoreApplication::translate("SettingsPlaylist", "Minute");
     }
     return QString();
 }
@@ -43,13 +39,13 @@ QString title(int iColumn)
 QString toolTip(int iColumn)
 {
     switch (iColumn) {
-    case Place: return tr("select place or exit software");
-    case Year: return tr("select year");
-    case Month: return tr("select month");
-    case Day: return tr("select day");
-    case Weekday: return tr("select week day");
-    case Hour: return tr("select hour");
-    case Minute: return tr("select minute");
+    case Place: return QCoreApplication::translate("SettingsPlaylist", "select place or exit software");
+    case Year: return QCoreApplication::translate("SettingsPlaylist", "select year");
+    case Month: return QCoreApplication::translate("SettingsPlaylist", "select month");
+    case Day: return QCoreApplication::translate("SettingsPlaylist", "select day");
+    case Weekday: return QCoreApplication::translate("SettingsPlaylist", "select week day");
+    case Hour: return QCoreApplication::translate("SettingsPlaylist", "select hour");
+    case Minute: return QCoreApplication::translate("SettingsPlaylist", "select minute");
     }
     return QString();
 }
@@ -61,10 +57,10 @@ QList<Choice> choices(int iColumn, int iCurrentYear, int iCountOfPlaces)
     switch (iColumn) {
     case Place:
         list.append({sAny, PlaylistPlace::NotSet});
-        list.append({tr("system time"), PlaylistPlace::SystemTime});
+        list.append({QCoreApplication::translate("SettingsPlaylist", "system time"), PlaylistPlace::SystemTime});
         for (int iPlace = 1; iPlace <= iCountOfPlaces; ++iPlace)
-            list.append({tr("place %1", "place number").arg(iPlace), iPlace});
-        list.append({tr("Exit software"), PlaylistPlace::Exit});
+            list.append({QCoreApplication::translate("SettingsPlaylist", "place %1", "place number").arg(iPlace), iPlace});
+        list.append({QCoreApplication::translate("SettingsPlaylist", "Exit software"), PlaylistPlace::Exit});
         break;
     case Year:
         list.append({QStringLiteral("----"), PlaylistAny});

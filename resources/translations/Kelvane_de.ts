@@ -2,309 +2,380 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>AboutInfo</name>
+    <message>
+        <location filename="../../update/AboutInfo.cpp" line="31"/>
+        <source>About %1</source>
+        <translation>Über %1</translation>
+    </message>
+    <message>
+        <location filename="../../update/AboutInfo.cpp" line="33"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../../update/AboutInfo.cpp" line="35"/>
+        <source>click OK to close this window</source>
+        <translation>schließt dieses Fenster</translation>
+    </message>
+    <message>
+        <location filename="../../update/AboutInfo.cpp" line="39"/>
+        <source>&lt;center&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Version: %2&lt;br&gt;Date: %3&lt;br&gt;Developed by the Kelvane developers&lt;br&gt;%4&lt;br&gt;Translated by the Kelvane developers&lt;/center&gt;</source>
+        <extracomment>Line 6 names the team that made this translation.</extracomment>
+        <translation>&lt;center&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Version: %2&lt;br&gt;Datum: %3&lt;br&gt;Entwickelt von den Kelvane-Entwicklern&lt;br&gt;%4&lt;br&gt;Übersetzt von den Kelvane-Entwicklern&lt;/center&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../update/AboutInfo.cpp" line="62"/>
+        <source>&lt;center&gt;Third Party&lt;br&gt;%1 under %2&lt;/center&gt;</source>
+        <translation>&lt;center&gt;Software von Drittanbietern&lt;br&gt;%1 unter %2&lt;/center&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../update/AboutInfo.cpp" line="63"/>
+        <source>QT (%1)</source>
+        <translation>Qt (%1)</translation>
+    </message>
+    <message>
+        <location filename="../../update/AboutInfo.cpp" line="64"/>
+        <source>GNU LGPL version 3</source>
+        <translation>GNU LGPL Version 3</translation>
+    </message>
+</context>
+<context>
+    <name>CheckSoftwareUpdate</name>
+    <message>
+        <location filename="../../update/CheckSoftwareUpdate.cpp" line="131"/>
+        <source>There is no internet connection available to check for updates!</source>
+        <translation>Keine Internetverbindung: Suche nach Updates nicht möglich!</translation>
+    </message>
+    <message>
+        <location filename="../../update/CheckSoftwareUpdate.cpp" line="146"/>
+        <source>There is no update available!</source>
+        <translation>Kein Update verfügbar!</translation>
+    </message>
+</context>
+<context>
     <name>Kelvane</name>
     <message>
-        <location filename="../../app/CommandLine.cpp" line="181"/>
+        <location filename="../../app/CommandLine.cpp" line="183"/>
         <source>skip unknown parameter &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>unbekannten Parameter &quot;%1&quot; übersprungen</translation>
     </message>
     <message>
         <location filename="../../app/CommandLineHelp.h" line="20"/>
         <location filename="../../app/CommandLineHelp.h" line="21"/>
         <source>this help</source>
         <comment>start option</comment>
-        <translation type="unfinished"></translation>
+        <translation>diese Hilfe</translation>
     </message>
     <message>
         <location filename="../../app/CommandLineHelp.h" line="22"/>
         <source>get version</source>
         <comment>start option</comment>
-        <translation type="unfinished"></translation>
+        <translation>Version ausgeben</translation>
     </message>
     <message>
         <location filename="../../app/CommandLineHelp.h" line="23"/>
         <source>activated system time (same as &quot;p0&quot;)</source>
         <comment>start option</comment>
-        <translation type="unfinished"></translation>
+        <translation>Systemzeit aktivieren (wie &quot;p0&quot;)</translation>
     </message>
     <message>
         <location filename="../../app/CommandLineHelp.h" line="24"/>
         <source>activated playlist</source>
         <comment>start option</comment>
-        <translation type="unfinished"></translation>
+        <translation>Playlist einschalten</translation>
     </message>
     <message>
         <location filename="../../app/CommandLineHelp.h" line="25"/>
         <source>deactivated playlist</source>
         <comment>start option</comment>
-        <translation type="unfinished"></translation>
+        <translation>Playlist ausschalten</translation>
     </message>
     <message>
         <location filename="../../app/CommandLineHelp.h" line="26"/>
         <source>disabled auto check for update</source>
         <comment>start option</comment>
-        <translation type="unfinished"></translation>
+        <translation>keine automatische Suche nach Updates</translation>
     </message>
     <message>
         <location filename="../../app/CommandLineHelp.h" line="27"/>
         <source>activated 24 fps</source>
         <comment>start option</comment>
-        <translation type="unfinished"></translation>
+        <translation>24 fps aktivieren</translation>
     </message>
     <message>
         <location filename="../../app/CommandLineHelp.h" line="28"/>
         <source>activated 25 fps</source>
         <comment>start option</comment>
-        <translation type="unfinished"></translation>
+        <translation>25 fps aktivieren</translation>
     </message>
     <message>
         <location filename="../../app/CommandLineHelp.h" line="29"/>
         <source>activated 30 drop</source>
         <comment>start option</comment>
-        <translation type="unfinished"></translation>
+        <translation>30 Drop aktivieren</translation>
     </message>
     <message>
         <location filename="../../app/CommandLineHelp.h" line="30"/>
         <source>activated 30 fps</source>
         <comment>start option</comment>
-        <translation type="unfinished"></translation>
+        <translation>30 fps aktivieren</translation>
     </message>
     <message>
         <location filename="../../app/CommandLineHelp.h" line="32"/>
         <source>activated place X (sample &quot;p4&quot;)
 (&quot;p0&quot; same parameter as &quot;systemtime&quot;)</source>
         <comment>start option; keep the line feed, the second line is indented for you</comment>
-        <translation type="unfinished"></translation>
+        <translation>Platz X aktivieren (Beispiel &quot;p4&quot;)
+(&quot;p0&quot; wirkt wie &quot;systemtime&quot;)</translation>
     </message>
     <message>
         <location filename="../../app/CommandLineHelp.h" line="34"/>
         <source>count of places is X (sample &quot;c10&quot;)</source>
         <comment>start option</comment>
-        <translation type="unfinished"></translation>
+        <translation>Anzahl der Plätze: X (Beispiel &quot;c10&quot;)</translation>
     </message>
     <message>
         <location filename="../../app/CommandLineHelp.h" line="35"/>
         <source>count of places per line is X (sample &quot;l10&quot;)</source>
         <comment>start option</comment>
-        <translation type="unfinished"></translation>
+        <translation>Plätze pro Zeile: X (Beispiel &quot;l10&quot;)</translation>
     </message>
     <message>
         <location filename="../../app/CommandLineHelp.h" line="36"/>
         <source>more information at runtime</source>
         <comment>start option</comment>
-        <translation type="unfinished"></translation>
+        <translation>mehr Ausgaben zur Laufzeit</translation>
     </message>
     <message>
         <location filename="../../app/CommandLineHelp.h" line="37"/>
         <source>activate trigger artnet (overwrite settings)</source>
         <comment>start option</comment>
-        <translation type="unfinished"></translation>
+        <translation>Art-Net-Senden einschalten (übergeht die Einstellungen)</translation>
     </message>
     <message>
         <location filename="../../app/CommandLineHelp.h" line="38"/>
         <source>deactivate trigger artnet (overwrite settings)</source>
         <comment>start option</comment>
-        <translation type="unfinished"></translation>
+        <translation>Art-Net-Senden ausschalten (übergeht die Einstellungen)</translation>
     </message>
     <message>
         <location filename="../../app/KelvaneLayout.cpp" line="54"/>
         <source>ArtnetKelvane</source>
-        <translation type="unfinished"></translation>
+        <translation>ArtnetKelvane</translation>
     </message>
     <message>
         <location filename="../../app/KelvaneLayout.cpp" line="73"/>
         <source>Ctrl+R - resets the Start Code</source>
-        <translation type="unfinished"></translation>
+        <translation>Strg+R - setzt den Startcode zurück</translation>
     </message>
     <message>
         <location filename="../../app/KelvaneLayout.cpp" line="78"/>
         <source>Ctrl+F - freezes the System Time or Start Code</source>
-        <translation type="unfinished"></translation>
+        <translation>Strg+F - friert Systemzeit oder Startcode ein</translation>
     </message>
     <message>
         <location filename="../../app/KelvaneLayout.cpp" line="85"/>
         <source>Space Key - starts/pauses the Start Code</source>
-        <translation type="unfinished"></translation>
+        <translation>Leertaste - startet/pausiert den Startcode</translation>
     </message>
     <message>
         <location filename="../../app/KelvaneLayout.cpp" line="91"/>
         <source>Ctrl+0 - initializes Systemtime</source>
-        <translation type="unfinished"></translation>
+        <translation>Strg+0 - schaltet auf Systemzeit</translation>
     </message>
     <message>
         <location filename="../../app/KelvaneLayout.cpp" line="111"/>
         <source>Ctrl+E - opens the settings window</source>
-        <translation type="unfinished"></translation>
+        <translation>Strg+E - öffnet die Einstellungen</translation>
     </message>
     <message>
         <location filename="../../app/KelvaneLayout.cpp" line="139"/>
         <location filename="../../app/KelvaneLayout.cpp" line="143"/>
         <source>--:--:--:--</source>
-        <translation type="unfinished"></translation>
+        <translation>--:--:--:--</translation>
     </message>
     <message>
         <location filename="../../app/KelvaneLayout.cpp" line="166"/>
         <source>%1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2</translation>
     </message>
     <message>
         <location filename="../../app/KelvaneLayout.cpp" line="176"/>
         <source>Visit the homepage to access software updates and the help.</source>
-        <translation type="unfinished"></translation>
+        <translation>Updates und Hilfe gibt es auf der Website.</translation>
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="24"/>
         <source>New Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Neue Einstellungen</translation>
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="25"/>
         <source>Ctrl+N New Configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Strg+N Neue Einstellungen</translation>
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="26"/>
         <source>Import Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellungen importieren</translation>
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="27"/>
         <source>Ctrl+L Import Configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Strg+L Einstellungen importieren</translation>
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="28"/>
         <source>Export Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellungen exportieren</translation>
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="29"/>
         <source>Ctrl+S Export Configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Strg+S Einstellungen exportieren</translation>
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="30"/>
         <source>Playlist On/Off</source>
-        <translation type="unfinished"></translation>
+        <translation>Playlist ein/aus</translation>
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="31"/>
         <source>Ctrl+O - enable/disable play list triggering</source>
-        <translation type="unfinished"></translation>
+        <translation>Strg+O - schaltet die Playlist ein/aus</translation>
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="32"/>
         <source>Edit Configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellungen bearbeiten</translation>
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="33"/>
         <source>Ctrl+E Edit Configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Strg+E Einstellungen bearbeiten</translation>
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="34"/>
+        <location filename="../../update/UpdateCheckController.cpp" line="146"/>
         <source>Check for Updates</source>
-        <translation type="unfinished"></translation>
+        <translation>Nach Updates suchen</translation>
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="35"/>
         <source>checks if a newer software version is available online</source>
-        <translation type="unfinished"></translation>
+        <translation>prüft online, ob es eine neuere Version gibt</translation>
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="37"/>
         <source>Help...</source>
-        <translation type="unfinished"></translation>
+        <translation>Hilfe...</translation>
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="37"/>
         <source>opens the Help</source>
-        <translation type="unfinished"></translation>
+        <translation>öffnet die Hilfe</translation>
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="39"/>
         <source>About %1...</source>
-        <translation type="unfinished"></translation>
+        <translation>Über %1...</translation>
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="39"/>
         <source>opens the About window</source>
-        <translation type="unfinished"></translation>
+        <translation>öffnet das Info-Fenster</translation>
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="41"/>
         <source>About Qt...</source>
-        <translation type="unfinished"></translation>
+        <translation>Über Qt...</translation>
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="41"/>
         <source>opens the About Qt window</source>
-        <translation type="unfinished"></translation>
+        <translation>öffnet das Info-Fenster zu Qt</translation>
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="43"/>
         <source>Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>Beenden</translation>
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="43"/>
         <source>exits this software</source>
-        <translation type="unfinished"></translation>
+        <translation>beendet das Programm</translation>
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="71"/>
         <source>Ctrl+Alt+1 - sending with 24 frames</source>
-        <translation type="unfinished"></translation>
+        <translation>Strg+Alt+1 - sendet 24 fps</translation>
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="73"/>
         <source>Ctrl+Alt+2 - sending with 25 frames</source>
-        <translation type="unfinished"></translation>
+        <translation>Strg+Alt+2 - sendet 25 fps</translation>
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="75"/>
         <source>Ctrl+Alt+3 - sending with 30 dropped frames</source>
-        <translation type="unfinished"></translation>
+        <translation>Strg+Alt+3 - sendet 30 fps Drop-Frame</translation>
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="78"/>
         <source>Ctrl+Alt+4 - sending with 30 frames</source>
-        <translation type="unfinished"></translation>
+        <translation>Strg+Alt+4 - sendet 30 fps</translation>
     </message>
     <message>
         <location filename="../../app/TimecodeDisplay.cpp" line="18"/>
         <source>%1%2:%3%4:%5%6:%7%8</source>
-        <translation type="unfinished"></translation>
+        <translation>%1%2:%3%4:%5%6:%7%8</translation>
     </message>
-</context>
-<context>
-    <name>PlaceHighlight</name>
     <message>
-        <location filename="../../app/PlaceHighlight.cpp" line="61"/>
+        <location filename="../../app/PlaceHighlight.cpp" line="58"/>
         <source>Ctrl+%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Strg+%1</translation>
+    </message>
+    <message>
+        <location filename="../../app/PlaceHighlight.cpp" line="59"/>
+        <source> - </source>
+        <comment>placeholder between CTRL+? and StartCode</comment>
+        <translation> - </translation>
     </message>
     <message>
         <location filename="../../app/PlaceHighlight.cpp" line="62"/>
-        <source> - </source>
-        <comment>placeholder between CTRL+? and StartCode</comment>
-        <translation type="unfinished"></translation>
+        <source>Start Code %1:%2:%3</source>
+        <translation>Startcode %1:%2:%3</translation>
     </message>
     <message>
-        <location filename="../../app/PlaceHighlight.cpp" line="65"/>
-        <source>Start Code %1:%2:%3</source>
-        <translation type="unfinished"></translation>
+        <location filename="../../app/PlaceHighlight.cpp" line="66"/>
+        <source> - Stop Code %1:%2:%3</source>
+        <translation> - Endcode %1:%2:%3</translation>
     </message>
     <message>
         <location filename="../../app/PlaceHighlight.cpp" line="69"/>
-        <source> - Stop Code %1:%2:%3</source>
-        <translation type="unfinished"></translation>
+        <source> - and exit software</source>
+        <translation> - danach Programm beenden</translation>
     </message>
     <message>
-        <location filename="../../app/PlaceHighlight.cpp" line="72"/>
-        <source> - and exit software</source>
-        <translation type="unfinished"></translation>
+        <location filename="../../update/AboutWindowKeeper.cpp" line="17"/>
+        <source>Art-Net Version : </source>
+        <translation>Art-Net-Version: </translation>
+    </message>
+    <message>
+        <location filename="../../update/HelpMessage.cpp" line="18"/>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <location filename="../../update/HelpMessage.cpp" line="19"/>
+        <source>&lt;b&gt;Help&lt;/b&gt;&lt;br&gt;Please use the online help on the website:&lt;br&gt;%1</source>
+        <translation>&lt;b&gt;Hilfe&lt;/b&gt;&lt;br&gt;Bitte nutzen Sie die Online-Hilfe auf der Website:&lt;br&gt;%1</translation>
+    </message>
+    <message>
+        <location filename="../../update/UpdateCheckController.cpp" line="87"/>
+        <source>&lt;center&gt;A new version %1 is available!&lt;/b&gt;&lt;br&gt;Download the update here :&lt;br&gt;%2&lt;/center&gt;</source>
+        <translation>&lt;center&gt;Eine neue Version %1 ist verfügbar!&lt;/b&gt;&lt;br&gt;Das Update gibt es hier:&lt;br&gt;%2&lt;/center&gt;</translation>
     </message>
 </context>
 <context>
@@ -312,47 +383,246 @@
     <message>
         <location filename="../../playlist/PlaylistText.cpp" line="8"/>
         <source>Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>Montag</translation>
     </message>
     <message>
         <location filename="../../playlist/PlaylistText.cpp" line="8"/>
         <source>Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Dienstag</translation>
     </message>
     <message>
         <location filename="../../playlist/PlaylistText.cpp" line="9"/>
         <source>Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Mittwoch</translation>
     </message>
     <message>
         <location filename="../../playlist/PlaylistText.cpp" line="9"/>
         <source>Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>Donnerstag</translation>
     </message>
     <message>
         <location filename="../../playlist/PlaylistText.cpp" line="10"/>
         <source>Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>Freitag</translation>
     </message>
     <message>
         <location filename="../../playlist/PlaylistText.cpp" line="10"/>
         <source>Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Samstag</translation>
     </message>
     <message>
         <location filename="../../playlist/PlaylistText.cpp" line="11"/>
         <source>Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>Sonntag</translation>
     </message>
     <message>
         <location filename="../../playlist/PlaylistText.cpp" line="43"/>
         <source>---------</source>
-        <translation type="unfinished"></translation>
+        <translation>---------</translation>
     </message>
     <message>
         <location filename="../../playlist/PlaylistText.cpp" line="45"/>
         <source>#########</source>
-        <translation type="unfinished"></translation>
+        <translation>#########</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <location filename="../../timecode/TimeCode.h" line="54"/>
+        <source>24 FPS</source>
+        <translation>24 FPS</translation>
+    </message>
+    <message>
+        <location filename="../../timecode/TimeCode.h" line="55"/>
+        <source>25 FPS</source>
+        <translation>25 FPS</translation>
+    </message>
+    <message>
+        <location filename="../../timecode/TimeCode.h" line="56"/>
+        <source>30 Drop</source>
+        <translation>30 Drop</translation>
+    </message>
+    <message>
+        <location filename="../../timecode/TimeCode.h" line="57"/>
+        <source>30 FPS</source>
+        <translation>30 FPS</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <location filename="../../config/ui/ConfirmDefaults.cpp" line="10"/>
+        <source>Restore defaults - %1</source>
+        <translation>Standardwerte wiederherstellen - %1</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/ConfirmDefaults.cpp" line="11"/>
+        <source>Restore the default settings?
+Every stored setting of %1 is removed: places, playlist, Art-Net and DMX settings. This cannot be undone.</source>
+        <translation>Standardwerte wiederherstellen?
+Alle gespeicherten Einstellungen von %1 werden gelöscht: Plätze, Playlist, Art-Net- und DMX-Einstellungen. Das lässt sich nicht rückgängig machen.</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="63"/>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="89"/>
+        <source>Channel %1 = time code place %2,
+</source>
+        <comment>normal line</comment>
+        <translation>Kanal %1 = Timecode-Platz %2,
+</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="91"/>
+        <source>Channel %1 = time code place %2</source>
+        <comment>last line (no comma, no new line)</comment>
+        <translation>Kanal %1 = Timecode-Platz %2</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="97"/>
+        <source>Enable/Disable DMX Remote Control,
+Channel 1 = 24fps,
+Channel 2 = 25fps,
+Channel 3 = 30drop,
+Channel 4 = 30fps,
+Channel 5 = spare,
+Channel 6 = reset,
+Channel 7 = freeez,
+Channel 8 = play/pause,
+Channel 9 = spare,
+Channel 10 = systemtime place 0,
+%1</source>
+        <translation>DMX-Fernsteuerung ein/aus,
+Kanal 1 = 24fps,
+Kanal 2 = 25fps,
+Kanal 3 = 30drop,
+Kanal 4 = 30fps,
+Kanal 5 = frei,
+Kanal 6 = Zurücksetzen,
+Kanal 7 = Einfrieren,
+Kanal 8 = Start/Pause,
+Kanal 9 = frei,
+Kanal 10 = Systemzeit Platz 0,
+%1</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="106"/>
+        <source>Change count of Places, if changed must restart the %1</source>
+        <translation>Anzahl der Plätze; eine Änderung gilt erst nach einem Neustart von %1</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="109"/>
+        <source>Change count of Places per Line, if changed must restart the %1</source>
+        <translation>Plätze pro Zeile; eine Änderung gilt erst nach einem Neustart von %1</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="112"/>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="112"/>
+        <source>click for export configuration</source>
+        <translation>exportiert die Einstellungen in eine Datei</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="113"/>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="113"/>
+        <source>click for import configuiration</source>
+        <translation>importiert die Einstellungen aus einer Datei</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="114"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="114"/>
+        <source>click OK to apply the changes</source>
+        <translation>übernimmt die Änderungen</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="115"/>
+        <source>Defaults</source>
+        <translation>Standardwerte</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="115"/>
+        <source>click Defaults to restore the default settings</source>
+        <translation>stellt die Standardeinstellungen wieder her</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="117"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="117"/>
+        <source>click Cancel to discard any changes</source>
+        <translation>verwirft alle Änderungen</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="124"/>
+        <source>ArtNet</source>
+        <translation>Art-Net</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="125"/>
+        <source>Trigger</source>
+        <translation>Senden</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="134"/>
+        <source>DMX Remote Control on Universe:</source>
+        <translation>DMX-Fernsteuerung auf Universe:</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="142"/>
+        <source>Universe for DMX Remote Control</source>
+        <translation>Universe für die DMX-Fernsteuerung</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="145"/>
+        <source>Places</source>
+        <translation>Plätze</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="146"/>
+        <source>Playlist</source>
+        <translation>Playlist</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="173"/>
+        <source>not found</source>
+        <translation>nicht gefunden</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="194"/>
+        <source>Count of Places</source>
+        <translation>Anzahl der Plätze</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="199"/>
+        <source>Places per Line</source>
+        <translation>Plätze pro Zeile</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="243"/>
+        <source>Restart %1</source>
+        <translation>%1 neu starten</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="244"/>
+        <source>You must restart %1, before changed count of places or places per line</source>
+        <translation>Eine geänderte Anzahl der Plätze oder Plätze pro Zeile gilt erst nach einem Neustart von %1.</translation>
     </message>
 </context>
 <context>
@@ -360,71 +630,188 @@
     <message>
         <location filename="../../config/ui/SettingsPlaces.cpp" line="45"/>
         <source>#</source>
-        <translation type="unfinished"></translation>
+        <translation>#</translation>
     </message>
     <message>
         <location filename="../../config/ui/SettingsPlaces.cpp" line="45"/>
         <source>information about state</source>
-        <translation type="unfinished"></translation>
+        <translation>Statusinformation</translation>
     </message>
     <message>
         <location filename="../../config/ui/SettingsPlaces.cpp" line="46"/>
         <source>time start</source>
-        <translation type="unfinished"></translation>
+        <translation>Startcode</translation>
     </message>
     <message>
         <location filename="../../config/ui/SettingsPlaces.cpp" line="46"/>
         <source>time code range start</source>
-        <translation type="unfinished"></translation>
+        <translation>Beginn des Timecode-Bereichs</translation>
     </message>
     <message>
         <location filename="../../config/ui/SettingsPlaces.cpp" line="47"/>
         <source>time end</source>
-        <translation type="unfinished"></translation>
+        <translation>Endcode</translation>
     </message>
     <message>
         <location filename="../../config/ui/SettingsPlaces.cpp" line="47"/>
         <source>time code range end</source>
-        <translation type="unfinished"></translation>
+        <translation>Ende des Timecode-Bereichs</translation>
     </message>
     <message>
         <location filename="../../config/ui/SettingsPlaces.cpp" line="49"/>
         <source>at end</source>
-        <translation type="unfinished"></translation>
+        <translation>am Ende</translation>
     </message>
     <message>
         <location filename="../../config/ui/SettingsPlaces.cpp" line="49"/>
         <location filename="../../config/ui/SettingsPlaces.cpp" line="112"/>
         <source>exit software at end of time code</source>
-        <translation type="unfinished"></translation>
+        <translation>Programm am Ende des Timecodes beenden</translation>
     </message>
     <message>
         <location filename="../../config/ui/SettingsPlaces.cpp" line="111"/>
         <source>Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>Beenden</translation>
     </message>
     <message>
         <location filename="../../config/ui/SettingsPlaces.cpp" line="172"/>
         <source>start time code out of range
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Startcode außerhalb des Bereichs
+</translation>
     </message>
     <message>
         <location filename="../../config/ui/SettingsPlaces.cpp" line="176"/>
         <source>end time code out of range
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Endcode außerhalb des Bereichs
+</translation>
     </message>
     <message>
         <location filename="../../config/ui/SettingsPlaces.cpp" line="183"/>
         <source>start time code greater then end time code
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Startcode liegt nach dem Endcode
+</translation>
     </message>
     <message>
         <location filename="../../config/ui/SettingsPlaces.cpp" line="199"/>
         <source>ok</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPlaylist</name>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="28"/>
+        <source>Place</source>
+        <translation>Platz</translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="29"/>
+        <source>Year</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="30"/>
+        <source>Month</source>
+        <translation>Monat</translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="31"/>
+        <source>Day</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="32"/>
+        <source>Weekday</source>
+        <translation>Wochentag</translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="33"/>
+        <source>Hour</source>
+        <translation>Stunde</translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="34"/>
+        <source>Minute</source>
+        <translation>Minute</translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="42"/>
+        <source>select place or exit software</source>
+        <translation>Platz wählen oder Programm beenden</translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="43"/>
+        <source>select year</source>
+        <translation>Jahr wählen</translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="44"/>
+        <source>select month</source>
+        <translation>Monat wählen</translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="45"/>
+        <source>select day</source>
+        <translation>Tag wählen</translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="46"/>
+        <source>select week day</source>
+        <translation>Wochentag wählen</translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="47"/>
+        <source>select hour</source>
+        <translation>Stunde wählen</translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="48"/>
+        <source>select minute</source>
+        <translation>Minute wählen</translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="60"/>
+        <source>system time</source>
+        <translation>Systemzeit</translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="62"/>
+        <source>place %1</source>
+        <comment>place number</comment>
+        <translation>Platz %1</translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="63"/>
+        <source>Exit software</source>
+        <translation>Programm beenden</translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/SettingsPlaylist.cpp" line="69"/>
+        <source>Ctrl+O - enable/disable play list triggering</source>
+        <translation>Strg+O - schaltet die Playlist ein/aus</translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/SettingsPlaylist.cpp" line="72"/>
+        <source>Ctrl+Ins - add a new line at end</source>
+        <translation>Strg+Einfg - fügt am Ende eine Zeile an</translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/SettingsPlaylist.cpp" line="74"/>
+        <source>Ctrl+Del - delete last or selected line</source>
+        <translation>Strg+Entf - löscht die gewählte oder letzte Zeile</translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/SettingsPlaylist.cpp" line="77"/>
+        <source>Ctrl+U - shift selected line up</source>
+        <translation>Strg+U - schiebt die gewählte Zeile nach oben</translation>
+    </message>
+    <message>
+        <location filename="../../playlist/ui/SettingsPlaylist.cpp" line="79"/>
+        <source>Ctrl+D - shift selected line down</source>
+        <translation>Strg+D - schiebt die gewählte Zeile nach unten</translation>
     </message>
 </context>
 <context>
@@ -432,12 +819,12 @@
     <message>
         <location filename="../../artnet/ArtnetInterfaces.cpp" line="96"/>
         <source>lo</source>
-        <translation type="unfinished"></translation>
+        <translation>lo</translation>
     </message>
     <message>
         <location filename="../../artnet/ArtnetNode.cpp" line="151"/>
         <source>all</source>
-        <translation type="unfinished"></translation>
+        <translation>alle</translation>
     </message>
 </context>
 </TS>

@@ -28,7 +28,8 @@ private slots:
     {
         QTemporaryDir emptyDir;
         QTranslator translator;
-        QVERIFY(!installTranslation(translator, emptyDir.path()));
+        // A language the program has no translation for, whatever the machine's.
+        QVERIFY(!installTranslation(translator, emptyDir.path(), QLocale(QStringLiteral("xx_XX"))));
     }
 
     void windowHasTitleAndIcon()

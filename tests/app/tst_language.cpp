@@ -1,0 +1,173 @@
+#include "StoreFixture.h"
+#include "app/CommandLine.h"
+#include "app/Kelvane.h"
+#include "app/Translation.h"
+#include "app/WorkerThreads.h"
+#include "config/ui/ConfirmDefaults.h"
+#include "config/ui/Settings.h"
+#include "config/SettingStruct.h"
+#include "playlist/Playlist.h"
+#include "update/HelpMessage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTranslator>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The next message box: what it says, then closed with its Escape button.
+struct BoxSeen
+{
+    QString sTitle;
+    QString sText;
+    QStringList sButtons;
+};
+
+BoxSeen showAndClose(const std::function<void()> &show)
+{
+    BoxSeen seen;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&seen, &timer] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        timer.stop();
+        seen.sTitle = box->windowTitle();
+        seen.sText = box->text();
+        for (QAbstractButton *button : box->buttons())
+            seen.sButtons.append(button->text());
+        seen.sButtons.sort();
+        box->reject();
+    });
+    timer.start(5);
+    show();
+    return seen;
+}
+
+QStringList texts(const QList<QAction *> &actions)
+{
+    QStringList list;
+    for (const QAction *action : actions)
+        list.append(action->text());
+    return list;
+}
+
+} // namespace
+
+// Windows and boxes as a user with each locale sees them: the built-in
+// German translation for German, English for a language without one.
+class TestLanguage : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir installRoot;
+    std::unique_ptr<QTranslator> translator;
+    bool bGerman = false;
+
+    // The German text for a German locale, else the English one.
+    QString expected(const char *sEnglish, const char *sGerman) const
+    {
+        return QString::fromUtf8(bGerman ? sGerman : sEnglish);
+    }
+
+private slots:
+    void initTestCase_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("german");
+        QTest::newRow("de_DE") << "de_DE" << true;
+        // No file for Austria: the language's file serves.
+        QTest::newRow("de_AT") << "de_AT" << true;
+        QTest::newRow("fr_FR") << "fr_FR" << false;
+        QTest::newRow("xx_XX") << "xx_XX" << false;
+    }
+
+    void init()
+    {
+        QFETCH_GLOBAL(QString, locale);
+        QFETCH_GLOBAL(bool, german);
+        bGerman = german;
+        translator = std::make_unique<QTranslator>();
+        // Nothing beside the program nor in the install tree: the built-in copy.
+        const QString sProgramDirectory = installRoot.filePath(QStringLiteral("bin"));
+        QCOMPARE(installTranslation(*translator, sProgramDirectory, QLocale(locale)), german);
+    }
+    void cleanup()
+    {
+        translator.reset();
+        QVERIFY(WorkerThreads::waitForAll(10000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void mainWindow()
+    {
+        if (qgetenv("KELVANE_IN_NETNS") != "1")
+            QFAIL("the main window starts the Art-Net node: run inside scripts/netns.sh");
+        TemporaryStore store;
+        Kelvane window;
+        const QStringList actions = texts(window.findChildren<QAction *>());
+        QVERIFY2(actions.contains(expected("Quit", "Beenden")), qPrintable(actions.join(QLatin1Char(','))));
+        QVERIFY2(actions.contains(expected("Edit Configuration", "Einstellungen bearbeiten")),
+                 qPrintable(actions.join(QLatin1Char(','))));
+        QCOMPARE(window.findChild<QWidget *>(QStringLiteral("buttonReset"))->toolTip(),
+                 expected("Ctrl+R - resets the Start Code", "Strg+R - setzt den Startcode zurück"));
+        QCOMPARE(window.findChild<QWidget *>(QStringLiteral("buttonPlace0"))->toolTip(),
+                 expected("Ctrl+1 - Start Code 00:00:00", "Strg+1 - Startcode 00:00:00"));
+    }
+
+    void settingsWindow()
+    {
+        TemporaryStore store;
+        SettingStruct *record = CreateSettingStruct();
+        SetDefaultSettingStruct(record);
+        const auto deleteRecord = qScopeGuard([&record] { DeleteSettingStruct(record); });
+        Playlist playlist(false);
+        Settings settings(&playlist, record, nullptr);
+
+        QCOMPARE(settings.windowTitle(), expected("Settings", "Einstellungen"));
+        QCOMPARE(settings.findChild<QPushButton *>(QStringLiteral("buttonCancel"))->text(),
+                 expected("Cancel", "Abbrechen"));
+        QStringList groups;
+        for (const QGroupBox *group : settings.findChildren<QGroupBox *>())
+            groups.append(group->title());
+        QVERIFY2(groups.contains(expected("Places", "Plätze")), qPrintable(groups.join(QLatin1Char(','))));
+        auto *table = settings.findChild<QTableWidget *>(QStringLiteral("tablePlaylist"));
+        QVERIFY(table);
+        QCOMPARE(table->horizontalHeaderItem(0)->text(), expected("Place", "Platz"));
+    }
+
+    // Qt's own standard buttons follow the program's language.
+    void messageBoxes()
+    {
+        const BoxSeen defaults = showAndClose([] { confirmRestoreDefaults(nullptr); });
+        QCOMPARE(defaults.sTitle, expected("Restore defaults - ArtnetKelvane", "Standardwerte wiederherstellen - ArtnetKelvane"));
+        QVERIFY2(defaults.sText.startsWith(expected("Restore the default settings?", "Standardwerte wiederherstellen?")),
+                 qPrintable(defaults.sText));
+        QCOMPARE(defaults.sButtons, bGerman ? QStringList({"&Ja", "&Nein"}) : QStringList({"&No", "&Yes"}));
+
+        const BoxSeen help = showAndClose([] { showHelpMessage(nullptr, QStringLiteral("<a href=\"x\">x</a>")); });
+        QCOMPARE(help.sTitle, expected("Help", "Hilfe"));
+        QVERIFY2(help.sText.contains(expected("online help", "Online-Hilfe")), qPrintable(help.sText));
+    }
+
+    // The terminal gets the umlauts in its own encoding (UTF-8 here).
+    void commandLineHelp()
+    {
+        const QByteArray help = helpOutput();
+        QVERIFY2(help.contains(expected("count of places is X", "Anzahl der Plätze: X").toLocal8Bit()),
+                 help.constData());
+    }
+};
+
+QTEST_MAIN(TestLanguage)
+#include "tst_language.moc"
