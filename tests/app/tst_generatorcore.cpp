@@ -11,7 +11,7 @@
 #include "timecode/TimeCode.h"
 #include "ManualClock.h"
 #include "StoreFixture.h"
-#include "ArtnetTestPackets.h"
+#include "tools/ArtnetDatagrams.h"
 
 #include <QMutex>
 #include <QSignalSpy>
@@ -78,7 +78,7 @@ private:
 // Universe on the wire with one channel (1-based) held high.
 QByteArray dmxPressing(quint16 iUniverse, int iChannel)
 {
-    QByteArray datagram = TestPackets::artDmx(iUniverse, 32, 32, 0);
+    QByteArray datagram = ArtnetDatagrams::artDmx(iUniverse, 32, 32, 0);
     for (int i = 18; i < datagram.size(); ++i)
         datagram[i] = 0;
     datagram[18 + iChannel - 1] = char(255);

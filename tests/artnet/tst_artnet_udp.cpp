@@ -1,7 +1,7 @@
 // The node on real UDP, inside the private network namespace of
 // scripts/netns.sh: kvtest0 192.168.1.10/24 and kvtest1 10.20.30.40/16.
 #include "artnet/ArtnetPacket.h"
-#include "ArtnetTestPackets.h"
+#include "tools/ArtnetDatagrams.h"
 #include "StdoutCapture.h"
 #include "artnet/ArtnetNode.h"
 
@@ -19,7 +19,7 @@
 
 #include <memory>
 
-using namespace TestPackets;
+using namespace ArtnetDatagrams;
 
 namespace {
 const QHostAddress Net0(QStringLiteral("192.168.1.10"));
