@@ -3,6 +3,7 @@
 #include "app/TimecodeDisplay.h"
 #include "app/Version.h"
 #include "config/PlacesLayout.h"
+#include "config/SettingsKeys.h"
 #include "config/SettingsStore.h"
 
 #include <QCloseEvent>
@@ -35,7 +36,7 @@ Kelvane::Kelvane(std::optional<NetworkSeam> network, QWidget *parent)
     options.network = std::move(network);
     pCore = new GeneratorCore(std::move(options), this);
 
-    bUseLcd = SettingsStore().value(QStringLiteral("UseLcd"), false).toBool();
+    bUseLcd = SettingsStore().value(QLatin1String(SettingsKey::UseLcd), false).toBool();
     iFrameFormat = pCore->storedFrameFormat();
 
     buildActions();
@@ -58,7 +59,7 @@ Kelvane::~Kelvane()
     closeSettingsWindow();
     // Already stopped after a normal close; the Quit action skips closeEvent.
     pCore->stop();
-    SettingsStore().setValue(QStringLiteral("FrameFormat"), iFrameFormat);
+    SettingsStore().setValue(QLatin1String(SettingsKey::FrameFormat), iFrameFormat);
 }
 
 void Kelvane::resizeEvent(QResizeEvent *event)

@@ -1,6 +1,8 @@
 #include "config/PlacesLayout.h"
 
+#include "config/SettingsKeys.h"
 #include "config/SettingsStore.h"
+#include "config/StoredNumber.h"
 
 #include <algorithm>
 
@@ -36,19 +38,19 @@ void apply(int countOfPlaces, int placesPerLine)
 } // namespace PlacesLayout
 
 namespace {
-int readIntOr(const SettingsStore &store, const char *key, int fallback)
+// A number beyond 32 bits is clamped like any other out-of-range count.
+int storedLayoutValue(const QSettings &store, const char *name, int fallback, int lowest, int highest)
 {
-    bool ok = false;
-    const int value = store.value(QLatin1String(key), fallback).toInt(&ok);
-    return ok ? value : fallback;
+    return storedNumberIn(store, QString::fromLatin1(name), fallback, lowest, highest, fallback);
 }
 }
 
-void ReadPlacesLayout(std::optional<int> argCountOfPlaces, std::optional<int> argPlacesPerLine)
+void ReadPlacesLayout(const QSettings &store, std::optional<int> argCountOfPlaces, std::optional<int> argPlacesPerLine)
 {
-    const SettingsStore store;
-    int count = readIntOr(store, "places_count", PlacesLayout::DefaultPlaces);
-    int perLine = readIntOr(store, "places_per_line", PlacesLayout::DefaultPerLine);
+    int count = storedLayoutValue(store, SettingsKey::PlacesCount, PlacesLayout::DefaultPlaces,
+                                  PlacesLayout::MinPlaces, PlacesLayout::MaxPlaces);
+    int perLine = storedLayoutValue(store, SettingsKey::PlacesPerLine, PlacesLayout::DefaultPerLine,
+                                    PlacesLayout::MinPerLine, PlacesLayout::MaxPerLine);
     if (argCountOfPlaces)
         count = *argCountOfPlaces;
     if (argPlacesPerLine)
@@ -56,9 +58,20 @@ void ReadPlacesLayout(std::optional<int> argCountOfPlaces, std::optional<int> ar
     PlacesLayout::apply(count, perLine);
 }
 
+void ReadPlacesLayout(std::optional<int> argCountOfPlaces, std::optional<int> argPlacesPerLine)
+{
+    const SettingsStore store;
+    ReadPlacesLayout(store, argCountOfPlaces, argPlacesPerLine);
+}
+
+void WritePlacesLayout(QSettings &store, int countOfPlaces, int placesPerLine)
+{
+    store.setValue(QString::fromLatin1(SettingsKey::PlacesCount), PlacesLayout::clampPlaces(countOfPlaces));
+    store.setValue(QString::fromLatin1(SettingsKey::PlacesPerLine), PlacesLayout::clampPerLine(placesPerLine));
+}
+
 void WritePlacesLayout(int countOfPlaces, int placesPerLine)
 {
     SettingsStore store;
-    store.setValue(QStringLiteral("places_count"), PlacesLayout::clampPlaces(countOfPlaces));
-    store.setValue(QStringLiteral("places_per_line"), PlacesLayout::clampPerLine(placesPerLine));
+    WritePlacesLayout(store, countOfPlaces, placesPerLine);
 }

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+class QSettings;
+
 // Process-wide layout, settled once at start-up before any configuration
 // record exists and never changed while the program runs.
 extern int iCountOfPlaces; // 9 .. 502
@@ -26,7 +28,10 @@ void apply(int countOfPlaces, int placesPerLine);
 
 // Reads "places_count" and "places_per_line"; command-line values, when
 // given, replace the stored ones for this run only.
+void ReadPlacesLayout(const QSettings &store, std::optional<int> argCountOfPlaces = std::nullopt,
+                      std::optional<int> argPlacesPerLine = std::nullopt);
 void ReadPlacesLayout(std::optional<int> argCountOfPlaces = std::nullopt,
                       std::optional<int> argPlacesPerLine = std::nullopt);
 // Clamps and stores the layout for the next start; the running values stay.
+void WritePlacesLayout(QSettings &store, int countOfPlaces, int placesPerLine);
 void WritePlacesLayout(int countOfPlaces, int placesPerLine);

@@ -1,13 +1,20 @@
 #include "config/SettingStruct.h"
 
 #include "config/PlacesLayout.h"
+#include "config/SettingsKeys.h"
 #include "config/SettingsStore.h"
+#include "config/StoredNumber.h"
 
 namespace {
 
 QString placeKey(const char *pattern, int index)
 {
     return QString::fromLatin1(pattern).arg(index);
+}
+
+QString key(const char *name)
+{
+    return QString::fromLatin1(name);
 }
 
 // The seven per-place keys, in store order, with the field each one holds.
@@ -18,18 +25,19 @@ struct PlaceKey
 };
 
 const PlaceKey placeKeys[] = {
-    {"start_hour_%1", &SettingStructItem::StartHour},
-    {"start_minute_%1", &SettingStructItem::StartMinute},
-    {"start_seconds_%1", &SettingStructItem::StartSeconds},
-    {"end_hour_%1", &SettingStructItem::EndHour},
-    {"end_minute_%1", &SettingStructItem::EndMinute},
-    {"end_seconds_%1", &SettingStructItem::EndSeconds},
-    {"exits_at_end_%1", &SettingStructItem::ExitsAtEnd},
+    {SettingsKey::StartHour, &SettingStructItem::StartHour},
+    {SettingsKey::StartMinute, &SettingStructItem::StartMinute},
+    {SettingsKey::StartSeconds, &SettingStructItem::StartSeconds},
+    {SettingsKey::EndHour, &SettingStructItem::EndHour},
+    {SettingsKey::EndMinute, &SettingStructItem::EndMinute},
+    {SettingsKey::EndSeconds, &SettingStructItem::EndSeconds},
+    {SettingsKey::ExitsAtEnd, &SettingStructItem::ExitsAtEnd},
 };
 
-quint8 lowByte(const QVariant &value)
+// A value that is not a number reads as 0.
+quint8 lowByte(const QSettings &store, const QString &key, quint8 current)
 {
-    return quint8(value.toInt() & 0xFF);
+    return quint8(storedNumber(store, key, current).value_or(0) & 0xFF);
 }
 
 } // namespace
@@ -91,36 +99,49 @@ void CopySettingStruct(SettingStruct *destination, const SettingStruct *source)
     destination->sArtnetInterfaceName = source->sArtnetInterfaceName;
 }
 
-void ReadSettingStruct(SettingStruct *record)
+void ReadSettingStruct(const QSettings &store, SettingStruct *record)
 {
     if (!record)
         return;
-    const SettingsStore store;
     const int count = std::min(iCountOfPlaces, int(record->stItems.size()));
     for (int n = 0; n < count; ++n) {
         SettingStructItem &item = record->stItems[size_t(n)];
-        for (const PlaceKey &key : placeKeys)
-            item.*key.field = lowByte(store.value(placeKey(key.pattern, n), int(item.*key.field)));
+        for (const PlaceKey &placeField : placeKeys)
+            item.*placeField.field = lowByte(store, placeKey(placeField.pattern, n), item.*placeField.field);
     }
-    record->bDmxInEnabled = lowByte(store.value(QStringLiteral("dmx_in_enabled"), int(record->bDmxInEnabled)));
-    record->iDmxInUniverse = store.value(QStringLiteral("dmx_in_universe"), record->iDmxInUniverse).toInt();
-    record->bArtnetProtocolOn = lowByte(store.value(QStringLiteral("artnet_protocol_on"), int(record->bArtnetProtocolOn)));
-    record->sArtnetInterfaceName = store.value(QStringLiteral("artnet_interface_name"), QString()).toString();
+    record->bDmxInEnabled = lowByte(store, key(SettingsKey::DmxInEnabled), record->bDmxInEnabled);
+    // Clamped so that the node's universe (one less) stays within reach of
+    // the settings window and never overflows.
+    record->iDmxInUniverse = storedNumberIn(store, key(SettingsKey::DmxInUniverse), record->iDmxInUniverse,
+                                            MinDmxInUniverse, MaxDmxInUniverse, MinDmxInUniverse);
+    record->bArtnetProtocolOn = lowByte(store, key(SettingsKey::ArtnetProtocolOn), record->bArtnetProtocolOn);
+    record->sArtnetInterfaceName = store.value(key(SettingsKey::ArtnetInterfaceName), QString()).toString();
+}
+
+void WriteSettingStruct(QSettings &store, const SettingStruct *record)
+{
+    if (!record)
+        return;
+    const int count = std::min(iCountOfPlaces, int(record->stItems.size()));
+    for (int n = 0; n < count; ++n) {
+        const SettingStructItem &item = record->stItems[size_t(n)];
+        for (const PlaceKey &placeField : placeKeys)
+            store.setValue(placeKey(placeField.pattern, n), int(item.*placeField.field));
+    }
+    store.setValue(key(SettingsKey::DmxInEnabled), int(record->bDmxInEnabled));
+    store.setValue(key(SettingsKey::DmxInUniverse), int(record->iDmxInUniverse));
+    store.setValue(key(SettingsKey::ArtnetProtocolOn), int(record->bArtnetProtocolOn));
+    store.setValue(key(SettingsKey::ArtnetInterfaceName), record->sArtnetInterfaceName);
+}
+
+void ReadSettingStruct(SettingStruct *record)
+{
+    const SettingsStore store;
+    ReadSettingStruct(store, record);
 }
 
 void WriteSettingStruct(const SettingStruct *record)
 {
-    if (!record)
-        return;
     SettingsStore store;
-    const int count = std::min(iCountOfPlaces, int(record->stItems.size()));
-    for (int n = 0; n < count; ++n) {
-        const SettingStructItem &item = record->stItems[size_t(n)];
-        for (const PlaceKey &key : placeKeys)
-            store.setValue(placeKey(key.pattern, n), int(item.*key.field));
-    }
-    store.setValue(QStringLiteral("dmx_in_enabled"), int(record->bDmxInEnabled));
-    store.setValue(QStringLiteral("dmx_in_universe"), int(record->iDmxInUniverse));
-    store.setValue(QStringLiteral("artnet_protocol_on"), int(record->bArtnetProtocolOn));
-    store.setValue(QStringLiteral("artnet_interface_name"), record->sArtnetInterfaceName);
+    WriteSettingStruct(store, record);
 }

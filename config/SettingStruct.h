@@ -6,6 +6,8 @@
 
 #include <vector>
 
+class QSettings;
+
 // One place: start code, end code and whether the program exits when the end
 // code is passed. A plain value; ranges are not checked here.
 struct SettingStructItem
@@ -24,6 +26,10 @@ struct SettingStructItem
 };
 
 Q_DECLARE_METATYPE(SettingStructItem *)
+
+// The universe as the settings window offers it; the node gets one less.
+constexpr int MinDmxInUniverse = 1;
+constexpr int MaxDmxInUniverse = 256;
 
 // The configuration record: iCountOfPlaces places plus the DMX and Art-Net
 // settings. stItems[n] holds place n + 1.
@@ -48,5 +54,10 @@ void DeleteSettingStruct(SettingStruct *&record);
 void SetDefaultSettingStruct(SettingStruct *record);
 void CopySettingStruct(SettingStruct *destination, const SettingStruct *source);
 
+// Place fields and flags keep their low 8 bits, the universe is clamped to
+// its range; an absent key leaves the field as it is.
+void ReadSettingStruct(const QSettings &store, SettingStruct *record);
+void WriteSettingStruct(QSettings &store, const SettingStruct *record);
+// The same on the per-user store.
 void ReadSettingStruct(SettingStruct *record);
 void WriteSettingStruct(const SettingStruct *record);

@@ -9,8 +9,13 @@ SettingsStore::SettingsStore()
 {
 }
 
+void RemoveAllSettings(QSettings &store)
+{
+    store.remove(QString());
+}
+
 void RemoveAllSettings()
 {
     SettingsStore store;
-    store.remove(QString());
+    RemoveAllSettings(store);
 }

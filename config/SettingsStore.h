@@ -12,4 +12,5 @@ public:
 };
 
 // Removes every key of the application, including those of other parts.
+void RemoveAllSettings(QSettings &store);
 void RemoveAllSettings();

@@ -2,6 +2,9 @@
 
 #include "playlist/PlaylistText.h"
 
+#include "config/SettingsKeys.h"
+#include "config/StoredNumber.h"
+
 #include <QDomDocument>
 #include <QDomElement>
 #include <QSettings>
@@ -20,9 +23,10 @@ struct Field
     const char *attribute;
 };
 const Field fields[] = {
-    {"playlist_place_", "place"}, {"playlist_year_", "year"},     {"playlist_month_", "month"},
-    {"playlist_day_", "day"},     {"playlist_weekday_", "weekday"}, {"playlist_hour_", "hour"},
-    {"playlist_minute_", "minute"},
+    {SettingsKey::PlaylistPlace, "place"},     {SettingsKey::PlaylistYear, "year"},
+    {SettingsKey::PlaylistMonth, "month"},     {SettingsKey::PlaylistDay, "day"},
+    {SettingsKey::PlaylistWeekday, "weekday"}, {SettingsKey::PlaylistHour, "hour"},
+    {SettingsKey::PlaylistMinute, "minute"},
 };
 
 int fieldValue(const PlaylistStructTime &stTime, int n)
@@ -73,29 +77,30 @@ const QString itemTag = QStringLiteral("playlist_item");
 
 namespace PlaylistStore {
 
+// Numbers are read wide so that one beyond 32 bits saturates instead of
+// wrapping into a real count or field; one that is not a number reads as 0.
 int readCount(const QSettings &store)
 {
-    const int count = store.value(QStringLiteral("playlist_count"), 0).toInt();
-    return qBound(0, count, MaxStoredItems);
+    return storedNumberIn(store, QLatin1String(SettingsKey::PlaylistCount), 0, 0, MaxStoredItems, 0);
 }
 
 bool readEnabled(const QSettings &store)
 {
-    return store.value(QStringLiteral("playlist_enabled"), 0).toInt() != 0;
+    return storedNumber(store, QLatin1String(SettingsKey::PlaylistEnabled), 0).value_or(0) != 0;
 }
 
 PlaylistStructTime readItem(const QSettings &store, int index)
 {
     PlaylistStructTime stTime;
     for (int n = 0; n < fieldCount; ++n)
-        setFieldValue(stTime, n, store.value(key(fields[n].storeKey, index), -1).toInt());
+        setFieldValue(stTime, n, storedNumber(store, key(fields[n].storeKey, index), -1).value_or(0));
     return stTime;
 }
 
 void writeHeader(QSettings &store, int count, bool bEnabled)
 {
-    store.setValue(QStringLiteral("playlist_count"), count);
-    store.setValue(QStringLiteral("playlist_enabled"), bEnabled ? 1 : 0);
+    store.setValue(QLatin1String(SettingsKey::PlaylistCount), count);
+    store.setValue(QLatin1String(SettingsKey::PlaylistEnabled), bEnabled ? 1 : 0);
 }
 
 void writeItem(QSettings &store, int index, const PlaylistStructTime &stTime)

@@ -1,6 +1,7 @@
 #include "tools/ArtnetLoadMix.h"
 
 #include "artnet/ArtnetPacket.h"
+#include "tools/ArtnetDatagrams.h"
 
 #include <cstring>
 
@@ -60,34 +61,17 @@ int Scheduler::next()
     return iBest;
 }
 
-QByteArray Generator::header(quint16 iOpCode, int iSize) const
-{
-    QByteArray datagram(iSize, '\0');
-    std::memcpy(datagram.data(), ArtnetPacket::Id, ArtnetPacket::IdSize);
-    datagram[8] = char(iOpCode & 0xFF);
-    datagram[9] = char(iOpCode >> 8);
-    if (iSize > 11)
-        datagram[11] = 14; // ProtVerLo
-    return datagram;
-}
-
 QByteArray Generator::make(int iKind)
 {
     switch (iKind) {
-    case Poll: {
-        QByteArray datagram = header(ArtnetPacket::OpPoll, ArtnetPacket::PollInSize);
-        datagram[12] = 0x02; // TalkToMe: replies on change
-        return datagram;
-    }
+    case Poll:
+        return ArtnetDatagrams::artPoll(0x02); // TalkToMe: replies on change
     case Dmx:
     case DmxWrong: {
-        QByteArray datagram = header(ArtnetPacket::OpDmx, ArtnetPacket::DmxHeaderSize + ArtnetPacket::DmxMaxChannels);
         const quint16 iTarget = iKind == Dmx ? iUniverse : quint16(iUniverse + 1 + (random() & 0x100));
+        QByteArray datagram = ArtnetDatagrams::artDmxSized(iTarget, ArtnetPacket::DmxMaxChannels,
+                                                           ArtnetPacket::DmxHeaderSize + ArtnetPacket::DmxMaxChannels);
         datagram[12] = char(++iSequence);
-        datagram[14] = char(iTarget & 0xFF);
-        datagram[15] = char(iTarget >> 8);
-        datagram[16] = char(ArtnetPacket::DmxMaxChannels >> 8);
-        datagram[17] = char(ArtnetPacket::DmxMaxChannels & 0xFF);
         for (int i = 0; i < ArtnetPacket::DmxMaxChannels; ++i)
             datagram[ArtnetPacket::DmxHeaderSize + i] = char(iKind == Dmx ? iDmxValue : uchar(random()));
         return datagram;
@@ -97,30 +81,17 @@ QByteArray Generator::make(int iKind)
         const bool bInHeader = random() & 1;
         const int iSize = bInHeader ? ArtnetPacket::MinimumSize + int(random() % 5)
                                     : ArtnetPacket::DmxHeaderSize + int(random() % 100);
-        QByteArray datagram = header(ArtnetPacket::OpDmx, iSize);
-        if (iSize > 15) {
-            datagram[14] = char(iUniverse & 0xFF);
-            datagram[15] = char(iUniverse >> 8);
-        }
-        if (iSize > 17) {
-            datagram[16] = char(ArtnetPacket::DmxMaxChannels >> 8);
-            datagram[17] = char(ArtnetPacket::DmxMaxChannels & 0xFF);
-            for (int i = ArtnetPacket::DmxHeaderSize; i < iSize; ++i)
-                datagram[i] = char(iDmxValue);
-        }
+        QByteArray datagram = ArtnetDatagrams::artDmxSized(iUniverse, ArtnetPacket::DmxMaxChannels, iSize);
+        for (int i = ArtnetPacket::DmxHeaderSize; i < iSize; ++i)
+            datagram[i] = char(iDmxValue);
         return datagram;
     }
     case Sync:
-        return header(ArtnetPacket::OpSync, ArtnetPacket::PollInSize);
+        return ArtnetDatagrams::artSync();
     case TimeCode: {
-        QByteArray datagram = header(ArtnetPacket::OpTimeCode, 19);
         const int iFrame25 = iFrame++;
-        datagram[14] = char(iFrame25 % 25);
-        datagram[15] = char(iFrame25 / 25 % 60);
-        datagram[16] = char(iFrame25 / 1500 % 60);
-        datagram[17] = char(iFrame25 / 90000 % 24);
-        datagram[18] = 1; // 25 fps
-        return datagram;
+        return ArtnetDatagrams::artTimeCode(iFrame25 / 90000 % 24, iFrame25 / 1500 % 60, iFrame25 / 25 % 60,
+                                            iFrame25 % 25, 1 /* 25 fps */);
     }
     default: {
         QByteArray datagram(int(random() % 600), '\0');

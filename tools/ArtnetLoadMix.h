@@ -46,8 +46,6 @@ public:
     QByteArray make(int iKind);
 
 private:
-    QByteArray header(quint16 iOpCode, int iSize) const;
-
     quint16 iUniverse;
     quint8 iDmxValue;
     std::mt19937 random;

@@ -1,8 +1,10 @@
 #include "update/UpdateSchedule.h"
 
+#include "config/SettingsKeys.h"
+
 #include <QSettings>
 
-const char *const UpdateCheckLastKey = "UpdateCheckLast";
+const char *const UpdateCheckLastKey = SettingsKey::UpdateCheckLast;
 
 namespace {
 const QString DateFormat = QStringLiteral("dd.MM.yyyy");

@@ -6,9 +6,13 @@
 #include "config/PlaceCode.h"
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
+#include "config/SettingsKeys.h"
 #include "config/SettingsStore.h"
+#include "config/StoredNumber.h"
 #include "playlist/Playlist.h"
 #include "timecode/TimecodeCalculator.h"
+
+#include <limits>
 
 namespace {
 // The five-argument form: to the configured broadcast address.
@@ -33,7 +37,10 @@ GeneratorCore::GeneratorCore(GeneratorCoreOptions options, QObject *parent)
     pSettingStruct = CreateSettingStruct();
     SetDefaultSettingStruct(pSettingStruct);
     ReadSettingStruct(pSettingStruct);
-    iStoredFrameFormat = SettingsStore().value(QStringLiteral("FrameFormat"), 0).toInt();
+    // Read wide: a number beyond 32 bits saturates instead of wrapping, and
+    // is still no valid type.
+    iStoredFrameFormat = storedNumberIn(SettingsStore(), QLatin1String(SettingsKey::FrameFormat), 0,
+                                        std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0);
     // A stored value outside the four types leaves the calculator's own.
     iFrameFormat = isValidTimeCodeFormat(iStoredFrameFormat) ? iStoredFrameFormat : int(Fps24);
 }

@@ -1,12 +1,14 @@
 #include "config/file/ExportImportFolder.h"
 
+#include "config/SettingsKeys.h"
+
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
 
 namespace {
 
-const QString folderKey = QStringLiteral("path_export_import");
+const QString folderKey = QString::fromLatin1(SettingsKey::PathExportImport);
 
 QString withSlash(QString sFolder)
 {

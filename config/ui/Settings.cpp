@@ -29,9 +29,6 @@ namespace {
 
 const QString sProgramName = QStringLiteral("ArtnetKelvane");
 
-constexpr int MinUniverse = 1;
-constexpr int MaxUniverse = 256;
-
 // Channels below the first place: frame rates, transport, system time.
 constexpr int ChannelsBeforePlaces = 10;
 constexpr int PlacesInHelp = 20;
@@ -137,8 +134,8 @@ void Settings::createControls()
     pCheckDmx->setChecked(pSettingStructCopy->bDmxInEnabled);
     connect(pCheckDmx, &QCheckBox::clicked, this, &Settings::slotChanged);
 
-    pSpinUniverse = spinBox(MinUniverse, MaxUniverse,
-                            std::clamp(int(pSettingStructCopy->iDmxInUniverse), MinUniverse, MaxUniverse),
+    pSpinUniverse = spinBox(MinDmxInUniverse, MaxDmxInUniverse,
+                            std::clamp(int(pSettingStructCopy->iDmxInUniverse), MinDmxInUniverse, MaxDmxInUniverse),
                             tr("Universe for DMX Remote Control"), QStringLiteral("spinUniverse"));
     connect(pSpinUniverse, &QSpinBox::valueChanged, this, &Settings::slotChanged);
 

@@ -11,11 +11,13 @@
 #include "timecode/TimeCode.h"
 #include "ManualClock.h"
 #include "StoreFixture.h"
-#include "ArtnetTestPackets.h"
+#include "tools/ArtnetDatagrams.h"
 
 #include <QMutex>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <limits>
 
 #include <memory>
 
@@ -76,7 +78,7 @@ private:
 // Universe on the wire with one channel (1-based) held high.
 QByteArray dmxPressing(quint16 iUniverse, int iChannel)
 {
-    QByteArray datagram = TestPackets::artDmx(iUniverse, 32, 32, 0);
+    QByteArray datagram = ArtnetDatagrams::artDmx(iUniverse, 32, 32, 0);
     for (int i = 18; i < datagram.size(); ++i)
         datagram[i] = 0;
     datagram[18 + iChannel - 1] = char(255);
@@ -133,17 +135,19 @@ private slots:
 
     void storedFrameFormatGoesOnTheWire_data()
     {
-        QTest::addColumn<int>("stored");
+        QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QString>("sent");
-        QTest::newRow("24") << 0 << "12:00:01:00/0";
-        QTest::newRow("25") << 1 << "12:00:01:00/1";
-        QTest::newRow("30 Drop") << 2 << "12:00:01:00/2";
-        QTest::newRow("30") << 3 << "12:00:01:00/3";
-        QTest::newRow("7 keeps 24") << 7 << "12:00:01:00/0";
+        QTest::newRow("24") << QVariant(0) << "12:00:01:00/0";
+        QTest::newRow("25") << QVariant(1) << "12:00:01:00/1";
+        QTest::newRow("30 Drop") << QVariant(2) << "12:00:01:00/2";
+        QTest::newRow("30") << QVariant(3) << "12:00:01:00/3";
+        QTest::newRow("7 keeps 24") << QVariant(7) << "12:00:01:00/0";
+        // Read 32 bits wide, 2^32 + 1 wrapped to 25 fps.
+        QTest::newRow("2^32 + 1 keeps 24") << QVariant("4294967297") << "12:00:01:00/0";
     }
     void storedFrameFormatGoesOnTheWire()
     {
-        QFETCH(int, stored);
+        QFETCH(QVariant, stored);
         QFETCH(QString, sent);
         SettingsStore().setValue("FrameFormat", stored);
         startCore().selectPlace(PlaceCode::SystemTime);
@@ -152,6 +156,17 @@ private slots:
         clock->wakeDue();
         QTRY_VERIFY(wire->timeCodes().contains(sent));
         QVERIFY(wire->destinations().contains(Broadcast));
+    }
+
+    // Read 32 bits wide these wrapped: the frame format into 1215752191 (and
+    // was written back so), the universe overflowed when one was taken off.
+    void extremeStoredNumbersAreClamped()
+    {
+        SettingsStore().setValue("FrameFormat", "99999999999");
+        SettingsStore().setValue("dmx_in_universe", "-2147483648");
+        startCore();
+        QCOMPARE(core->storedFrameFormat(), std::numeric_limits<int>::max());
+        QCOMPARE(core->settingStruct()->iDmxInUniverse, 1);
     }
 
     void frameFormatCommandChangesTheWire()

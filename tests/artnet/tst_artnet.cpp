@@ -1,12 +1,12 @@
 // The node's receive handling without a socket: nothing here opens one.
-#include "ArtnetTestPackets.h"
+#include "tools/ArtnetDatagrams.h"
 #include "StdoutCapture.h"
 #include "artnet/ArtnetNode.h"
 
 #include <QHostAddress>
 #include <QtTest>
 
-using namespace TestPackets;
+using namespace ArtnetDatagrams;
 
 namespace {
 // No interfaces: discovery falls back to loopback without a line, so only

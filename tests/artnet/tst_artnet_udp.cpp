@@ -1,8 +1,9 @@
 // The node on real UDP, inside the private network namespace of
 // scripts/netns.sh: kvtest0 192.168.1.10/24 and kvtest1 10.20.30.40/16.
 #include "artnet/ArtnetPacket.h"
-#include "ArtnetTestPackets.h"
+#include "tools/ArtnetDatagrams.h"
 #include "StdoutCapture.h"
+#include "app/core/NodeIdentity.h"
 #include "artnet/ArtnetNode.h"
 
 #include <QNetworkDatagram>
@@ -19,7 +20,7 @@
 
 #include <memory>
 
-using namespace TestPackets;
+using namespace ArtnetDatagrams;
 
 namespace {
 const QHostAddress Net0(QStringLiteral("192.168.1.10"));
@@ -73,15 +74,10 @@ QByteArray macOf(const char *pInterface)
     return QByteArray(reinterpret_cast<const char *>(mac), ArtnetPacket::MacSize);
 }
 
-// Configured as the main window configures it.
+// Configured as the program configures it.
 void configure(artnet &node)
 {
-    node.bShareAddress = true;
-    node.iVersionHi = 2;
-    node.iVersionLo = 1;
-    node.iOemHi = 12;
-    node.iOemLo = 17;
-    node.setNames(QStringLiteral("Kelvane"), QStringLiteral("ArtnetKelvane v2.1 by https://kelvane.example/"));
+    applyNodeIdentity(node);
 }
 }
 
@@ -156,209 +152,31 @@ private slots:
         repliesStranger.reset();
     }
 
-    void timeCodeGoesToEveryInterfaceInDiscoveryOrder_data()
-    {
-        QTest::addColumn<QString>("setting");
-        QTest::newRow("all") << "255.255.255.255";
-        QTest::newRow("empty") << "";
-        QTest::newRow("gone") << "172.16.0.0";
-    }
-    void timeCodeGoesToEveryInterfaceInDiscoveryOrder()
-    {
-        QFETCH(QString, setting);
-        auto listener = bound(QHostAddress::AnyIPv4, Port);
-        node->setSendInterface(QStringLiteral("10.20.0.0"));
-        node->setSendInterface(setting);
-        node->slotSendTimeCode(12, 34, 56, 7, 1);
-        const QList<QNetworkDatagram> datagrams = receive(*listener, 2);
-        QCOMPARE(datagrams.size(), 2);
-        const QByteArray expected = QByteArray("Art-Net\0", 8) + QByteArray::fromHex("0097000e00000738220c0100");
-        QCOMPARE(datagrams.at(0).destinationAddress(), Broadcast0);
-        QCOMPARE(datagrams.at(1).destinationAddress(), Broadcast1);
-        for (const QNetworkDatagram &datagram : datagrams) {
-            QCOMPARE(datagram.data().toHex(), expected.toHex());
-            QCOMPARE(datagram.destinationPort(), int(Port));
-        }
-    }
-
-    void chosenSubnetGetsTheOnlyTimeCode()
-    {
-        auto listener = bound(QHostAddress::AnyIPv4, Port);
-        node->setSendInterface(QStringLiteral("10.20.0.0"));
-        node->slotSendTimeCode(1, 2, 3, 4, 3);
-        node->setSendInterface(QStringLiteral("255.255.255.255"));
-        node->slotSendTimeCode(1, 2, 3, 5, 3); // sentinel: two more datagrams
-        const QList<QNetworkDatagram> datagrams = receive(*listener, 3);
-        QCOMPARE(datagrams.size(), 3);
-        QCOMPARE(datagrams.at(0).destinationAddress(), Broadcast1);
-        QCOMPARE(int(datagrams.at(0).data().at(14)), 4);
-        QCOMPARE(int(datagrams.at(1).data().at(14)), 5);
-        QCOMPARE(int(datagrams.at(2).data().at(14)), 5);
-    }
-
-    void explicitDestinationGetsTheTimeCode()
-    {
-        auto listener = bound(Stranger, Port);
-        repliesStranger.reset();
-        QHostAddress destination = Stranger;
-        node->slotSendTimeCode(23, 59, 59, 29, 2, &destination);
-        const QList<QNetworkDatagram> datagrams = receive(*listener, 1);
-        QCOMPARE(datagrams.size(), 1);
-        QCOMPARE(datagrams.first().data().mid(14, 6).toHex(), QByteArray("1d3b3b170200"));
-    }
-
-    void pollIsAnsweredFromThePollersSubnet_data()
-    {
-        QTest::addColumn<QHostAddress>("poller");
-        QTest::addColumn<QByteArray>("ip");
-        QTest::addColumn<QByteArray>("mac");
-        QTest::newRow("192.168.1.10") << Net0 << QByteArray::fromHex("c0a8010a") << macOf("kvtest0");
-        QTest::newRow("10.20.30.40") << Net1 << QByteArray::fromHex("0a141e28") << macOf("kvtest1");
-    }
-    void pollIsAnsweredFromThePollersSubnet()
-    {
-        QFETCH(QHostAddress, poller);
-        QFETCH(QByteArray, ip);
-        QFETCH(QByteArray, mac);
-        node->setAnswerPoll(true);
-        QUdpSocket &replies = poller == Net0 ? *replies0 : *replies1;
-        QUdpSocket &other = poller == Net0 ? *replies1 : *replies0;
-        pollFrom(poller);
-        const QList<QNetworkDatagram> datagrams = receive(replies, 1);
-        QCOMPARE(datagrams.size(), 1);
-        const QByteArray reply = datagrams.first().data();
-        QCOMPARE(reply.size(), ArtnetPacket::PollReplySize);
-        QCOMPARE(datagrams.first().senderPort(), int(Port));
-        QCOMPARE(reply.left(10), QByteArray("Art-Net\0\x00\x21", 10));
-        QCOMPARE(reply.mid(10, 4).toHex(), ip.toHex());
-        QCOMPARE(reply.mid(14, 8).toHex(), QByteArray("3619020100000c11"));
-        QCOMPARE(reply.mid(26, 8), QByteArray("Kelvane\0", 8));
-        QCOMPARE(reply.mid(201, 6).toHex(), mac.toHex());
-        QCOMPARE(int(reply.at(ArtnetPacket::PollReply::NumPortsLo)), 0);
-        QVERIFY(!other.hasPendingDatagrams());
-
-        // One reply per poll, even for a second poll right after it.
-        pollFrom(poller);
-        settle(poller == Net0 ? Net1 : Net0);
-        QCOMPARE(receive(replies, 1).size(), 1);
-        QVERIFY(!replies.hasPendingDatagrams());
-    }
-
+    // Which interface answers is decided without a socket (tst_artnetnode);
+    // here the replies must leave port 6454 with the interface's own address.
     void burstLongerThanOneReadIsAnsweredInFull()
     {
-        node->setAnswerPoll(true);
         auto poller = bound(Net0, 0);
         for (int i = 0; i < 100; ++i)
             QCOMPARE(poller->writeDatagram(artPoll(), NodeAddress, Port), qint64(14));
-        QCOMPARE(receive(*replies0, 100).size(), 100);
-    }
-
-    void unknownSubnetAndAnsweringOffGetNoReply()
-    {
-        node->setAnswerPoll(true);
-        pollFrom(Stranger);
-        settle();
-        QVERIFY(!repliesStranger->hasPendingDatagrams());
-
-        node->setAnswerPoll(false);
-        node->handlePacket(artPoll(), Net0);
-        node->setAnswerPoll(true);
-        settle();
-        QVERIFY(!replies0->hasPendingDatagrams());
-    }
-
-    void onlyTheFirstItemOnASubnetAnswers()
-    {
-        QNetworkAddressEntry entry;
-        entry.setIp(Net0);
-        entry.setNetmask(QHostAddress(QStringLiteral("255.255.255.0")));
-        entry.setBroadcast(Broadcast0);
-        artnet twins(false, {{"first", "0A:0A:0A:0A:0A:0A", {entry}}, {"second", "0B:0B:0B:0B:0B:0B", {entry}}});
-        node.reset(); // frees port 6454 for a node that reads the polls
-        twins.setAnswerPoll(true);
-        pollFrom(Net0);
-        pollFrom(Net0);
-        const QList<QNetworkDatagram> datagrams = receive(*replies0, 2);
-        QCOMPARE(datagrams.size(), 2);
-        for (const QNetworkDatagram &datagram : datagrams)
-            QCOMPARE(datagram.data().mid(201, 6).toHex(), QByteArray("0a0a0a0a0a0a"));
+        const QList<QNetworkDatagram> datagrams = receive(*replies0, 100);
+        QCOMPARE(datagrams.size(), 100);
+        QCOMPARE(datagrams.first().senderPort(), int(Port));
+        QCOMPARE(datagrams.first().data().mid(ArtnetPacket::PollReply::IpAddress, 4).toHex(), QByteArray("c0a8010a"));
+        QCOMPARE(datagrams.first().data().mid(ArtnetPacket::PollReply::Mac, 6).toHex(), macOf("kvtest0").toHex());
         QTest::qWait(50);
-        QVERIFY(!replies0->hasPendingDatagrams());
+        QVERIFY(!repliesStranger->hasPendingDatagrams());
     }
 
-    void portIsAnnouncedOnceDmxIsCollected()
+    void timeCodeIsBroadcastOnEveryInterface()
     {
-        node->setAnswerPoll(true);
-        QByteArray reply = pollReplyTo(Net0, *replies0);
-        QCOMPARE(int(reply.at(ArtnetPacket::PollReply::NumPortsLo)), 0);
-
-        uchar buffer[19];
-        quint16 iLength = sizeof buffer;
-        QVERIFY(!node->getDmxIn(buffer, &iLength)); // activates input, no frame yet
-        reply = pollReplyTo(Net0, *replies0);
-        QCOMPARE(int(reply.at(ArtnetPacket::PollReply::NumPortsLo)), 0); // still no universe
-
-        QVERIFY(node->setDmxInUniverse(255)); // the configured default 256
-        reply = pollReplyTo(Net0, *replies0);
-        QCOMPARE(int(reply.at(ArtnetPacket::PollReply::NumPortsLo)), 1);
-        QCOMPARE(reply.mid(ArtnetPacket::PollReply::SwOut, 4).toHex(), QByteArray("ff000000"));
-        QCOMPARE(reply.mid(ArtnetPacket::PollReply::PortTypes, 4).toHex(), QByteArray("85858585"));
-    }
-
-    void dmxFrameIsHandedOutOnceAndNeverTooLong()
-    {
-        QVERIFY(node->setDmxInUniverse(255));
-        std::vector<uchar> buffer(19);
-        quint16 iLength = 19;
-        QVERIFY(!node->getDmxIn(buffer.data(), &iLength));
-
-        sendTo(artDmx(255, 600, 512));
-        QVERIFY(eventually([&] { return node->getDmxIn(buffer.data(), &(iLength = 19)); }));
-        QCOMPARE(int(iLength), 19);
-        QCOMPARE(int(buffer[18]), 19);
-        QVERIFY(!node->getDmxIn(buffer.data(), &(iLength = 19)));
-
-        node->handlePacket(artDmx(255, 10, 10, 100), Net0);
-        QVERIFY(node->getDmxIn(buffer.data(), &(iLength = 19)));
-        QCOMPARE(int(iLength), 10);
-        QCOMPARE(int(buffer[9]), 109);
-        QCOMPARE(int(buffer[10]), 11); // beyond the frame: untouched
-
-        node->handlePacket(artDmx(255, 40, 5, 50), Net0); // truncated: 5 values present
-        QVERIFY(node->getDmxIn(buffer.data(), &(iLength = 19)));
-        QCOMPARE(int(iLength), 5);
-
-        node->handlePacket(artDmx(255, 512, 0).left(17), Net0); // ends inside the header
-        node->handlePacket(artDmx(0x0100 | 255, 5, 5), Net0); // Net 1
-        QVERIFY(!node->getDmxIn(buffer.data(), &(iLength = 19)));
-
-        node->handlePacket(artDmx(255, 5, 5), Net0);
-        QVERIFY(!node->getDmxIn(nullptr, &(iLength = 19)));
-        QVERIFY(!node->getDmxIn(buffer.data(), &(iLength = 0)));
-        QVERIFY(!node->getDmxIn(buffer.data(), nullptr));
-        QVERIFY(node->getDmxIn(buffer.data(), &(iLength = 19)));
-    }
-
-    void changingTheUniverseDiscardsTheStoredFrame()
-    {
-        QVERIFY(node->setDmxInUniverse(255));
-        uchar buffer[512];
-        quint16 iLength = 512;
-        node->getDmxIn(buffer, &iLength);
-        node->handlePacket(artDmx(255, 5, 5), Net0);
-
-        QVERIFY(!node->setDmxInUniverse(65536)); // refused, frame and universe kept
-        QVERIFY(node->setDmxInUniverse(255));
-        QVERIFY(node->getDmxIn(buffer, &(iLength = 512)));
-
-        node->handlePacket(artDmx(255, 5, 5), Net0);
-        QVERIFY(node->setDmxInUniverse(3));
-        QVERIFY(!node->getDmxIn(buffer, &(iLength = 512)));
-        node->handlePacket(artDmx(255, 5, 5), Net0);
-        QVERIFY(!node->getDmxIn(buffer, &(iLength = 512)));
-        node->handlePacket(artDmx(3, 7, 7), Net0);
-        QVERIFY(node->getDmxIn(buffer, &(iLength = 512)));
-        QCOMPARE(int(iLength), 7);
+        auto listener = bound(QHostAddress::AnyIPv4, Port);
+        node->slotSendTimeCode(12, 34, 56, 7, 1);
+        const QList<QNetworkDatagram> datagrams = receive(*listener, 2);
+        QCOMPARE(datagrams.size(), 2);
+        QCOMPARE(datagrams.at(0).destinationAddress(), Broadcast0);
+        QCOMPARE(datagrams.at(1).destinationAddress(), Broadcast1);
+        QCOMPARE(datagrams.at(0).destinationPort(), int(Port));
     }
 
     void nodeInItsOwnThreadOpensTheSocketThere()

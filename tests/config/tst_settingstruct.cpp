@@ -105,14 +105,63 @@ private slots:
             SettingsStore settings;
             settings.setValue("start_hour_0", 300);
             settings.setValue("end_minute_2", "abc");
-            settings.setValue("dmx_in_universe", 70000);
         }
         SettingStruct *record = CreateSettingStruct();
         SetDefaultSettingStruct(record);
         ReadSettingStruct(record);
         QCOMPARE(record->stItems[0].StartHour, quint8(44));
         QCOMPARE(record->stItems[2].EndMinute, quint8(0));
-        QCOMPARE(record->iDmxInUniverse, 70000);
+        DeleteSettingStruct(record);
+    }
+
+    // Hand-edited stores hold any text. Read 32 bits wide these wrapped
+    // (4294967306 became 10, -2147483648 overflowed once one was taken off
+    // for the node); read wide they are clamped.
+    void extremeStoredNumbers_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("universe");
+        QTest::addColumn<int>("startHour");
+        QTest::newRow("universe lowest int") << "dmx_in_universe" << "-2147483648" << 1 << 0;
+        QTest::newRow("universe 2^32 + 10") << "dmx_in_universe" << "4294967306" << 256 << 0;
+        QTest::newRow("universe beyond 64 bits") << "dmx_in_universe" << "99999999999999999999" << 1 << 0;
+        QTest::newRow("universe 70000") << "dmx_in_universe" << "70000" << 256 << 0;
+        QTest::newRow("universe 0") << "dmx_in_universe" << "0" << 1 << 0;
+        QTest::newRow("universe 17") << "dmx_in_universe" << "17" << 17 << 0;
+        QTest::newRow("start hour 2^32 + 10") << "start_hour_0" << "4294967306" << 256 << 10;
+        QTest::newRow("start hour 2^40 + 300") << "start_hour_0" << "1099511628076" << 256 << 44;
+        QTest::newRow("start hour lowest int") << "start_hour_0" << "-2147483648" << 256 << 0;
+    }
+    void extremeStoredNumbers()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(int, universe);
+        QFETCH(int, startHour);
+        QSettings ini(store->path() + QStringLiteral("/extreme.ini"), QSettings::IniFormat);
+        ini.setValue(key, text);
+        SettingStruct *record = CreateSettingStruct();
+        SetDefaultSettingStruct(record);
+        ReadSettingStruct(ini, record);
+        QCOMPARE(record->iDmxInUniverse, universe);
+        QCOMPARE(int(record->stItems[0].StartHour), startHour);
+        DeleteSettingStruct(record);
+    }
+
+    void writeGoesToTheGivenStore()
+    {
+        QSettings ini(store->path() + QStringLiteral("/given.ini"), QSettings::IniFormat);
+        SettingStruct *record = CreateSettingStruct();
+        SetDefaultSettingStruct(record);
+        record->iDmxInUniverse = 12;
+        WriteSettingStruct(ini, record);
+        WritePlacesLayout(ini, 20, 6);
+        QCOMPARE(ini.value("dmx_in_universe").toInt(), 12);
+        QCOMPARE(ini.value("places_count").toInt(), 20);
+        QVERIFY(SettingsStore().allKeys().isEmpty());
+        RemoveAllSettings(ini);
+        QVERIFY(ini.allKeys().isEmpty());
         DeleteSettingStruct(record);
     }
 
@@ -133,6 +182,9 @@ private slots:
         QTest::newRow("12 at 4") << QVariant(12) << QVariant(4) << 12 << 5 << 3;
         QTest::newRow("14 at 5") << QVariant(14) << QVariant(5) << 14 << 5 << 3;
         QTest::newRow("per line 600") << QVariant(9) << QVariant(600) << 9 << 502 << 1;
+        // 2^32 + 10 once wrapped to 10.
+        QTest::newRow("count 2^32 + 10") << QVariant("4294967306") << QVariant() << 502 << 5 << 101;
+        QTest::newRow("per line lowest int") << QVariant() << QVariant("-2147483648") << 9 << 5 << 2;
     }
     void placesLayout()
     {

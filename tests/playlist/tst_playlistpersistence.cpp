@@ -188,6 +188,13 @@ private slots:
             << 1 << entry(32767, 32767, 127, -128, -1, 127, -1) << entry(32767, 32767, 127, -128, -1, 127, -1);
         QTest::newRow("corrupt count is bounded")
             << QVariantMap{{"playlist_count", 2147483647}} << PlaylistStore::MaxStoredItems << fresh << fresh;
+        // Read 32 bits wide, 2^32 + 1 wrapped to 1 entry and a field of
+        // 2^32 + 5 to hour 5.
+        QTest::newRow("count beyond 32 bits is bounded")
+            << QVariantMap{{"playlist_count", "4294967297"}} << PlaylistStore::MaxStoredItems << fresh << fresh;
+        QTest::newRow("field beyond 32 bits saturates")
+            << QVariantMap{{"playlist_count", 1}, {"playlist_hour_0", "4294967301"}, {"playlist_place_0", "-4294967294"}}
+            << 1 << entry(-32768, -1, -1, -1, -1, 127, -1) << entry(-32768, -1, -1, -1, -1, 127, -1);
     }
 
     void readSettingsDefaults()

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <optional>
+
+class QSettings;
+
+// Stored numbers are read 64 bits wide: a value beyond 32 bits is then
+// clamped by the caller instead of wrapping into some other valid number.
+// The fallback when the key is absent, nothing when it is not a number.
+std::optional<qint64> storedNumber(const QSettings &store, const QString &key, qint64 fallback);
+
+// As above, bounded to lowest .. highest; notANumber for a value that does
+// not convert.
+int storedNumberIn(const QSettings &store, const QString &key, qint64 fallback, int lowest, int highest,
+                   int notANumber);
