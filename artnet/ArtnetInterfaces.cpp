@@ -117,3 +117,20 @@ quint32 parseIpV4(const QString &sNetwork)
         return 0;
     return address.toIPv4Address();
 }
+
+bool isForgedSourceAddress(const QList<ArtnetInterfaceItem> &items, quint32 iAddress)
+{
+    if (iAddress == 0 || iAddress == 0xFFFFFFFFu || (iAddress >> 28) == 0xE)
+        return true;
+    for (const ArtnetInterfaceItem &item : items) {
+        const quint32 iIp = item.entry.ip().toIPv4Address();
+        const quint32 iMask = item.entry.netmask().toIPv4Address();
+        if (iAddress == item.entry.broadcast().toIPv4Address())
+            return true;
+        // A /31 or /32 has no network or broadcast address of its own.
+        if (iMask < 0xFFFFFFFEu && ((iAddress & ~iMask) == 0 || (iAddress | iMask) == 0xFFFFFFFFu)
+            && (iAddress & iMask) == (iIp & iMask))
+            return true;
+    }
+    return false;
+}

@@ -312,7 +312,7 @@ void artnet::sendPollReply(QHostAddress *pSender)
         return;
     bool bIpV4 = false;
     const quint32 iSender = pSender->toIPv4Address(&bIpV4);
-    if (!bIpV4)
+    if (!bIpV4 || isForgedSourceAddress(*pInterfaceList, iSender))
         return;
     const int iIndex = findInterfaceForAddress(*pInterfaceList, iSender);
     if (iIndex < 0)
