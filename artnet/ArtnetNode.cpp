@@ -6,7 +6,9 @@
 
 #include <QCoreApplication>
 #include <QMutexLocker>
+#include <QFile>
 #include <QThread>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include <algorithm>
@@ -20,6 +22,8 @@ std::atomic<bool> bFirstTimeCodePending{true};
 // A flood of datagrams must not hold back queued time code: the rest of a
 // burst is read on the next turn of the event loop.
 constexpr int DatagramsPerRead = 64;
+// A port held by another program is tried again about once a second.
+constexpr int PortRetryMs = 1000;
 }
 
 artnet::artnet(bool bVerbose) : bVerbose(bVerbose)
@@ -85,9 +89,35 @@ bool artnet::openSocket()
 {
     if (bSocketOpen)
         return true;
-    // The socket and its notifiers belong to the node's thread.
-    if (pUdpSocket || !inOwnThread())
+    // The socket and its notifiers belong to the node's thread; while the
+    // port is held the retry timer alone tries again.
+    if (pUdpSocket || !inOwnThread() || pRetryTimer)
         return false;
+    if (tryOpenSocket())
+        return true;
+    pRetryTimer = new QTimer(this);
+    connect(pRetryTimer, &QTimer::timeout, this, &artnet::retryOpenSocket);
+    pRetryTimer->start(PortRetryMs);
+    log(QStringLiteral("cannot open UDP port ") + QString::number(ArtnetPacket::Port)
+        + QStringLiteral(", another program holds it: nothing is sent or answered, trying again every second"));
+    emit signalPortOpen(false);
+    return false;
+}
+
+void artnet::retryOpenSocket()
+{
+    if (!tryOpenSocket())
+        return;
+    delete pRetryTimer;
+    pRetryTimer = nullptr;
+    log(QStringLiteral("UDP port ") + QString::number(ArtnetPacket::Port) + QStringLiteral(" open"));
+    if (bAnswerPollWanted)
+        bAnswerPoll = true;
+    emit signalPortOpen(true);
+}
+
+bool artnet::tryOpenSocket()
+{
     pUdpSocket = new QUdpSocket(this);
     bool bBound;
     if (bShareAddress) {
@@ -105,6 +135,12 @@ bool artnet::openSocket()
     }
     connect(pUdpSocket, &QUdpSocket::readyRead, this, &artnet::readPackage);
     bSocketOpen = true;
+    if (bVerbose) {
+        QFile table(QStringLiteral("/proc/net/udp"));
+        if (table.open(QIODevice::ReadOnly) && countUdpSocketsOnPort(table.readAll(), ArtnetPacket::Port) > 1)
+            log(QStringLiteral("another program shares UDP port ") + QString::number(ArtnetPacket::Port)
+                + QStringLiteral(" and may take polls sent to this computer alone"));
+    }
     return true;
 }
 
@@ -114,6 +150,7 @@ void artnet::setAnswerPoll(bool bOn)
         QMetaObject::invokeMethod(this, [this, bOn] { setAnswerPoll(bOn); }, Qt::QueuedConnection);
         return;
     }
+    bAnswerPollWanted = bOn;
     if (bOn == bAnswerPoll)
         return;
     if (!bOn)

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <functional>
 
+class QTimer;
 class QUdpSocket;
 
 // The Art-Net node on UDP port 6454: sends every time code value it is given
@@ -59,6 +60,11 @@ public:
     quint8 iVersionHi = 0;
     quint8 iVersionLo = 0;
 
+signals:
+    // The UDP port could not be opened (false; retried about once a second)
+    // or opened after that (true).
+    void signalPortOpen(bool bOpen);
+
 public slots:
     // Connect the calculator to the five-argument form:
     // qOverload<quint8, quint8, quint8, quint8, quint8>(&artnet::slotSendTimeCode).
@@ -71,6 +77,8 @@ private slots:
 
 private:
     bool openSocket();
+    bool tryOpenSocket();
+    void retryOpenSocket();
     bool enableDmxIn();
     qint64 sendDatagram(const char *pData, quint16 iLength, QHostAddress *pDest);
     void sendTimeCode(const uchar *pCode, QHostAddress *pDest);
@@ -98,6 +106,9 @@ private:
     QString sLongName = QStringLiteral("Kelvane Art-Net time code node");
     QString sNodeReport;
     bool bAnswerPoll = false;
+    // Asked for while the port was held: switched on once it opens.
+    bool bAnswerPollWanted = false;
+    QTimer *pRetryTimer = nullptr;
 
     QList<ArtnetInterfaceSource> interfaceSources;
     bool bUseSystemInterfaces = true;
