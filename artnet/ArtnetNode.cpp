@@ -5,6 +5,7 @@
 #include "timecode/RealtimeScheduling.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMutexLocker>
 #include <QFile>
 #include <QThread>
@@ -24,15 +25,26 @@ std::atomic<bool> bFirstTimeCodePending{true};
 constexpr int DatagramsPerRead = 64;
 // A port held by another program is tried again about once a second.
 constexpr int PortRetryMs = 1000;
+constexpr qint64 ForeignTimeCodeReportMs = 60000;
+
+qint64 elapsedSinceStart()
+{
+    static const QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return started.elapsed();
+}
 }
 
-artnet::artnet(bool bVerbose) : bVerbose(bVerbose)
+artnet::artnet(bool bVerbose) : monotonicMs(elapsedSinceStart), bVerbose(bVerbose)
 {
     readInterfaces();
 }
 
 artnet::artnet(bool bVerbose, const QList<ArtnetInterfaceSource> &interfaceSources, DatagramSink datagramSink)
-    : bVerbose(bVerbose), interfaceSources(interfaceSources), bUseSystemInterfaces(false),
+    : monotonicMs(elapsedSinceStart), bVerbose(bVerbose), interfaceSources(interfaceSources), bUseSystemInterfaces(false),
       datagramSink(std::move(datagramSink))
 {
     if (this->datagramSink)
@@ -335,12 +347,36 @@ void artnet::handlePacket(QByteArray datagram, QHostAddress sender)
     case ArtnetPacket::OpTimeCode:
         if (bFirstTimeCodePending.exchange(false))
             log(QStringLiteral("receiving Art-Net TIMECODE ..."));
+        noteTimeCodeFrom(sender);
         return;
     default:
         log(QStringLiteral("receive not implemented OpCode at time 0x")
             + QString::number(iOpCode, 16).toUpper() + QLatin1Char('\n'));
         return;
     }
+}
+
+void artnet::noteTimeCodeFrom(const QHostAddress &sender)
+{
+    bool bIpV4 = false;
+    const quint32 iSender = sender.toIPv4Address(&bIpV4);
+    // Our own broadcasts come back to us.
+    if (!bIpV4 || (iSender >> 24) == 127 || !readInterfaces())
+        return;
+    for (const ArtnetInterfaceItem &item : std::as_const(*pInterfaceList)) {
+        if (item.entry.ip().toIPv4Address() == iSender)
+            return;
+    }
+    const qint64 iNow = monotonicMs ? monotonicMs() : elapsedSinceStart();
+    const auto reported = foreignTimeCodeReported.constFind(iSender);
+    if (reported != foreignTimeCodeReported.cend() && iNow - *reported < ForeignTimeCodeReportMs)
+        return;
+    // Bounded: a flood of forged senders must not grow the table for ever.
+    if (foreignTimeCodeReported.size() >= 1024)
+        foreignTimeCodeReported.clear();
+    foreignTimeCodeReported.insert(iSender, iNow);
+    log(QStringLiteral("Art-Net TIMECODE from another source: ") + sender.toString());
+    emit signalForeignTimeCode(sender.toString());
 }
 
 void artnet::sendPollReply(QHostAddress *pSender)

@@ -3,6 +3,7 @@
 #include "artnet/ArtnetInterfaces.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QMutex>
@@ -53,6 +54,9 @@ public:
     // datagram it reads.
     void handlePacket(QByteArray datagram, QHostAddress sender);
 
+    // Milliseconds from any fixed start; a test may set its own.
+    std::function<qint64()> monotonicMs;
+
     // Set by the creator before the node is moved to its thread.
     bool bShareAddress = true;
     quint8 iOemHi = 0;
@@ -64,6 +68,9 @@ signals:
     // The UDP port could not be opened (false; retried about once a second)
     // or opened after that (true).
     void signalPortOpen(bool bOpen);
+    // ArtTimeCode from another source: consoles chasing it see both streams.
+    // At most once a minute per sender.
+    void signalForeignTimeCode(QString sSender);
 
 public slots:
     // Connect the calculator to the five-argument form:
@@ -85,6 +92,7 @@ private:
     void sendPollReply(QHostAddress *pSender);
     bool inOwnThread() const;
     void log(const QString &sLine) const;
+    void noteTimeCodeFrom(const QHostAddress &sender);
 
     const bool bVerbose;
     QUdpSocket *pUdpSocket = nullptr;
@@ -109,6 +117,8 @@ private:
     // Asked for while the port was held: switched on once it opens.
     bool bAnswerPollWanted = false;
     QTimer *pRetryTimer = nullptr;
+    // Per foreign sender: when it was last reported.
+    QHash<quint32, qint64> foreignTimeCodeReported;
 
     QList<ArtnetInterfaceSource> interfaceSources;
     bool bUseSystemInterfaces = true;

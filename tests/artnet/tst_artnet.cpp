@@ -5,6 +5,7 @@
 
 #include <QHostAddress>
 #include <QNetworkAddressEntry>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace TestPackets;
@@ -44,7 +45,38 @@ private slots:
         artnet quiet(false, noInterfaces);
         artnet verbose(true, noInterfaces);
         QCOMPARE(run(quiet, {artTimeCode()}), QByteArray());
-        QCOMPARE(run(verbose, {artTimeCode(), artTimeCode()}), QByteArray());
+        QCOMPARE(run(verbose, {artTimeCode(), artTimeCode()}),
+                 QByteArray("Art-Net TIMECODE from another source: 192.168.1.20\n"));
+    }
+
+    // A second generator on the network interleaves its values with ours.
+    void timeCodeFromAnotherSourceIsReportedOncePerMinute()
+    {
+        QNetworkAddressEntry entry;
+        entry.setIp(QHostAddress(QStringLiteral("192.168.1.10")));
+        entry.setNetmask(QHostAddress(QStringLiteral("255.255.255.0")));
+        entry.setBroadcast(QHostAddress(QStringLiteral("192.168.1.255")));
+        artnet node(true, {{QStringLiteral("kv0"), QStringLiteral("02:00:00:00:00:01"), {entry}}},
+                    [](const QByteArray &, const QHostAddress &) {});
+        qint64 iNow = 1000;
+        node.monotonicMs = [&iNow] { return iNow; };
+        QSignalSpy foreign(&node, &artnet::signalForeignTimeCode);
+        StdoutCapture capture;
+        const QHostAddress other(QStringLiteral("192.168.1.20"));
+        const QHostAddress third(QStringLiteral("192.168.1.30"));
+        node.handlePacket(artTimeCode(), QHostAddress(QStringLiteral("192.168.1.10"))); // our own, come back
+        node.handlePacket(artTimeCode(), QHostAddress(QStringLiteral("127.0.0.1")));
+        node.handlePacket(artTimeCode(), other);
+        iNow += 59999;
+        node.handlePacket(artTimeCode(), other);
+        node.handlePacket(artTimeCode(), third);
+        iNow += 1;
+        node.handlePacket(artTimeCode(), other);
+        QCOMPARE(capture.text(), QByteArray("Art-Net TIMECODE from another source: 192.168.1.20\n"
+                                            "Art-Net TIMECODE from another source: 192.168.1.30\n"
+                                            "Art-Net TIMECODE from another source: 192.168.1.20\n"));
+        QCOMPARE(foreign.size(), 3);
+        QCOMPARE(foreign.at(1).first().toString(), QStringLiteral("192.168.1.30"));
     }
 
     void verboseLines_data()
