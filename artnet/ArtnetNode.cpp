@@ -73,8 +73,19 @@ bool artnet::inOwnThread() const
 
 void artnet::log(const QString &sLine) const
 {
+    // The node's thread is time-critical: a stalled standard output must
+    // never hold it.
     if (bVerbose)
-        writeVerboseLine(sLine);
+        queueVerboseLine(sLine);
+}
+
+void artnet::logLimited(LineRateLimit &limit, const QString &sLine)
+{
+    if (!bVerbose)
+        return;
+    const QString sPassed = limit.pass(sLine, monotonicMs ? monotonicMs() : elapsedSinceStart());
+    if (!sPassed.isEmpty())
+        queueVerboseLine(sPassed);
 }
 
 bool artnet::readInterfaces()
@@ -322,7 +333,7 @@ void artnet::handlePacket(QByteArray datagram, QHostAddress sender)
         sendPollReply(&sender);
         return;
     case ArtnetPacket::OpPollReply:
-        log(QStringLiteral("Art-Net PollReply"));
+        logLimited(pollReplyLineLimit, QStringLiteral("Art-Net PollReply"));
         return;
     case ArtnetPacket::OpDmx: {
         QMutexLocker locker(&mutex);
@@ -342,7 +353,7 @@ void artnet::handlePacket(QByteArray datagram, QHostAddress sender)
     case ArtnetPacket::OpSync:
         if (bFirstSyncPending.exchange(false))
             log(QStringLiteral("receiving Art-Net SYNC ..."));
-        log(QStringLiteral("ART SYNC "));
+        logLimited(syncLineLimit, QStringLiteral("ART SYNC "));
         return;
     case ArtnetPacket::OpTimeCode:
         if (bFirstTimeCodePending.exchange(false))
@@ -350,7 +361,7 @@ void artnet::handlePacket(QByteArray datagram, QHostAddress sender)
         noteTimeCodeFrom(sender);
         return;
     default:
-        log(QStringLiteral("receive not implemented OpCode at time 0x")
+        logLimited(unknownOpCodeLineLimit, QStringLiteral("receive not implemented OpCode at time 0x")
             + QString::number(iOpCode, 16).toUpper() + QLatin1Char('\n'));
         return;
     }
@@ -413,7 +424,7 @@ void artnet::sendPollReply(QHostAddress *pSender)
     ArtnetPacket::buildPollReply(fields, buffer);
     const qint64 iSent = sendDatagram(reinterpret_cast<const char *>(buffer), ArtnetPacket::PollReplySize, pSender);
     if (iSent == ArtnetPacket::PollReplySize)
-        log(QStringLiteral("PollReply to ") + pSender->toString() + QStringLiteral(" from ")
+        logLimited(replySentLineLimit, QStringLiteral("PollReply to ") + pSender->toString() + QStringLiteral(" from ")
             + item.entry.ip().toString() + QStringLiteral(" SubId ") + QString::number(0));
 }
 

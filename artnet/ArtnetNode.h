@@ -1,6 +1,7 @@
 #pragma once
 
 #include "artnet/ArtnetInterfaces.h"
+#include "config/StandardOutput.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -93,6 +94,7 @@ private:
     bool inOwnThread() const;
     void log(const QString &sLine) const;
     void noteTimeCodeFrom(const QHostAddress &sender);
+    void logLimited(LineRateLimit &limit, const QString &sLine);
 
     const bool bVerbose;
     QUdpSocket *pUdpSocket = nullptr;
@@ -119,6 +121,11 @@ private:
     QTimer *pRetryTimer = nullptr;
     // Per foreign sender: when it was last reported.
     QHash<quint32, qint64> foreignTimeCodeReported;
+    // Lines any host can cause once per datagram.
+    LineRateLimit syncLineLimit;
+    LineRateLimit pollReplyLineLimit;
+    LineRateLimit unknownOpCodeLineLimit;
+    LineRateLimit replySentLineLimit;
 
     QList<ArtnetInterfaceSource> interfaceSources;
     bool bUseSystemInterfaces = true;

@@ -36,7 +36,7 @@ private slots:
     {
         artnet first(true, noInterfaces);
         artnet second(true, noInterfaces);
-        QCOMPARE(run(first, {artSync(), artSync()}), QByteArray("receiving Art-Net SYNC ...\nART SYNC \nART SYNC \n"));
+        QCOMPARE(run(first, {artSync()}), QByteArray("receiving Art-Net SYNC ...\nART SYNC \n"));
         QCOMPARE(run(second, {artSync()}), QByteArray("ART SYNC \n"));
     }
 
