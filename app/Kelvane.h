@@ -26,6 +26,7 @@ class QVBoxLayout;
 
 class AboutInfo;
 class CheckSoftwareUpdate;
+class NodeStatusLine;
 class PushButtonId;
 class Settings;
 
@@ -113,6 +114,7 @@ private:
     bool bUseLcd = false;
     QLabel *pLabelTimecode = nullptr;
     QLCDNumber *pLcdTimecode = nullptr;
+    NodeStatusLine *pNodeStatusLine = nullptr;
     QLabel *pLabelVersion = nullptr;
     QLabel *pLabelLink = nullptr;
     QButtonGroup *pButtonGroupFps = nullptr;

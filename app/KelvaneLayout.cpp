@@ -2,6 +2,7 @@
 #include "app/Kelvane.h"
 
 #include "app/MainWindowLayout.h"
+#include "app/NodeStatusLine.h"
 #include "config/PlaceCode.h"
 #include "config/PlacesLayout.h"
 #include "config/ui/PushButtonId.h"
@@ -177,6 +178,8 @@ void Kelvane::buildDisplayAndLayouts()
     pLabelLink->setToolTip(tr("Visit the homepage to access software updates and the help."));
 
     pLayoutMain->addWidget(pDisplay, 2);
+    pNodeStatusLine = new NodeStatusLine(this);
+    pLayoutMain->addWidget(pNodeStatusLine);
     pLayoutMain->addLayout(pLayoutFps);
     pLayoutMain->addLayout(pLayoutTransport);
     for (QHBoxLayout *row : pLayoutsPlaces)

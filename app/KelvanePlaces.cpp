@@ -1,5 +1,6 @@
 // Place selection, transport state, display and the configuration actions.
 #include "app/Kelvane.h"
+#include "app/NodeStatusLine.h"
 
 #include "app/PlaceHighlight.h"
 #include "config/PlaceCode.h"
@@ -181,6 +182,7 @@ void Kelvane::showFrameFormat(int iFormat)
 
 void Kelvane::connectCore()
 {
+    pNodeStatusLine->follow(pCore);
     connect(pButtonPlayPause, &QPushButton::clicked, pCore, &GeneratorCore::togglePlayPause);
     connect(pButtonFreeze, &QPushButton::clicked, pCore, &GeneratorCore::toggleFreeze);
     connect(pButtonReset, &QPushButton::clicked, pCore, &GeneratorCore::resetTime);

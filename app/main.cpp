@@ -2,9 +2,12 @@
 #include "app/core/QuitOnSignal.h"
 #include "app/Translation.h"
 #include "app/core/WorkerThreads.h"
+#include "config/SettingsStoreCheck.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QMessageBox>
 #include <QTranslator>
 
 #include <cstdio>
@@ -23,8 +26,13 @@ int main(int argc, char *argv[])
     auto *translator = new QTranslator;
     installTranslation(*translator, QCoreApplication::applicationDirPath());
 
+    // Before anything writes to the store: a file it cannot read is kept.
+    const SettingsStoreCheckStruct stStoreCheck = CheckSettingsStore(QDateTime::currentDateTime());
+
     auto *window = new Kelvane;
     window->show();
+    if (stStoreCheck.bUnreadable)
+        QMessageBox::warning(window, QStringLiteral("ArtnetKelvane"), SettingsStoreCheckMessage(stStoreCheck));
 
     const int result = QApplication::exec();
 

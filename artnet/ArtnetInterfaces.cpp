@@ -117,3 +117,38 @@ quint32 parseIpV4(const QString &sNetwork)
         return 0;
     return address.toIPv4Address();
 }
+
+bool isForgedSourceAddress(const QList<ArtnetInterfaceItem> &items, quint32 iAddress)
+{
+    if (iAddress == 0 || iAddress == 0xFFFFFFFFu || (iAddress >> 28) == 0xE)
+        return true;
+    for (const ArtnetInterfaceItem &item : items) {
+        const quint32 iIp = item.entry.ip().toIPv4Address();
+        const quint32 iMask = item.entry.netmask().toIPv4Address();
+        if (iAddress == item.entry.broadcast().toIPv4Address())
+            return true;
+        // A /31 or /32 has no network or broadcast address of its own.
+        if (iMask < 0xFFFFFFFEu && ((iAddress & ~iMask) == 0 || (iAddress | iMask) == 0xFFFFFFFFu)
+            && (iAddress & iMask) == (iIp & iMask))
+            return true;
+    }
+    return false;
+}
+
+int countUdpSocketsOnPort(const QByteArray &procNetUdp, quint16 iPort)
+{
+    // "  sl  local_address rem_address ...", then "   0: 00000000:1936 ...".
+    const QByteArray port = QByteArray::number(iPort, 16).toUpper().rightJustified(4, '0');
+    int iCount = 0;
+    const QList<QByteArray> lines = procNetUdp.split('\n');
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 2)
+            continue;
+        const QByteArray &local = fields.at(1);
+        const qsizetype iColon = local.indexOf(':');
+        if (iColon > 0 && local.mid(iColon + 1).toUpper() == port)
+            ++iCount;
+    }
+    return iCount;
+}

@@ -36,4 +36,15 @@ QList<ArtnetInterfaceItem> discoverInterfaces(const QList<ArtnetInterfaceSource>
 int findInterfaceForAddress(const QList<ArtnetInterfaceItem> &items, quint32 iAddress);
 
 // sNetwork as a dotted IPv4 text; text that does not parse counts as 0.
+// A source no real poller has: 0.0.0.0, a multicast or limited broadcast
+// address, or a subnet's network or broadcast address; a reply to it would go
+// to a whole subnet. The node's own addresses stay answered: a controller on
+// the same machine polls from them, and a reply there reaches only this host.
+bool isForgedSourceAddress(const QList<ArtnetInterfaceItem> &items, quint32 iAddress);
+
+// The sockets bound to a local UDP port in a /proc/net/udp table; more than
+// one means another program shares the port, and the system hands datagrams
+// sent to this computer alone to only one of them.
+int countUdpSocketsOnPort(const QByteArray &procNetUdp, quint16 iPort);
+
 quint32 parseIpV4(const QString &sNetwork);

@@ -5,8 +5,11 @@
 #include "timecode/RealtimeScheduling.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMutexLocker>
+#include <QFile>
 #include <QThread>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include <algorithm>
@@ -20,15 +23,28 @@ std::atomic<bool> bFirstTimeCodePending{true};
 // A flood of datagrams must not hold back queued time code: the rest of a
 // burst is read on the next turn of the event loop.
 constexpr int DatagramsPerRead = 64;
+// A port held by another program is tried again about once a second.
+constexpr int PortRetryMs = 1000;
+constexpr qint64 ForeignTimeCodeReportMs = 60000;
+
+qint64 elapsedSinceStart()
+{
+    static const QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return started.elapsed();
+}
 }
 
-artnet::artnet(bool bVerbose) : bVerbose(bVerbose)
+artnet::artnet(bool bVerbose) : monotonicMs(elapsedSinceStart), bVerbose(bVerbose)
 {
     readInterfaces();
 }
 
 artnet::artnet(bool bVerbose, const QList<ArtnetInterfaceSource> &interfaceSources, DatagramSink datagramSink)
-    : bVerbose(bVerbose), interfaceSources(interfaceSources), bUseSystemInterfaces(false),
+    : monotonicMs(elapsedSinceStart), bVerbose(bVerbose), interfaceSources(interfaceSources), bUseSystemInterfaces(false),
       datagramSink(std::move(datagramSink))
 {
     if (this->datagramSink)
@@ -57,8 +73,19 @@ bool artnet::inOwnThread() const
 
 void artnet::log(const QString &sLine) const
 {
+    // The node's thread is time-critical: a stalled standard output must
+    // never hold it.
     if (bVerbose)
-        writeVerboseLine(sLine);
+        queueVerboseLine(sLine);
+}
+
+void artnet::logLimited(LineRateLimit &limit, const QString &sLine)
+{
+    if (!bVerbose)
+        return;
+    const QString sPassed = limit.pass(sLine, monotonicMs ? monotonicMs() : elapsedSinceStart());
+    if (!sPassed.isEmpty())
+        queueVerboseLine(sPassed);
 }
 
 bool artnet::readInterfaces()
@@ -85,9 +112,35 @@ bool artnet::openSocket()
 {
     if (bSocketOpen)
         return true;
-    // The socket and its notifiers belong to the node's thread.
-    if (pUdpSocket || !inOwnThread())
+    // The socket and its notifiers belong to the node's thread; while the
+    // port is held the retry timer alone tries again.
+    if (pUdpSocket || !inOwnThread() || pRetryTimer)
         return false;
+    if (tryOpenSocket())
+        return true;
+    pRetryTimer = new QTimer(this);
+    connect(pRetryTimer, &QTimer::timeout, this, &artnet::retryOpenSocket);
+    pRetryTimer->start(PortRetryMs);
+    log(QStringLiteral("cannot open UDP port ") + QString::number(ArtnetPacket::Port)
+        + QStringLiteral(", another program holds it: nothing is sent or answered, trying again every second"));
+    emit signalPortOpen(false);
+    return false;
+}
+
+void artnet::retryOpenSocket()
+{
+    if (!tryOpenSocket())
+        return;
+    delete pRetryTimer;
+    pRetryTimer = nullptr;
+    log(QStringLiteral("UDP port ") + QString::number(ArtnetPacket::Port) + QStringLiteral(" open"));
+    if (bAnswerPollWanted)
+        bAnswerPoll = true;
+    emit signalPortOpen(true);
+}
+
+bool artnet::tryOpenSocket()
+{
     pUdpSocket = new QUdpSocket(this);
     bool bBound;
     if (bShareAddress) {
@@ -105,6 +158,12 @@ bool artnet::openSocket()
     }
     connect(pUdpSocket, &QUdpSocket::readyRead, this, &artnet::readPackage);
     bSocketOpen = true;
+    if (bVerbose) {
+        QFile table(QStringLiteral("/proc/net/udp"));
+        if (table.open(QIODevice::ReadOnly) && countUdpSocketsOnPort(table.readAll(), ArtnetPacket::Port) > 1)
+            log(QStringLiteral("another program shares UDP port ") + QString::number(ArtnetPacket::Port)
+                + QStringLiteral(" and may take polls sent to this computer alone"));
+    }
     return true;
 }
 
@@ -114,6 +173,7 @@ void artnet::setAnswerPoll(bool bOn)
         QMetaObject::invokeMethod(this, [this, bOn] { setAnswerPoll(bOn); }, Qt::QueuedConnection);
         return;
     }
+    bAnswerPollWanted = bOn;
     if (bOn == bAnswerPoll)
         return;
     if (!bOn)
@@ -273,7 +333,7 @@ void artnet::handlePacket(QByteArray datagram, QHostAddress sender)
         sendPollReply(&sender);
         return;
     case ArtnetPacket::OpPollReply:
-        log(QStringLiteral("Art-Net PollReply"));
+        logLimited(pollReplyLineLimit, QStringLiteral("Art-Net PollReply"));
         return;
     case ArtnetPacket::OpDmx: {
         QMutexLocker locker(&mutex);
@@ -293,17 +353,41 @@ void artnet::handlePacket(QByteArray datagram, QHostAddress sender)
     case ArtnetPacket::OpSync:
         if (bFirstSyncPending.exchange(false))
             log(QStringLiteral("receiving Art-Net SYNC ..."));
-        log(QStringLiteral("ART SYNC "));
+        logLimited(syncLineLimit, QStringLiteral("ART SYNC "));
         return;
     case ArtnetPacket::OpTimeCode:
         if (bFirstTimeCodePending.exchange(false))
             log(QStringLiteral("receiving Art-Net TIMECODE ..."));
+        noteTimeCodeFrom(sender);
         return;
     default:
-        log(QStringLiteral("receive not implemented OpCode at time 0x")
+        logLimited(unknownOpCodeLineLimit, QStringLiteral("receive not implemented OpCode at time 0x")
             + QString::number(iOpCode, 16).toUpper() + QLatin1Char('\n'));
         return;
     }
+}
+
+void artnet::noteTimeCodeFrom(const QHostAddress &sender)
+{
+    bool bIpV4 = false;
+    const quint32 iSender = sender.toIPv4Address(&bIpV4);
+    // Our own broadcasts come back to us.
+    if (!bIpV4 || (iSender >> 24) == 127 || !readInterfaces())
+        return;
+    for (const ArtnetInterfaceItem &item : std::as_const(*pInterfaceList)) {
+        if (item.entry.ip().toIPv4Address() == iSender)
+            return;
+    }
+    const qint64 iNow = monotonicMs ? monotonicMs() : elapsedSinceStart();
+    const auto reported = foreignTimeCodeReported.constFind(iSender);
+    if (reported != foreignTimeCodeReported.cend() && iNow - *reported < ForeignTimeCodeReportMs)
+        return;
+    // Bounded: a flood of forged senders must not grow the table for ever.
+    if (foreignTimeCodeReported.size() >= 1024)
+        foreignTimeCodeReported.clear();
+    foreignTimeCodeReported.insert(iSender, iNow);
+    log(QStringLiteral("Art-Net TIMECODE from another source: ") + sender.toString());
+    emit signalForeignTimeCode(sender.toString());
 }
 
 void artnet::sendPollReply(QHostAddress *pSender)
@@ -312,7 +396,7 @@ void artnet::sendPollReply(QHostAddress *pSender)
         return;
     bool bIpV4 = false;
     const quint32 iSender = pSender->toIPv4Address(&bIpV4);
-    if (!bIpV4)
+    if (!bIpV4 || isForgedSourceAddress(*pInterfaceList, iSender))
         return;
     const int iIndex = findInterfaceForAddress(*pInterfaceList, iSender);
     if (iIndex < 0)
@@ -340,7 +424,7 @@ void artnet::sendPollReply(QHostAddress *pSender)
     ArtnetPacket::buildPollReply(fields, buffer);
     const qint64 iSent = sendDatagram(reinterpret_cast<const char *>(buffer), ArtnetPacket::PollReplySize, pSender);
     if (iSent == ArtnetPacket::PollReplySize)
-        log(QStringLiteral("PollReply to ") + pSender->toString() + QStringLiteral(" from ")
+        logLimited(replySentLineLimit, QStringLiteral("PollReply to ") + pSender->toString() + QStringLiteral(" from ")
             + item.entry.ip().toString() + QStringLiteral(" SubId ") + QString::number(0));
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "artnet/ArtnetInterfaces.h"
+#include "config/StandardOutput.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QMutex>
@@ -12,6 +14,7 @@
 #include <atomic>
 #include <functional>
 
+class QTimer;
 class QUdpSocket;
 
 // The Art-Net node on UDP port 6454: sends every time code value it is given
@@ -52,12 +55,23 @@ public:
     // datagram it reads.
     void handlePacket(QByteArray datagram, QHostAddress sender);
 
+    // Milliseconds from any fixed start; a test may set its own.
+    std::function<qint64()> monotonicMs;
+
     // Set by the creator before the node is moved to its thread.
     bool bShareAddress = true;
     quint8 iOemHi = 0;
     quint8 iOemLo = 255;
     quint8 iVersionHi = 0;
     quint8 iVersionLo = 0;
+
+signals:
+    // The UDP port could not be opened (false; retried about once a second)
+    // or opened after that (true).
+    void signalPortOpen(bool bOpen);
+    // ArtTimeCode from another source: consoles chasing it see both streams.
+    // At most once a minute per sender.
+    void signalForeignTimeCode(QString sSender);
 
 public slots:
     // Connect the calculator to the five-argument form:
@@ -71,12 +85,16 @@ private slots:
 
 private:
     bool openSocket();
+    bool tryOpenSocket();
+    void retryOpenSocket();
     bool enableDmxIn();
     qint64 sendDatagram(const char *pData, quint16 iLength, QHostAddress *pDest);
     void sendTimeCode(const uchar *pCode, QHostAddress *pDest);
     void sendPollReply(QHostAddress *pSender);
     bool inOwnThread() const;
     void log(const QString &sLine) const;
+    void noteTimeCodeFrom(const QHostAddress &sender);
+    void logLimited(LineRateLimit &limit, const QString &sLine);
 
     const bool bVerbose;
     QUdpSocket *pUdpSocket = nullptr;
@@ -98,6 +116,16 @@ private:
     QString sLongName = QStringLiteral("Kelvane Art-Net time code node");
     QString sNodeReport;
     bool bAnswerPoll = false;
+    // Asked for while the port was held: switched on once it opens.
+    bool bAnswerPollWanted = false;
+    QTimer *pRetryTimer = nullptr;
+    // Per foreign sender: when it was last reported.
+    QHash<quint32, qint64> foreignTimeCodeReported;
+    // Lines any host can cause once per datagram.
+    LineRateLimit syncLineLimit;
+    LineRateLimit pollReplyLineLimit;
+    LineRateLimit unknownOpCodeLineLimit;
+    LineRateLimit replySentLineLimit;
 
     QList<ArtnetInterfaceSource> interfaceSources;
     bool bUseSystemInterfaces = true;

@@ -9,3 +9,26 @@
 void writeToStandardOutput(const QByteArray &bytes);
 // One diagnostic line in Latin-1, with its line end.
 void writeVerboseLine(const QString &sLine);
+
+// For threads that must never wait on standard output (a pipe nobody reads
+// stops a plain write): the line goes into a bounded queue that a writer
+// thread of its own empties. When the queue is full the line is dropped; the
+// writer says how many once it catches up.
+void queueVerboseLine(const QString &sLine);
+// Waits up to iTimeoutMs for the writer to empty the queue; false if it could not.
+bool flushQueuedLines(int iTimeoutMs);
+
+// For lines one sender can cause per datagram: the first passes, the rest of
+// that second are counted and the count rides on the next line that passes.
+class LineRateLimit
+{
+public:
+    // Empty when the line is held back; else the line, with the count of
+    // lines held back since the last one that passed.
+    QString pass(const QString &sLine, qint64 iNowMs);
+
+private:
+    qint64 iWindowStartMs = 0;
+    bool bStarted = false;
+    int iHeldBack = 0;
+};

@@ -76,6 +76,8 @@ void GeneratorCore::createArtnet()
                   ? new artnet(options.bVerbose, options.network->interfaceSources, options.network->datagramSink)
                   : new artnet(options.bVerbose);
     applyNodeIdentity(*pArtnet);
+    connect(pArtnet, &artnet::signalPortOpen, this, &GeneratorCore::signalArtnetPortOpen);
+    connect(pArtnet, &artnet::signalForeignTimeCode, this, &GeneratorCore::signalForeignTimeCode);
     pArtnet->setDmxInUniverse(uint(pSettingStruct->iDmxInUniverse - 1));
     pArtnet->setSendInterface(pSettingStruct->sArtnetInterfaceName);
     WorkerThreads::start(WorkerThreads::adopt(pArtnet, "artnet"), QThread::HighPriority);

@@ -109,6 +109,10 @@ signals:
     void signalChangedFrameFormat(int iFrameFormat);
     // A place ended with "exit at end", or the playlist's exit entry.
     void signalClose();
+    // The node's UDP port: held by another program (false) or open again.
+    void signalArtnetPortOpen(bool bOpen);
+    // Another time code source on the network, at most once a minute each.
+    void signalForeignTimeCode(QString sSender);
 
 private:
     void createArtnet();

@@ -81,6 +81,23 @@ private slots:
         store.reset();
     }
 
+    void nodeTroubleIsShownUnderTheTimeCode()
+    {
+        open();
+        auto *line = child<QLabel>("labelNodeStatus");
+        QVERIFY(line);
+        QVERIFY(!line->isVisible());
+        GeneratorCore &core = window->core();
+        emit core.signalArtnetPortOpen(false);
+        QVERIFY(line->isVisible());
+        QVERIFY(line->text().contains(QStringLiteral("6454")));
+        emit core.signalForeignTimeCode(QStringLiteral("192.168.1.99"));
+        QVERIFY(line->text().contains(QStringLiteral("192.168.1.99")));
+        emit core.signalArtnetPortOpen(true);
+        QVERIFY(!line->text().contains(QStringLiteral("6454")));
+        QVERIFY(line->isVisible());
+    }
+
     void placeRows_data()
     {
         QTest::addColumn<int>("places");

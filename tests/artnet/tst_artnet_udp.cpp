@@ -8,6 +8,7 @@
 
 #include <QNetworkDatagram>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QNetworkInterface>
 #include <QThread>
 #include <QUdpSocket>
@@ -222,39 +223,50 @@ private slots:
         QCOMPARE(datagrams.first().data().mid(14, 5).toHex(), QByteArray("0d0c0b0a03"));
     }
 
-    void failedBindIsSilentAndRetried()
+    // A held port used to give a node that sent nothing, said nothing and
+    // never answered a poll once the port was free again.
+    void heldPortIsReportedAndRetried()
     {
         node.reset();
         replies0.reset();
         replies1.reset();
         repliesStranger.reset();
         // A socket without address reuse keeps everybody else off the port.
-        const int blocker = ::socket(AF_INET, SOCK_DGRAM, 0);
+        int blocker = ::socket(AF_INET, SOCK_DGRAM, 0);
+        auto closeBlocker = qScopeGuard([&] {
+            if (blocker >= 0)
+                ::close(blocker);
+        });
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(Port);
         QCOMPARE(::bind(blocker, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
 
-        for (bool bShare : {true, false}) {
-            artnet blocked(true, {});
-            blocked.bShareAddress = bShare;
+        std::unique_ptr<artnet> held;
+        for (bool bShare : {false, true}) {
+            held = std::make_unique<artnet>(true);
+            held->bShareAddress = bShare;
+            QSignalSpy portOpen(held.get(), &artnet::signalPortOpen);
             StdoutCapture capture;
-            blocked.setAnswerPoll(true);
-            blocked.slotSendTimeCode(1, 2, 3, 4, 1);
+            held->setAnswerPoll(true);
+            held->slotSendTimeCode(1, 2, 3, 4, 1);
+            held->slotSendTimeCode(1, 2, 3, 5, 1);
             uchar buffer[4];
             quint16 iLength = 4;
-            QVERIFY(!blocked.getDmxIn(buffer, &iLength));
-            QCOMPARE(capture.text(), QByteArray());
+            QVERIFY(!held->getDmxIn(buffer, &iLength));
+            QCOMPARE(capture.text(), QByteArray("cannot open UDP port 6454, another program holds it: nothing is "
+                                                "sent or answered, trying again every second\n"));
+            QCOMPARE(portOpen.size(), 1);
+            QCOMPARE(portOpen.first().first().toBool(), false);
         }
         ::close(blocker);
+        blocker = -1;
         replies0 = bound(Net0, Port);
 
-        artnet later(false);
-        later.bShareAddress = false;
-        uchar buffer[4];
-        quint16 iLength = 4;
-        QVERIFY(!later.getDmxIn(buffer, &iLength)); // opens now, no frame yet
-        later.setAnswerPoll(true);
+        // The last node opens on its own and answers the poll asked for before.
+        QSignalSpy portOpen(held.get(), &artnet::signalPortOpen);
+        QTRY_COMPARE_WITH_TIMEOUT(portOpen.size(), 1, 3000);
+        QCOMPARE(portOpen.first().first().toBool(), true);
         QCOMPARE(int(pollReplyTo(Net0, *replies0).at(ArtnetPacket::PollReply::NumPortsLo)), 0);
     }
 

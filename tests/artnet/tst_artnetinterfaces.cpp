@@ -58,6 +58,19 @@ class TestArtnetInterfaces : public QObject
     Q_OBJECT
 
 private slots:
+    void socketsSharingThePortAreCounted()
+    {
+        const QByteArray table =
+            "   sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode ref pointer drops\n"
+            "  123: 00000000:1936 00000000:0000 07 00000000:00000000 00:00000000 00000000  1000        0 1 2 0 0\n"
+            "  124: 0A01A8C0:1936 00000000:0000 07 00000000:00000000 00:00000000 00000000  1000        0 2 2 0 0\n"
+            "  125: 00000000:19360 00000000:1936 07 00000000:00000000 00:00000000 00000000  1000        0 3 2 0 0\n"
+            "  126: 00000000:0035 00000000:0000 07 00000000:00000000 00:00000000 00000000  1000        0 4 2 0 0\n";
+        QCOMPARE(countUdpSocketsOnPort(table, 6454), 2);
+        QCOMPARE(countUdpSocketsOnPort(table, 53), 1);
+        QCOMPARE(countUdpSocketsOnPort(QByteArray(), 6454), 0);
+    }
+
     void ethernetIsListedAndLoopbackOnlyRemembered()
     {
         QList<ArtnetInterfaceItem> items;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/StandardOutput.h"
+
 #include <QByteArray>
 #include <QTemporaryFile>
 
@@ -14,6 +16,7 @@ public:
     StdoutCapture()
     {
         file.open();
+        flushQueuedLines(5000);
         std::fflush(stdout);
         saved = ::dup(STDOUT_FILENO);
         ::dup2(file.handle(), STDOUT_FILENO);
@@ -25,6 +28,7 @@ public:
     // Everything written so far; stops the capture.
     QByteArray text()
     {
+        flushQueuedLines(5000);
         restore();
         file.seek(0);
         return file.readAll();

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QLabel>
+
+class GeneratorCore;
+class QTimer;
+
+// A red line under the time code for what the audience would otherwise find
+// out first: a node that cannot send, or another time code source on the
+// network. Hidden while there is nothing to say.
+class NodeStatusLine : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit NodeStatusLine(QWidget *parent = nullptr);
+    void follow(GeneratorCore *pCore);
+
+public slots:
+    void slotPortOpen(bool bOpen);
+    void slotForeignTimeCode(QString sSender);
+
+private:
+    void refresh();
+
+    bool bPortHeld = false;
+    QString sForeignSender;
+    // The warning goes when the other source has been quiet for a while.
+    QTimer *pForeignTimer = nullptr;
+};
