@@ -218,14 +218,15 @@ void GeneratorCore::restoreDefaults()
 
 void GeneratorCore::applyStartOptions(const CommandLineStruct &stCommandLine)
 {
-    if (stCommandLine.bHasFrameFormat)
-        setFrameFormat(stCommandLine.iFrameFormat);
-    if (stCommandLine.bHasPlace)
-        selectPlace(stCommandLine.iPlace);
+    // The switch first: a place selected before it could send a frame.
     if (stCommandLine.bHasArtnet) {
         pSettingStruct->bArtnetProtocolOn = stCommandLine.bArtnetOn ? 1 : 0;
         reconfigureNode();
     }
+    if (stCommandLine.bHasFrameFormat)
+        setFrameFormat(stCommandLine.iFrameFormat);
+    if (stCommandLine.bHasPlace)
+        selectPlace(stCommandLine.iPlace);
 }
 
 void GeneratorCore::selectPlace(int iPlace)
