@@ -58,6 +58,18 @@ QByteArray artDmx(int iUniverse, std::initializer_list<std::pair<int, uchar>> ch
     return packet + data;
 }
 
+// An OSC message with one string argument, padded to four bytes each.
+QByteArray oscMessage(const QByteArray &sAddress, const QByteArray &sArgument)
+{
+    auto padded = [](QByteArray bytes) {
+        bytes += '\0';
+        while (bytes.size() % 4)
+            bytes += '\0';
+        return bytes;
+    };
+    return padded(sAddress) + padded(",s") + padded(sArgument);
+}
+
 QByteArray artPoll()
 {
     QByteArray packet("Art-Net\0", 8);
@@ -483,6 +495,44 @@ private slots:
         QCOMPARE(timeCodes.first().minutes(), 8);
         stop();
         QCOMPARE(SettingsStore().value("start_hour_1").toInt(), 7); // place 2
+    }
+
+    // The listener is off by default; switched on, it drives the headless
+    // program from loopback, which is allowed when no sender is listed.
+    void headlessObeysOsc()
+    {
+        setSettings({{"osc_enabled", 1}, {"osc_port", 9123}});
+        start({"headless", "systemtime", "25fps"});
+        QVERIFY2(waitForTimeCodes(), qPrintable("no ArtTimeCode: " + program->readAllStandardError()));
+        QUdpSocket osc;
+        QElapsedTimer timer;
+        timer.start();
+        bool bMoved = false;
+        while (!bMoved && timer.elapsed() < StartTimeoutMs) {
+            timeCodes.clear();
+            osc.writeDatagram(oscMessage("/kelvane/goto", "01:02:03:04"), QHostAddress::LocalHost, 9123);
+            wait(300);
+            for (const TimeCodePacket &packet : std::as_const(timeCodes))
+                bMoved = bMoved || (packet.hours() == 1 && packet.minutes() == 2);
+        }
+        QVERIFY2(bMoved, "the time code did not go to 01:02:03:04");
+        stop();
+        const QByteArray output = program->readAllStandardOutput();
+        QVERIFY2(output.contains("time code started from a given code\n"), output.constData());
+    }
+
+    void headlessCannotStartWhenItsOscPortIsTaken()
+    {
+        QUdpSocket holder;
+        QVERIFY(holder.bind(QHostAddress::AnyIPv4, 9124));
+        setSettings({{"osc_enabled", 1}, {"osc_port", 9124}});
+        const QVariantMap before = storeContents();
+        start({"headless"});
+        QVERIFY2(finishes(), "did not end");
+        QVERIFY(program->exitCode() != 0);
+        const QByteArray errors = program->readAllStandardError();
+        QVERIFY2(errors.contains("Kelvane cannot start: OSC"), errors.constData());
+        QCOMPARE(storeContents(), before);
     }
 };
 
