@@ -7,24 +7,17 @@
 #include <QCoreApplication>
 #include <QFile>
 
-namespace {
-// The texts of the Import action, so both read and translate alike.
-QString tr(const char *sText)
-{
-    return QCoreApplication::translate("Kelvane", sText);
-}
-}
-
 QString ImportConfigFileAtStart(const QString &sPath)
 {
+    // The texts of the Import action, so both read and translate alike.
     if (sPath.isEmpty())
-        return tr("The start option \"import\" needs a file name.");
+        return QCoreApplication::translate("Kelvane", "The start option \"import\" needs a file name.");
     QFile file(sPath);
     if (!file.open(QIODevice::ReadOnly))
-        return tr("The file %1 could not be read!\n%2.").arg(sPath, file.errorString());
+        return QCoreApplication::translate("Kelvane", "The file %1 could not be read!\n%2.").arg(sPath, file.errorString());
     ConfigFileContent content;
     if (ReadConfigFile(file, content) != ConfigFileProblem::None)
-        return tr("Could not load file %1! It is not a valid Kelvane XML file (*.kvxml).").arg(sPath);
+        return QCoreApplication::translate("Kelvane", "Could not load file %1! It is not a valid Kelvane XML file (*.kvxml).").arg(sPath);
 
     SettingStruct *record = CreateSettingStruct();
     SetDefaultSettingStruct(record);
