@@ -67,6 +67,8 @@ int main(int argc, char *argv[])
     CommandLineStruct stCommandLine;
     const CommandLineOutcome outcome = parseCommandLine(QCoreApplication::arguments(), &stCommandLine);
     if (outcome.action != CommandLineAction::Continue) {
+        for (const QString &argument : outcome.unknownArguments)
+            qDebug().noquote() << QCoreApplication::translate("Kelvane", "skip unknown parameter \"%1\"").arg(argument);
         writeToStandardOutput(outcome.action == CommandLineAction::PrintVersion ? versionOutput() : helpOutput());
         return 0;
     }
