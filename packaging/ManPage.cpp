@@ -33,6 +33,10 @@ std::string escaped(const std::string &text)
 // "pX" shows the placeholder in italics.
 std::string optionTag(const std::string &option)
 {
+    // "import FILE": the word, then its argument in italics.
+    const std::string::size_type space = option.find(' ');
+    if (space != std::string::npos)
+        return ".BI \"" + escaped(option.substr(0, space + 1)) + "\" " + escaped(option.substr(space + 1));
     if (option.size() > 1 && option.back() == 'X')
         return ".BI " + escaped(option.substr(0, option.size() - 1)) + " X";
     return ".B " + escaped(option);
@@ -91,7 +95,7 @@ int main(int argc, char *argv[])
         << "\n.PP\n"
         << escaped("Options are words, matched exactly and case-sensitively; most also take a "
                    "leading \"/\" and one of \"-\" or \"--\" (/p4, -24fps, --verbose, --help). "
-                   "They change this run only. A later option overrides an earlier one; an unknown "
+                   "They change this run only, except import, which stores the file. A later option overrides an earlier one; an unknown "
                    "word is reported on standard error and skipped.")
         << "\n.SH OPTIONS\n";
     for (const CommandLineHelpStructItem &item : CommandLineHelpItems)

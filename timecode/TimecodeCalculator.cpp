@@ -130,6 +130,18 @@ void TimecodeCalculator::slotChangedTimeReset()
     wakeNow();
 }
 
+void TimecodeCalculator::slotGotoTimeCode(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame)
+{
+    const int msOfDay = FrameMath::msecsOfDay(Hour, Minute, Seconds);
+    if (msOfDay < 0 || Frame >= framesPerSecond(iFrameType))
+        return;
+    bSystemTime = false;
+    iFileNumber = -1;
+    emit signalChangedFile(PlaceCode::None);
+    startFromTimeAt(msOfDay + FrameMath::frameStartMillisecond(iFrameType, Frame), monotonicNow());
+    wakeNow();
+}
+
 void TimecodeCalculator::slotSendTimecodeTimeOut()
 {
     // One clock read, integer arithmetic, one compare.
@@ -148,6 +160,7 @@ void TimecodeCalculator::slotSendTimecodeTimeOut()
         nanosOfDay = FrameMath::elapsedNanosSince(iMonotonicStart, readAt);
         if (iFileNumber >= 0 && !bPause) {
             if (FrameMath::isPastEndCode(msecsOf(nanosOfDay), *stSettingItem)) {
+                emit signalEndCodeReached(iFileNumber);
                 setPauseAt(true, readAt);
                 iFileNumber = -1;
                 if (stSettingItem->ExitsAtEnd)

@@ -57,6 +57,10 @@ public slots:
     // Takes ownership of stSettingItem and deletes it, whatever the number.
     void slotChangedFile(SettingStructItem *stSettingItem, int iFileNumber);
     void slotChangedTimeReset();
+    // Leaves system time and the place (no end code applies) and counts on
+    // from this code, frames at the current rate, as a place start does.
+    // A code that does not exist at that rate does nothing.
+    void slotGotoTimeCode(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame);
     // Works out the value now and aims the wake-up at its next change.
     void slotSendTimecodeTimeOut() override;
     void slotChangedFreeze();
@@ -76,6 +80,8 @@ signals:
     void signalChangedFreeze(bool bPause, bool bFreeze);
     void signalChangedFile(int iFileNumber);
     void signalChangedTimeReset();
+    // The running place passed its end code; the pause follows.
+    void signalEndCodeReached(int iFileNumber);
     void signalSendTimecodeTimeOut(quint8 Hour, quint8 Minute, quint8 Sec, quint8 Frame, quint8 Type);
     void signalArtnetCheckDmxIn();
     void signalClose();

@@ -99,6 +99,8 @@ Match applyOption(const QString &argument, CommandLineStruct &record)
     } else if (isOneOf(argument, {"noartnet", "/noartnet", "-noartnet"})) {
         record.bHasArtnet = true;
         record.bArtnetOn = false;
+    } else if (isOneOf(argument, {"headless", "/headless", "-headless", "--headless"})) {
+        record.bHeadless = true;
     } else {
         return Match::Unknown;
     }
@@ -122,6 +124,12 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, CommandLineStr
     CommandLineStruct &target = record ? *record : scratch;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
+        // The file name is the next argument, whatever it looks like.
+        if (i > 0 && isOneOf(argument, {"import", "/import", "-import", "--import"})) {
+            target.bHasImport = true;
+            target.sImportFile = arguments.value(++i);
+            continue;
+        }
         switch (applyOption(argument, target)) {
         case Match::Version:
             outcome.action = CommandLineAction::PrintVersion;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QStringList>
 
 #include <optional>
@@ -24,6 +25,9 @@ struct CommandLineStruct
     int iPlace = 0; // PlaceCode::SystemTime, else the user's number minus 1
     bool bHasArtnet = false;
     bool bArtnetOn = false;
+    bool bHeadless = false;
+    bool bHasImport = false;
+    QString sImportFile; // empty when "import" came last, without a file
 };
 
 enum class CommandLineAction {

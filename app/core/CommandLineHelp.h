@@ -36,6 +36,8 @@ inline constexpr CommandLineHelpStructItem CommandLineHelpItems[] = {
     {"verbose", QT_TRANSLATE_NOOP3("Kelvane", "more information at runtime", "start option")},
     {"artnet", QT_TRANSLATE_NOOP3("Kelvane", "activate trigger artnet (overwrite settings)", "start option")},
     {"noartnet", QT_TRANSLATE_NOOP3("Kelvane", "deactivate trigger artnet (overwrite settings)", "start option")},
+    {"headless", QT_TRANSLATE_NOOP3("Kelvane", "run without a window (no display needed)", "start option")},
+    {"import FILE", QT_TRANSLATE_NOOP3("Kelvane", "store the configuration file FILE at start, as Import does", "start option")},
 };
 
 // The help text pads each option word to this width, then "- " and the description.

@@ -9,6 +9,7 @@
 #include "config/SettingsKeys.h"
 #include "config/SettingsStore.h"
 #include "config/StoredNumber.h"
+#include "osc/OscListener.h"
 #include "playlist/Playlist.h"
 #include "timecode/TimecodeCalculator.h"
 
@@ -58,10 +59,13 @@ void GeneratorCore::start()
     createArtnet();
     createCalculator();
     createPlaylist();
+    createOscListener();
 }
 
 void GeneratorCore::stop()
 {
+    WorkerThreads::stop(pOscListener);
+    pOscListener = nullptr;
     WorkerThreads::stop(pPlaylist);
     pPlaylist = nullptr;
     WorkerThreads::stop(pCalculator);
@@ -117,6 +121,7 @@ void GeneratorCore::createCalculator()
     connect(calculator, &TimecodeCalculator::signalSendTimecodeTimeOut, this,
             &GeneratorCore::signalSendTimecodeTimeOut);
     connect(calculator, &TimecodeCalculator::signalClose, this, &GeneratorCore::signalClose);
+    connect(calculator, &TimecodeCalculator::signalEndCodeReached, this, &GeneratorCore::signalEndCodeReached);
 
     // Still in this thread: nothing else touches the calculator yet.
     calculator->slotChangedFrames(TimeCodeFormat(iFrameFormat));
@@ -134,6 +139,45 @@ void GeneratorCore::createPlaylist()
     connect(thread, &QThread::started, pPlaylist, &Playlist::slotSendTimecodeTimeOut);
     connect(pPlaylist, &Playlist::signalActivatedItem, this, &GeneratorCore::activatePlaylistItem);
     WorkerThreads::start(thread, QThread::NormalPriority);
+}
+
+void GeneratorCore::createOscListener()
+{
+    pOscListener = new OscListener(options.bVerbose, iCountOfPlaces);
+    OscListener *listener = pOscListener;
+    listener->slotChangedFrames(iFrameFormat);
+    // The state in the order the front ends see it, through this thread.
+    connect(this, &GeneratorCore::signalSendTimecodeTimeOut, listener, &OscListener::slotSendTimecodeTimeOut);
+    connect(this, &GeneratorCore::signalChangedPlayPause, listener, &OscListener::slotChangedPlayPause);
+    connect(this, &GeneratorCore::signalChangedFreeze, listener, &OscListener::slotChangedPlayPause);
+    connect(this, &GeneratorCore::signalChangedFile, listener, &OscListener::slotChangedFile);
+    connect(this, &GeneratorCore::signalChangedTimeReset, listener, &OscListener::slotChangedTimeReset);
+    connect(this, &GeneratorCore::signalChangedFrameFormat, listener, &OscListener::slotChangedFrames);
+    connect(listener, &OscListener::signalCommand, this, &GeneratorCore::performOscCommand);
+    WorkerThreads::start(WorkerThreads::adopt(listener, "osc"), QThread::NormalPriority);
+    applyOscSettings();
+}
+
+void GeneratorCore::applyOscSettings()
+{
+    if (!pOscListener)
+        return;
+    OscSettingStruct stSettings;
+    {
+        SettingsStore store;
+        stSettings = ReadOscSettings(store);
+    }
+    OscListener *listener = pOscListener;
+    QString sError;
+    // Waits for the answer, so a port that cannot be taken is known here.
+    QMetaObject::invokeMethod(
+        listener,
+        [listener, stSettings, &sError] {
+            if (!listener->applySettings(stSettings))
+                sError = listener->errorString();
+        },
+        Qt::BlockingQueuedConnection);
+    sOscError = sError;
 }
 
 void GeneratorCore::connectTimecodeToArtnet()
@@ -169,6 +213,7 @@ void GeneratorCore::applyConfiguration()
     if (pPlaylist)
         pPlaylist->writeSettings();
     reconfigureNode();
+    applyOscSettings();
 }
 
 void GeneratorCore::restoreDefaults()
@@ -182,14 +227,15 @@ void GeneratorCore::restoreDefaults()
 
 void GeneratorCore::applyStartOptions(const CommandLineStruct &stCommandLine)
 {
-    if (stCommandLine.bHasFrameFormat)
-        setFrameFormat(stCommandLine.iFrameFormat);
-    if (stCommandLine.bHasPlace)
-        selectPlace(stCommandLine.iPlace);
+    // The switch first: a place selected before it could send a frame.
     if (stCommandLine.bHasArtnet) {
         pSettingStruct->bArtnetProtocolOn = stCommandLine.bArtnetOn ? 1 : 0;
         reconfigureNode();
     }
+    if (stCommandLine.bHasFrameFormat)
+        setFrameFormat(stCommandLine.iFrameFormat);
+    if (stCommandLine.bHasPlace)
+        selectPlace(stCommandLine.iPlace);
 }
 
 void GeneratorCore::selectPlace(int iPlace)
@@ -222,6 +268,26 @@ void GeneratorCore::togglePlayPause()
 {
     if (pCalculator)
         QMetaObject::invokeMethod(pCalculator, &TimecodeCalculator::slotChangedPlayPause, Qt::QueuedConnection);
+}
+
+void GeneratorCore::setPaused(bool bPauseOn)
+{
+    if (!pCalculator)
+        return;
+    TimecodeCalculator *calculator = pCalculator;
+    QMetaObject::invokeMethod(
+        calculator, [calculator, bPauseOn] { calculator->setPause(bPauseOn); }, Qt::QueuedConnection);
+}
+
+void GeneratorCore::gotoTimeCode(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame)
+{
+    if (!pCalculator)
+        return;
+    TimecodeCalculator *calculator = pCalculator;
+    QMetaObject::invokeMethod(
+        calculator,
+        [calculator, Hour, Minute, Seconds, Frame] { calculator->slotGotoTimeCode(Hour, Minute, Seconds, Frame); },
+        Qt::QueuedConnection);
 }
 
 void GeneratorCore::toggleFreeze()
@@ -273,6 +339,25 @@ void GeneratorCore::performDmxCommand(const DmxRemoteControl::Command &command)
     case Action::Freeze: toggleFreeze(); return;
     case Action::PlayPause: togglePlayPause(); return;
     case Action::SelectPlace: selectPlace(command.iPlace); return;
+    }
+}
+
+void GeneratorCore::performOscCommand(const OscCommand &stCommand)
+{
+    switch (stCommand.action) {
+    case OscAction::None:
+    case OscAction::State: return; // the listener answers the state itself
+    case OscAction::Play: setPaused(false); return;
+    case OscAction::Pause: setPaused(true); return;
+    case OscAction::PlayPause: togglePlayPause(); return;
+    case OscAction::Reset: resetTime(); return;
+    case OscAction::Freeze: toggleFreeze(); return;
+    case OscAction::FrameFormat: setFrameFormat(stCommand.iFrameFormat); return;
+    case OscAction::SelectPlace: selectPlace(stCommand.iPlace); return;
+    case OscAction::Goto:
+        gotoTimeCode(stCommand.stTimeCode.Hour, stCommand.stTimeCode.Minute, stCommand.stTimeCode.Seconds,
+                     stCommand.stTimeCode.Frame);
+        return;
     }
 }
 

@@ -4,11 +4,14 @@
 #include "artnet/ArtnetNode.h"
 
 #include <QList>
+#include <QString>
 #include <QObject>
 
 #include <optional>
 
+class OscListener;
 class Playlist;
+struct OscCommand;
 class TimecodeCalculator;
 struct CommandLineStruct;
 struct SettingStruct;
@@ -62,8 +65,15 @@ public:
     Playlist *playlist() const { return pPlaylist; }
     // For the interface list of the settings; null unless running.
     artnet *node() const { return pArtnet; }
+    // Lives in a thread of its own; null unless running.
+    OscListener *oscListener() const { return pOscListener; }
+    // Why the OSC listener could not take its port at the last start or
+    // configuration; empty while it listens or is switched off.
+    QString oscError() const { return sOscError; }
 
-    // Stores the configuration and the playlist, then reconfigures the node.
+    // Stores the configuration and the playlist, then reconfigures the node
+    // and the OSC listener (whose keys it reads from the store, written there
+    // by whoever changed them).
     void applyConfiguration();
     // Hands the node universe, send interface, time code on/off and DMX
     // input state of the configuration, without storing anything.
@@ -85,6 +95,10 @@ public slots:
     // A playlist code: system time, exit, or place 1 .. iCountOfPlaces.
     void activatePlaylistItem(int iPlace);
     void togglePlayPause();
+    void setPaused(bool bPauseOn);
+    // Leaves system time and the place and counts on from this code, as a
+    // place start does.
+    void gotoTimeCode(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame);
     void toggleFreeze();
     void resetTime();
     // 0 .. 3 (TimeCodeFormat); anything else does nothing.
@@ -92,6 +106,7 @@ public slots:
     void setPlaylistEnabled(bool bOn);
     void togglePlaylist();
     void performDmxCommand(const DmxRemoteControl::Command &command);
+    void performOscCommand(const OscCommand &stCommand);
     // One remote-control check, about once per frame.
     void checkDmxIn();
 
@@ -107,6 +122,8 @@ signals:
     void signalChangedFile(int iFileNumber);
     void signalChangedTimeReset();
     void signalChangedFrameFormat(int iFrameFormat);
+    // The running place passed its end code (the pause is reported apart).
+    void signalEndCodeReached(int iFileNumber);
     // A place ended with "exit at end", or the playlist's exit entry.
     void signalClose();
     // The node's UDP port: held by another program (false) or open again.
@@ -118,6 +135,8 @@ private:
     void createArtnet();
     void createCalculator();
     void createPlaylist();
+    void createOscListener();
+    void applyOscSettings();
     void connectTimecodeToArtnet();
     void disconnectTimecodeFromArtnet();
 
@@ -126,6 +145,8 @@ private:
     artnet *pArtnet = nullptr;
     TimecodeCalculator *pCalculator = nullptr;
     Playlist *pPlaylist = nullptr;
+    OscListener *pOscListener = nullptr;
+    QString sOscError;
     int iStoredFrameFormat = 0;
     int iFrameFormat = 0;
     bool bPause = true;

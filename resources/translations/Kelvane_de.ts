@@ -56,73 +56,74 @@
 <context>
     <name>Kelvane</name>
     <message>
-        <location filename="../../app/CommandLine.cpp" line="183"/>
+        <location filename="../../app/core/CommandLine.cpp" line="187"/>
+        <location filename="../../app/main.cpp" line="86"/>
         <source>skip unknown parameter &quot;%1&quot;</source>
         <translation>unbekannten Parameter &quot;%1&quot; übersprungen</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="20"/>
-        <location filename="../../app/CommandLineHelp.h" line="21"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="20"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="21"/>
         <source>this help</source>
         <comment>start option</comment>
         <translation>diese Hilfe</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="22"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="22"/>
         <source>get version</source>
         <comment>start option</comment>
         <translation>Version ausgeben</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="23"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="23"/>
         <source>activated system time (same as &quot;p0&quot;)</source>
         <comment>start option</comment>
         <translation>Systemzeit aktivieren (wie &quot;p0&quot;)</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="24"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="24"/>
         <source>activated playlist</source>
         <comment>start option</comment>
         <translation>Playlist einschalten</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="25"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="25"/>
         <source>deactivated playlist</source>
         <comment>start option</comment>
         <translation>Playlist ausschalten</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="26"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="26"/>
         <source>disabled auto check for update</source>
         <comment>start option</comment>
         <translation>keine automatische Suche nach Updates</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="27"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="27"/>
         <source>activated 24 fps</source>
         <comment>start option</comment>
         <translation>24 fps aktivieren</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="28"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="28"/>
         <source>activated 25 fps</source>
         <comment>start option</comment>
         <translation>25 fps aktivieren</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="29"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="29"/>
         <source>activated 30 drop</source>
         <comment>start option</comment>
         <translation>30 Drop aktivieren</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="30"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="30"/>
         <source>activated 30 fps</source>
         <comment>start option</comment>
         <translation>30 fps aktivieren</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="32"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="32"/>
         <source>activated place X (sample &quot;p4&quot;)
 (&quot;p0&quot; same parameter as &quot;systemtime&quot;)</source>
         <comment>start option; keep the line feed, the second line is indented for you</comment>
@@ -130,78 +131,90 @@
 (&quot;p0&quot; wirkt wie &quot;systemtime&quot;)</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="34"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="34"/>
         <source>count of places is X (sample &quot;c10&quot;)</source>
         <comment>start option</comment>
         <translation>Anzahl der Plätze: X (Beispiel &quot;c10&quot;)</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="35"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="35"/>
         <source>count of places per line is X (sample &quot;l10&quot;)</source>
         <comment>start option</comment>
         <translation>Plätze pro Zeile: X (Beispiel &quot;l10&quot;)</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="36"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="36"/>
         <source>more information at runtime</source>
         <comment>start option</comment>
         <translation>mehr Ausgaben zur Laufzeit</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="37"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="37"/>
         <source>activate trigger artnet (overwrite settings)</source>
         <comment>start option</comment>
         <translation>Art-Net-Senden einschalten (übergeht die Einstellungen)</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="38"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="38"/>
         <source>deactivate trigger artnet (overwrite settings)</source>
         <comment>start option</comment>
         <translation>Art-Net-Senden ausschalten (übergeht die Einstellungen)</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="54"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="39"/>
+        <source>run without a window (no display needed)</source>
+        <comment>start option</comment>
+        <translation>ohne Fenster ausführen (keine Anzeige nötig)</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLineHelp.h" line="40"/>
+        <source>store the configuration file FILE at start, as Import does</source>
+        <comment>start option</comment>
+        <translation>die Konfigurationsdatei FILE beim Start speichern, wie beim Import</translation>
+    </message>
+    <message>
+        <location filename="../../app/KelvaneLayout.cpp" line="55"/>
         <source>ArtnetKelvane</source>
         <translation>ArtnetKelvane</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="73"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="74"/>
         <source>Ctrl+R - resets the Start Code</source>
         <translation>Strg+R - setzt den Startcode zurück</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="78"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="79"/>
         <source>Ctrl+F - freezes the System Time or Start Code</source>
         <translation>Strg+F - friert Systemzeit oder Startcode ein</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="85"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="86"/>
         <source>Space Key - starts/pauses the Start Code</source>
         <translation>Leertaste - startet/pausiert den Startcode</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="91"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="92"/>
         <source>Ctrl+0 - initializes Systemtime</source>
         <translation>Strg+0 - schaltet auf Systemzeit</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="111"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="112"/>
         <source>Ctrl+E - opens the settings window</source>
         <translation>Strg+E - öffnet die Einstellungen</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="139"/>
-        <location filename="../../app/KelvaneLayout.cpp" line="143"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="140"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="144"/>
         <source>--:--:--:--</source>
         <translation>--:--:--:--</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="166"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="167"/>
         <source>%1 %2</source>
         <translation>%1 %2</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="176"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="177"/>
         <source>Visit the homepage to access software updates and the help.</source>
         <translation>Updates und Hilfe gibt es auf der Website.</translation>
     </message>
@@ -376,6 +389,38 @@
         <location filename="../../update/UpdateCheckController.cpp" line="87"/>
         <source>&lt;center&gt;A new version %1 is available!&lt;/b&gt;&lt;br&gt;Download the update here :&lt;br&gt;%2&lt;/center&gt;</source>
         <translation>&lt;center&gt;Eine neue Version %1 ist verfügbar!&lt;/b&gt;&lt;br&gt;Das Update gibt es hier:&lt;br&gt;%2&lt;/center&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="22"/>
+        <source>Kelvane cannot start: %1</source>
+        <translation>Kelvane kann nicht starten: %1</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="64"/>
+        <source>no network interface to send time code on</source>
+        <translation>keine Netzwerkschnittstelle, um Timecode zu senden</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="130"/>
+        <source>OSC remote control: %1</source>
+        <translation>OSC-Fernsteuerung: %1</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/StartupImport.cpp" line="14"/>
+        <source>The start option &quot;import&quot; needs a file name.</source>
+        <translation>Die Startoption &quot;import&quot; benötigt einen Dateinamen.</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/StartupImport.cpp" line="17"/>
+        <source>The file %1 could not be read!
+%2.</source>
+        <translation>Die Datei %1 konnte nicht gelesen werden!
+%2.</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/StartupImport.cpp" line="20"/>
+        <source>Could not load file %1! It is not a valid Kelvane XML file (*.kvxml).</source>
+        <translation>Die Datei %1 konnte nicht geladen werden! Sie ist keine gültige Kelvane-XML-Datei (*.kvxml).</translation>
     </message>
 </context>
 <context>
@@ -822,7 +867,7 @@ Kanal 10 = Systemzeit Platz 0,
         <translation>lo</translation>
     </message>
     <message>
-        <location filename="../../artnet/ArtnetNode.cpp" line="151"/>
+        <location filename="../../artnet/ArtnetNode.cpp" line="156"/>
         <source>all</source>
         <translation>alle</translation>
     </message>

@@ -34,6 +34,8 @@ inline QByteArray help()
                              "verbose       - more information at runtime\n"
                              "artnet        - activate trigger artnet (overwrite settings)\n"
                              "noartnet      - deactivate trigger artnet (overwrite settings)\n"
+                             "headless      - run without a window (no display needed)\n"
+                             "import FILE   - store the configuration file FILE at start, as Import does\n"
                              "\n");
 }
 

@@ -31,6 +31,10 @@ QString summary(const CommandLineStruct &record)
     field(record.bHasPlacesPerLine, "perline", record.iArgPlacesPerLine);
     field(record.bHasPlace, "place", record.iPlace);
     field(record.bHasArtnet, "artnet", record.bArtnetOn);
+    if (record.bHeadless)
+        parts << QStringLiteral("headless");
+    if (record.bHasImport)
+        parts << QStringLiteral("import=\"%1\"").arg(record.sImportFile);
     return parts.join(QLatin1Char(' '));
 }
 
@@ -105,6 +109,15 @@ private slots:
         addForms({"verbose", "/verbose", "-verbose", "--verbose"}, "verbose=1");
         addForms({"noupdatecheck", "--noupdatecheck", "/noupdatecheck"}, "noupdatecheck");
         addForms({"-noupdatecheck", "-version", "/help", "-help", "/?", ""}, "", true);
+
+        addForms({"headless", "--headless", "-headless", "/headless"}, "headless");
+        addForms({"Headless"}, "", true);
+        // The file name is taken whatever it looks like, so "p4" is no place.
+        QTest::newRow("import FILE") << QStringList{"import", "/tmp/show.kvxml", "p2"}
+                                     << "place=1 import=\"/tmp/show.kvxml\"" << QStringList{};
+        QTest::newRow("--import p4") << QStringList{"--import", "p4"} << "import=\"p4\"" << QStringList{};
+        QTest::newRow("import last, no file") << QStringList{"p2", "import"} << "place=1 import=\"\""
+                                              << QStringList{};
 
         QTest::newRow("everything")
             << QStringList{"c12", "l4", "25fps", "p2", "noartnet", "verbose", "xyz", "noupdatecheck", "playlist"}

@@ -7,6 +7,7 @@
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
 #include "config/SettingsStore.h"
+#include "osc/OscListener.h"
 #include "playlist/PlaylistPersistence.h"
 #include "timecode/TimeCode.h"
 #include "ManualClock.h"
@@ -106,6 +107,30 @@ class TestGeneratorCore : public QObject
         core = std::make_unique<GeneratorCore>(options);
         core->start();
         return *core;
+    }
+
+    // As the listener emits a command of an allowed sender: no socket needed.
+    void oscCommand(OscAction action, int iValue = -1, TimeCode stTimeCode = {})
+    {
+        OscCommand stCommand;
+        stCommand.action = action;
+        stCommand.iPlace = iValue;
+        stCommand.iFrameFormat = iValue;
+        stCommand.stTimeCode = stTimeCode;
+        OscListener *listener = core->oscListener();
+        QVERIFY(listener);
+        QMetaObject::invokeMethod(listener, [listener, stCommand] { emit listener->signalCommand(stCommand); });
+    }
+
+    // A place selection from one of the three remote sources.
+    void selectFrom(const QString &sSource, int iPlace)
+    {
+        if (sSource == "osc")
+            oscCommand(OscAction::SelectPlace, iPlace);
+        else if (sSource == "dmx")
+            core->performDmxCommand({DmxRemoteControl::Action::SelectPlace, iPlace});
+        else
+            core->activatePlaylistItem(iPlace + 1);
     }
 
     // The first place the calculator confirms from now on.
@@ -319,6 +344,75 @@ private slots:
         clock->wakeDue();
         QTRY_VERIFY(wire->timeCodes().contains("12:00:02:00/0"));
         QVERIFY(!wire->timeCodes().contains("12:00:01:00/0"));
+    }
+
+    void oscCommandsReachTheCore()
+    {
+        startCore();
+        oscCommand(OscAction::Play);
+        QTRY_VERIFY(!core->isPaused());
+        oscCommand(OscAction::Play); // already playing: stays so
+        oscCommand(OscAction::Pause);
+        QTRY_VERIFY(core->isPaused());
+        oscCommand(OscAction::Freeze);
+        QTRY_VERIFY(core->isFrozen());
+        oscCommand(OscAction::Freeze);
+        QTRY_VERIFY(!core->isFrozen());
+        oscCommand(OscAction::FrameFormat, Fps25);
+        QTRY_COMPARE(core->frameFormat(), int(Fps25));
+        oscCommand(OscAction::SelectPlace, 4);
+        QTRY_COMPARE(core->selectedPlace(), 4);
+        oscCommand(OscAction::SelectPlace, PlaceCode::SystemTime);
+        QTRY_COMPARE(core->selectedPlace(), int(PlaceCode::SystemTime));
+    }
+
+    // Frames at the running rate; the place and system time are left.
+    void oscGotoStartsFromTheCode()
+    {
+        startCore();
+        core->setFrameFormat(Fps25);
+        core->selectPlace(PlaceCode::SystemTime);
+        QTRY_COMPARE(core->selectedPlace(), int(PlaceCode::SystemTime));
+        TimeCode stCode;
+        stCode.Hour = 1;
+        stCode.Minute = 2;
+        stCode.Seconds = 3;
+        stCode.Frame = 24;
+        oscCommand(OscAction::Goto, -1, stCode);
+        QTRY_COMPARE(core->selectedPlace(), int(PlaceCode::None));
+        clock->advance(1000);
+        clock->wakeDue();
+        QTRY_VERIFY(wire->timeCodes().contains("01:02:04:24/1"));
+    }
+
+    void lastRemoteCommandWins_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("osc, then dmx") << "osc" << "dmx";
+        QTest::newRow("dmx, then osc") << "dmx" << "osc";
+        QTest::newRow("playlist, then osc") << "playlist" << "osc";
+        QTest::newRow("osc, then playlist") << "osc" << "playlist";
+    }
+    void lastRemoteCommandWins()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        startCore();
+        QSignalSpy confirmed(core.get(), &GeneratorCore::signalChangedFile);
+        selectFrom(first, 2);
+        QCOMPARE(nextConfirmedPlace(confirmed), 2);
+        selectFrom(second, 6);
+        QCOMPARE(nextConfirmedPlace(confirmed), 6);
+
+        // Play and pause alike: an OSC pause after a DMX play/pause holds.
+        core->performDmxCommand({DmxRemoteControl::Action::PlayPause, -1});
+        oscCommand(OscAction::Pause);
+        QTRY_VERIFY(core->isPaused());
+        oscCommand(OscAction::Play);
+        QTRY_VERIFY(!core->isPaused());
+        core->performDmxCommand({DmxRemoteControl::Action::PlayPause, -1});
+        QTRY_VERIFY(core->isPaused());
     }
 };
 

@@ -1,6 +1,9 @@
 // The real program in the private network namespace, watched from a second
 // socket on the test network kvtest0 (192.168.1.10/24).
+#include "config/PlacesLayout.h"
+#include "config/SettingStruct.h"
 #include "config/SettingsStore.h"
+#include "config/file/ConfigFile.h"
 #include "StoreFixture.h"
 
 #include <QElapsedTimer>
@@ -55,6 +58,18 @@ QByteArray artDmx(int iUniverse, std::initializer_list<std::pair<int, uchar>> ch
     return packet + data;
 }
 
+// An OSC message with one string argument, padded to four bytes each.
+QByteArray oscMessage(const QByteArray &sAddress, const QByteArray &sArgument)
+{
+    auto padded = [](QByteArray bytes) {
+        bytes += '\0';
+        while (bytes.size() % 4)
+            bytes += '\0';
+        return bytes;
+    };
+    return padded(sAddress) + padded(",s") + padded(sArgument);
+}
+
 QByteArray artPoll()
 {
     QByteArray packet("Art-Net\0", 8);
@@ -86,12 +101,25 @@ class TestProgram : public QObject
             settings.setValue(it.key(), it.value());
     }
 
+    // Without a display: no platform plugin named, no X server to find.
+    static bool withoutDisplay(const QStringList &arguments)
+    {
+        return arguments.contains(QStringLiteral("headless")) || arguments.contains(QStringLiteral("version"))
+               || arguments.contains(QStringLiteral("help"));
+    }
+
     void start(const QStringList &arguments)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), store->path());
         environment.insert(QStringLiteral("HOME"), store->path());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (withoutDisplay(arguments)) {
+            environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+            environment.remove(QStringLiteral("DISPLAY"));
+            environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        } else {
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        }
         program = std::make_unique<QProcess>();
         program->setProcessEnvironment(environment);
         program->setProgram(QStringLiteral(KELVANE_EXECUTABLE));
@@ -157,6 +185,46 @@ class TestProgram : public QObject
             sender->writeDatagram(artDmx(iUniverse, channels), TestBroadcast, ArtnetPort);
             wait(40);
         }
+    }
+
+    // Runs to its end on its own; false when it did not end in time.
+    bool finishes()
+    {
+        return program->waitForFinished(StartTimeoutMs) && program->exitStatus() == QProcess::NormalExit;
+    }
+
+    // Every key of the store, to see that nothing changed.
+    static QVariantMap storeContents()
+    {
+        SettingsStore settings;
+        QVariantMap values;
+        for (const QString &key : settings.allKeys())
+            values.insert(key, settings.value(key));
+        return values;
+    }
+
+    QString writeFile(const QString &sName, const QByteArray &bytes)
+    {
+        const QString sPath = store->path() + QLatin1Char('/') + sName;
+        QFile file(sPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return {};
+        return sPath;
+    }
+
+    // A configuration file whose place 2 starts at 07:08:09.
+    QString writeGoodConfigFile()
+    {
+        PlacesLayout::apply(PlacesLayout::DefaultPlaces, PlacesLayout::DefaultPerLine);
+        SettingStruct *record = CreateSettingStruct();
+        SetDefaultSettingStruct(record);
+        record->stItems[1].StartHour = 7;
+        record->stItems[1].StartMinute = 8;
+        record->stItems[1].StartSeconds = 9;
+        const QString sPath = store->path() + QStringLiteral("/good.kvxml");
+        const QByteArray bytes = ConfigFileBytes(CreateConfigDocument(sPath, *record, nullptr));
+        DeleteSettingStruct(record);
+        return writeFile(QStringLiteral("good.kvxml"), bytes);
     }
 
     void stop(int signal = SIGTERM)
@@ -323,6 +391,148 @@ private slots:
         SettingsStore().remove("FrameFormat");
         stop(signal);
         QCOMPARE(SettingsStore().value("FrameFormat").toInt(), 2);
+    }
+
+    void versionAndHelpNeedNoDisplay_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("version") << "version" << "ArtnetKelvane";
+        QTest::newRow("help") << "help" << "headless      - ";
+    }
+    void versionAndHelpNeedNoDisplay()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, expected);
+        start({option});
+        QVERIFY2(finishes(), "did not end");
+        QCOMPARE(program->exitCode(), 0);
+        const QByteArray output = program->readAllStandardOutput();
+        QVERIFY2(output.contains(expected.toLatin1()), output.constData());
+    }
+
+    void headlessSendsAnswersAndObeysRemoteControl()
+    {
+        setSettings({{"dmx_in_enabled", 1}, {"dmx_in_universe", 1}, {"FrameFormat", 1}});
+        start({"headless", "systemtime"});
+        QVERIFY2(waitForTimeCodes(), qPrintable("no ArtTimeCode: " + program->readAllStandardError()));
+        QCOMPARE(timeCodes.first().type(), 1);
+        const QByteArray reply = pollReply();
+        QCOMPARE(reply.size(), 240);
+        QCOMPARE(int(quint8(reply[173])), 1);
+
+        sendDmx(0, {{8, 255}}, 3000);
+        timeCodes.clear();
+        sendDmx(0, {{8, 255}}, 1500);
+        QVERIFY2(timeCodes.isEmpty(), "still sending after the remote control paused it");
+        // Channel 1 high: 30 fps, stored at the end as Quit stores it.
+        sendDmx(0, {{1, 255}}, 1500);
+
+        SettingsStore().remove("FrameFormat");
+        stop(SIGINT);
+        QCOMPARE(SettingsStore().value("FrameFormat").toInt(), 0);
+        const QByteArray output = program->readAllStandardOutput();
+        QVERIFY2(output.contains("system time started\n"), output.constData());
+        QVERIFY2(output.contains("paused\n"), output.constData());
+        QVERIFY2(output.contains("frame rate 24 fps\n"), output.constData());
+    }
+
+    void headlessEndsWithAPlaceThatExitsAtItsEnd()
+    {
+        // Place 1: keys count from 0.
+        setSettings({{"end_seconds_0", 1}, {"end_hour_0", 0}, {"end_minute_0", 0}, {"exits_at_end_0", 1}});
+        start({"headless", "p1"});
+        QVERIFY2(finishes(), "did not end at the end code");
+        QCOMPARE(program->exitCode(), 0);
+        const QByteArray output = program->readAllStandardOutput();
+        QVERIFY2(output.contains("place 1 started\n"), output.constData());
+        QVERIFY2(output.contains("place 1 reached its end code\n"), output.constData());
+    }
+
+    void badImportEndsTheStartAndChangesNothing_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("contents"); // empty: no file at all
+        QTest::addColumn<QString>("message");
+        QTest::newRow("headless, not XML") << QStringList{"headless"} << QByteArray("<x") << "not a valid Kelvane XML file";
+        QTest::newRow("window, wrong root") << QStringList{} << QByteArray("<x/>") << "not a valid Kelvane XML file";
+        QTest::newRow("headless, missing file") << QStringList{"headless"} << QByteArray() << "could not be read";
+    }
+    void badImportEndsTheStartAndChangesNothing()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, message);
+        setSettings({{"start_hour_2", 5}, {"FrameFormat", 3}});
+        const QVariantMap before = storeContents();
+        const QString sPath = contents.isEmpty() ? store->path() + QStringLiteral("/none.kvxml")
+                                                 : writeFile(QStringLiteral("bad.kvxml"), contents);
+        start(arguments + QStringList{"import", sPath});
+        QVERIFY2(finishes(), "did not end");
+        QVERIFY(program->exitCode() != 0);
+        const QByteArray errors = program->readAllStandardError();
+        QVERIFY2(errors.contains(message.toLatin1()) && errors.contains(sPath.toLocal8Bit()), errors.constData());
+        QCOMPARE(storeContents(), before);
+    }
+
+    void importAppliesTheFileAtStart_data()
+    {
+        QTest::addColumn<bool>("headless");
+        QTest::newRow("headless") << true;
+        QTest::newRow("window") << false;
+    }
+    void importAppliesTheFileAtStart()
+    {
+        QFETCH(bool, headless);
+        const QString sPath = writeGoodConfigFile();
+        QVERIFY(!sPath.isEmpty());
+        QStringList arguments{"import", sPath, "p2"};
+        if (headless)
+            arguments << "headless";
+        start(arguments);
+        QVERIFY2(waitForTimeCodes(), qPrintable("no ArtTimeCode: " + program->readAllStandardError()));
+        QCOMPARE(timeCodes.first().hours(), 7);
+        QCOMPARE(timeCodes.first().minutes(), 8);
+        stop();
+        QCOMPARE(SettingsStore().value("start_hour_1").toInt(), 7); // place 2
+    }
+
+    // The listener is off by default; switched on, it drives the headless
+    // program from loopback, which is allowed when no sender is listed.
+    void headlessObeysOsc()
+    {
+        setSettings({{"osc_enabled", 1}, {"osc_port", 9123}});
+        start({"headless", "systemtime", "25fps"});
+        QVERIFY2(waitForTimeCodes(), qPrintable("no ArtTimeCode: " + program->readAllStandardError()));
+        QUdpSocket osc;
+        QElapsedTimer timer;
+        timer.start();
+        bool bMoved = false;
+        while (!bMoved && timer.elapsed() < StartTimeoutMs) {
+            timeCodes.clear();
+            osc.writeDatagram(oscMessage("/kelvane/goto", "01:02:03:04"), QHostAddress::LocalHost, 9123);
+            wait(300);
+            for (const TimeCodePacket &packet : std::as_const(timeCodes))
+                bMoved = bMoved || (packet.hours() == 1 && packet.minutes() == 2);
+        }
+        QVERIFY2(bMoved, "the time code did not go to 01:02:03:04");
+        stop();
+        const QByteArray output = program->readAllStandardOutput();
+        QVERIFY2(output.contains("time code started from a given code\n"), output.constData());
+    }
+
+    void headlessCannotStartWhenItsOscPortIsTaken()
+    {
+        QUdpSocket holder;
+        QVERIFY(holder.bind(QHostAddress::AnyIPv4, 9124));
+        setSettings({{"osc_enabled", 1}, {"osc_port", 9124}});
+        const QVariantMap before = storeContents();
+        start({"headless"});
+        QVERIFY2(finishes(), "did not end");
+        QVERIFY(program->exitCode() != 0);
+        const QByteArray errors = program->readAllStandardError();
+        QVERIFY2(errors.contains("Kelvane cannot start: OSC"), errors.constData());
+        QCOMPARE(storeContents(), before);
     }
 };
 

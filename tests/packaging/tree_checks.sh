@@ -58,9 +58,14 @@ check_tree() {
     warnings="$(gzip -dc "$man" | groff -man -Tutf8 -ww -z 2>&1)" || fail "groff cannot render $man"
     [ -z "$warnings" ] || fail "groff warns about $man: $warnings"
     local option
-    for option in '^\.B 24fps$' '^\.BI p X$' '^\.B noartnet$' '^\.SH FILES$'; do
+    for option in '^\.B 24fps$' '^\.BI p X$' '^\.B noartnet$' '^\.B headless$' '^\.BI "import " FILE$' '^\.SH FILES$'; do
         gzip -dc "$man" | grep -q "$option" || fail "manual page lacks $option"
     done
+
+    local unit="$root/lib/systemd/user/kelvane.service"
+    [ -f "$unit" ] || fail "user service $unit missing"
+    grep -qE "^ExecStart=/.*/kelvane headless$" "$unit" || fail "$unit does not start kelvane headless"
+    grep -qx "WantedBy=default.target" "$unit" || fail "$unit cannot be enabled for the user"
 
     local copyright="$root/share/doc/kelvane/copyright"
     [ -f "$copyright" ] || fail "copyright file $copyright missing"

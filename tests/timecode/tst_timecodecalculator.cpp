@@ -56,6 +56,7 @@ struct Rig
         changedFile = std::make_unique<QSignalSpy>(calc.get(), &TimecodeCalculator::signalChangedFile);
         reset = std::make_unique<QSignalSpy>(calc.get(), &TimecodeCalculator::signalChangedTimeReset);
         closed = std::make_unique<QSignalSpy>(calc.get(), &TimecodeCalculator::signalClose);
+        endCode = std::make_unique<QSignalSpy>(calc.get(), &TimecodeCalculator::signalEndCodeReached);
     }
 
     void tick() { calc->slotSendTimecodeTimeOut(); }
@@ -81,7 +82,7 @@ struct Rig
     std::vector<TimeCode> sent;
     std::vector<int> sentAtLocalMs;
     int dmxChecks = 0;
-    std::unique_ptr<QSignalSpy> playPause, freeze, changedFile, reset, closed;
+    std::unique_ptr<QSignalSpy> playPause, freeze, changedFile, reset, closed, endCode;
 };
 
 // Frames since midnight, to see skipped and repeated values.
@@ -342,6 +343,8 @@ private slots:
         QCOMPARE(rig.playPause->count(), 1);
         QCOMPARE(rig.playPause->at(0), args(true, false));
         QCOMPARE(rig.closed->count(), exits ? 1 : 0);
+        QCOMPARE(rig.endCode->count(), 1);
+        QCOMPARE(rig.endCode->at(0).at(0).toInt(), 4);
         QCOMPARE(rig.calc->fileNumber(), -1);
         QVERIFY(rig.sent.empty());
         QCOMPARE(rig.dmxChecks, 1);
@@ -371,6 +374,53 @@ private slots:
         QVERIFY(!rig.calc->isPaused());
         QCOMPARE(rig.last(), QStringLiteral("00:00:01:00/1"));
         QCOMPARE(rig.playPause->count(), 2);
+    }
+
+    void gotoTimeCode_data()
+    {
+        QTest::addColumn<QString>("from"); // "system", "place" (ends at 10:00:02), "paused"
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("frame");
+        QTest::addColumn<QString>("after1s"); // empty: the goto was ignored
+        QTest::newRow("system time, 25 fps") << "system" << int(Fps25) << 24 << "10:00:01:24/1";
+        QTest::newRow("place: its end code no longer applies") << "place" << int(Fps24) << 0 << "10:00:01:00/0";
+        QTest::newRow("paused: plays") << "paused" << int(Fps30) << 29 << "10:00:01:29/3";
+        QTest::newRow("frame 29 does not exist at 25 fps") << "system" << int(Fps25) << 29 << "";
+    }
+
+    void gotoTimeCode()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, type);
+        QFETCH(int, frame);
+        QFETCH(QString, after1s);
+        Rig rig(QTime(18, 0));
+        rig.calc->slotChangedFrames(TimeCodeFormat(type));
+        if (from == "system")
+            rig.calc->slotChangedFile(nullptr, TimecodeCalculator::SystemTimePlace);
+        else if (from == "place")
+            rig.calc->slotChangedFile(place(QTime(9, 59, 59), QTime(10, 0, 2)), 3);
+        else
+            rig.calc->setPause(true);
+        rig.run(500);
+        rig.changedFile->clear();
+
+        rig.calc->slotGotoTimeCode(10, 0, 0, quint8(frame));
+        if (after1s.isEmpty()) {
+            QCOMPARE(rig.changedFile->count(), 0);
+            QCOMPARE(rig.calc->isSystemTime(), from == "system");
+            return;
+        }
+        QCOMPARE(rig.changedFile->count(), 1);
+        QCOMPARE(rig.changedFile->at(0).at(0).toInt(), int(PlaceCode::None));
+        QVERIFY(!rig.calc->isSystemTime());
+        QVERIFY(!rig.calc->isPaused());
+        QCOMPARE(rig.calc->fileNumber(), -1);
+        rig.run(1000);
+        QCOMPARE(rig.last(), after1s);
+        rig.run(3000);
+        QVERIFY(!rig.calc->isPaused());
+        QCOMPARE(rig.endCode->count(), 0);
     }
 
     void startFromTimeWrapsWithinTheDay_data()

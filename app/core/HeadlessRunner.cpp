@@ -1,0 +1,141 @@
+#include "app/core/HeadlessRunner.h"
+
+#include "app/core/CommandLine.h"
+#include "app/core/GeneratorCore.h"
+#include "app/core/QuitOnSignal.h"
+#include "config/PlaceCode.h"
+#include "config/SettingStruct.h"
+#include "config/SettingsStore.h"
+#include "config/StandardOutput.h"
+#include "timecode/TimeCode.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+constexpr int ExitCannotStart = 1;
+
+void reportCannotStart(const QString &sReason)
+{
+    const QString sLine = QCoreApplication::translate("Kelvane", "Kelvane cannot start: %1").arg(sReason);
+    std::fputs(qPrintable(sLine + QLatin1Char('\n')), stderr);
+    std::fflush(stderr);
+}
+
+const char *frameFormatText(int iFrameFormat)
+{
+    switch (iFrameFormat) {
+    case Fps24: return "24 fps";
+    case Fps25: return "25 fps";
+    case Fps30Drop: return "30 drop";
+    case Fps30: return "30 fps";
+    }
+    return "?";
+}
+
+void connectLog(GeneratorCore &core)
+{
+    using namespace HeadlessLog;
+    QObject::connect(&core, &GeneratorCore::signalChangedFile, &core,
+                     [](int iFileNumber) { writeVerboseLine(placeStarted(iFileNumber)); });
+    QObject::connect(&core, &GeneratorCore::signalChangedPlayPause, &core,
+                     [](bool bPause, bool) { writeVerboseLine(playPause(bPause)); });
+    QObject::connect(&core, &GeneratorCore::signalChangedFreeze, &core,
+                     [](bool, bool bFreeze) { writeVerboseLine(freeze(bFreeze)); });
+    QObject::connect(&core, &GeneratorCore::signalEndCodeReached, &core,
+                     [](int iFileNumber) { writeVerboseLine(endCodeReached(iFileNumber)); });
+    QObject::connect(&core, &GeneratorCore::signalChangedTimeReset, &core, [] { writeVerboseLine(timeReset()); });
+    QObject::connect(&core, &GeneratorCore::signalChangedFrameFormat, &core,
+                     [](int iFrameFormat) { writeVerboseLine(frameFormat(iFrameFormat)); });
+}
+} // namespace
+
+QString HeadlessStartProblem(const QList<ArtnetInterfaceItem> &interfaces, bool bArtnetOn)
+{
+    if (!bArtnetOn)
+        return {};
+    const bool bUsable = std::any_of(interfaces.begin(), interfaces.end(), [](const ArtnetInterfaceItem &item) {
+        return !item.entry.ip().isLoopback();
+    });
+    if (bUsable)
+        return {};
+    return QCoreApplication::translate("Kelvane", "no network interface to send time code on");
+}
+
+namespace HeadlessLog {
+// Plain English, one line each, for logs and scripts alike.
+QString placeStarted(int iFileNumber)
+{
+    if (iFileNumber == PlaceCode::SystemTime)
+        return QStringLiteral("system time started");
+    if (iFileNumber == PlaceCode::None)
+        return QStringLiteral("time code started from a given code");
+    return QStringLiteral("place %1 started").arg(iFileNumber + 1);
+}
+
+QString playPause(bool bPause)
+{
+    return bPause ? QStringLiteral("paused") : QStringLiteral("playing");
+}
+
+QString freeze(bool bFreeze)
+{
+    return bFreeze ? QStringLiteral("frozen") : QStringLiteral("freeze released");
+}
+
+QString endCodeReached(int iFileNumber)
+{
+    return QStringLiteral("place %1 reached its end code").arg(iFileNumber + 1);
+}
+
+QString timeReset()
+{
+    return QStringLiteral("time reset");
+}
+
+QString frameFormat(int iFrameFormat)
+{
+    return QStringLiteral("frame rate %1").arg(QLatin1String(frameFormatText(iFrameFormat)));
+}
+
+QString closing()
+{
+    return QStringLiteral("ending: exit requested by a place or the playlist");
+}
+} // namespace HeadlessLog
+
+int RunHeadless(const CommandLineStruct &stCommandLine)
+{
+    GeneratorCore core(GeneratorCoreOptions::fromCommandLine(stCommandLine));
+    const bool bArtnetOn =
+        stCommandLine.bHasArtnet ? stCommandLine.bArtnetOn : core.settingStruct()->bArtnetProtocolOn != 0;
+    const QString sProblem = HeadlessStartProblem(discoverInterfaces(systemInterfaceSources()), bArtnetOn);
+    if (!sProblem.isEmpty()) {
+        reportCannotStart(sProblem);
+        return ExitCannotStart;
+    }
+
+    installQuitOnSignal();
+    QObject::connect(&core, &GeneratorCore::signalClose, &core, [] {
+        writeVerboseLine(HeadlessLog::closing());
+        QCoreApplication::quit();
+    });
+    core.start();
+    // After the start, which pauses the calculator before its thread runs.
+    connectLog(core);
+    if (!core.oscError().isEmpty()) {
+        core.stop();
+        reportCannotStart(QCoreApplication::translate("Kelvane", "OSC remote control: %1").arg(core.oscError()));
+        return ExitCannotStart;
+    }
+    // Queued behind the calculator's start-up reset, as in the window.
+    core.applyStartOptions(stCommandLine);
+    writeVerboseLine(QStringLiteral("running without a window"));
+
+    const int result = QCoreApplication::exec();
+    core.stop();
+    SettingsStore().setValue(QStringLiteral("FrameFormat"), core.frameFormat());
+    return result;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "artnet/ArtnetInterfaces.h"
+
+#include <QList>
+#include <QString>
+
+struct CommandLineStruct;
+
+// Why a generator without a window should not start: time code on, but no
+// interface apart from loopback to send it on. Empty when it may start.
+QString HeadlessStartProblem(const QList<ArtnetInterfaceItem> &interfaces, bool bArtnetOn);
+
+// The standard-output line for a change of the generator's state.
+namespace HeadlessLog {
+QString placeStarted(int iFileNumber); // a place, system time, or a goto (PlaceCode::None)
+QString playPause(bool bPause);
+QString freeze(bool bFreeze);
+QString endCodeReached(int iFileNumber);
+QString timeReset();
+QString frameFormat(int iFrameFormat);
+QString closing();
+}
+
+// Runs the generator without a window, from the stored configuration and
+// the start options, until SIGINT or SIGTERM, or until a place or the
+// playlist ends the program; then stores "FrameFormat" as Quit does and
+// asks the workers to stop (the caller waits for their threads). The place
+// layout must be settled and a QCoreApplication must exist. Returns the
+// exit code; a start that fails is reported on standard error.
+int RunHeadless(const CommandLineStruct &stCommandLine);
