@@ -171,6 +171,7 @@ void Kelvane::slotSettingsChangedToDefaultExtern()
     RemoveAllSettings();
     setDefaultsRoutine();
     slotSettingsChanged();
+    stAboutWindow.discard();
 }
 
 void Kelvane::showFrameFormat(int iFormat)
