@@ -140,4 +140,6 @@ private:
     PushButtonId *pButtonSystemTime = nullptr;
     QPushButton *pButtonEdit = nullptr;
     Settings *pSettings = nullptr;
+    // When Space was last let go, to tell a held key's repeats.
+    ulong iSpaceReleasedAt = 0;
 };

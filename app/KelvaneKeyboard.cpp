@@ -29,7 +29,15 @@ bool Kelvane::eventFilter(QObject *watched, QEvent *event)
         event->accept();
         return true;
     }
-    if (type == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    if (type == QEvent::KeyRelease) {
+        iSpaceReleasedAt = key->timestamp();
+        return true;
+    }
+    // A held key repeats as release and press with one time stamp; the
+    // platform does not always mark them as repeats.
+    const bool bRepeat = key->isAutoRepeat() || (key->timestamp() != 0 && key->timestamp() == iSpaceReleasedAt);
+    if (!bRepeat)
         pCore->togglePlayPause();
     return true;
 }

@@ -90,14 +90,6 @@ class TestKeyboardX11 : public QObject
 
     void key(const QString &sKeys) { xdotool({QStringLiteral("key"), sKeys}); }
 
-    static QString findProgramOrFail(const char *name, const char *package)
-    {
-        const QString path = QStandardPaths::findExecutable(QLatin1String(name));
-        if (path.isEmpty())
-            qWarning("%s is missing: install the Debian package %s (scripts/deps.sh)", name, package);
-        return path;
-    }
-
     // Where the play/pause button sits: the same window built here on the
     // offscreen platform at the X window's size, measured from its bottom
     // edge (the time code display above takes what room is left).
@@ -131,9 +123,9 @@ private slots:
     {
         if (qgetenv("KELVANE_IN_NETNS") != "1")
             QFAIL("starts the program, which opens sockets: run inside scripts/netns.sh");
-        const QString xvfb = findProgramOrFail("Xvfb", "xvfb");
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         QVERIFY2(!xvfb.isEmpty(), "Xvfb is missing: install the Debian package xvfb (scripts/deps.sh)");
-        QVERIFY2(!findProgramOrFail("xdotool", "xdotool").isEmpty(),
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
                  "xdotool is missing: install the Debian package xdotool (scripts/deps.sh)");
 
         // The server picks a free display and tells it on its standard output.
