@@ -58,7 +58,7 @@ Kelvane::Kelvane(std::optional<NetworkSeam> network, QWidget *parent)
     // Queued behind the calculator's start-up reset, so a place given here
     // is in force after start.
     pCore->applyStartOptions(stCommandLine);
-    // Before any widget sees a key.
+    // Space reaches this window before the focused widget takes it.
     qApp->installEventFilter(this);
     // In its own low-priority thread; the first request waits a while.
     pUpdateCheck->checkAtStart(stCommandLine.bNoUpdateCheck || bStandInNetwork);
