@@ -7,6 +7,7 @@
 #include "update/AboutInfo.h"
 #include "update/UpdateCheckController.h"
 #include "update/UpdateSchedule.h"
+#include "MessageBoxWatcher.h"
 #include "StoreFixture.h"
 #include "TestNetwork.h"
 #include "LocalHttpServer.h"
@@ -22,35 +23,6 @@
 #include <memory>
 
 namespace {
-// Answers the message boxes that come up while a test waits (Yes where
-// asked), and keeps what they showed.
-class MessageBoxWatcher : public QObject
-{
-public:
-    MessageBoxWatcher()
-    {
-        connect(&timer, &QTimer::timeout, this, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            titles << box->windowTitle();
-            texts << box->text();
-            parents << box->parentWidget();
-            if (QAbstractButton *yes = box->button(QMessageBox::Yes))
-                yes->click();
-            else
-                box->accept();
-        });
-        timer.start(20);
-    }
-    QStringList titles;
-    QStringList texts;
-    QList<QWidget *> parents;
-
-private:
-    QTimer timer;
-};
-
 QList<AboutInfo *> visibleAboutWindows()
 {
     QList<AboutInfo *> found;
