@@ -5,7 +5,11 @@
 #include "config/PlacesLayout.h"
 #include "config/SettingsKeys.h"
 #include "config/SettingsStore.h"
+#include "update/HelpMessage.h"
+#include "update/UpdateCheckController.h"
+#include "update/UpdateLinks.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFont>
@@ -27,18 +31,21 @@ Kelvane::Kelvane(std::optional<NetworkSeam> network, QWidget *parent)
     handleCommandLine(&stCommandLine);
     bVerbose = stCommandLine.bHasVerbose && stCommandLine.bVerbose;
 
-    sUpdateLink = KelvaneVersion::htmlLink("update_view.php?software=artnetkelvane&currentversion=%1.%2.%3.%4");
-    sHelpLink = KelvaneVersion::htmlLink("help.php?software=artnetkelvane&currentversion=%1.%2.%3.%4");
+    sUpdateLink = KelvaneVersion::htmlLink(UpdateLinks::ViewPath);
 
     // The layout is fixed for the run before any configuration record exists.
     ReadPlacesLayout(countOfPlacesOverride(stCommandLine), placesPerLineOverride(stCommandLine));
     GeneratorCoreOptions options = GeneratorCoreOptions::fromCommandLine(stCommandLine);
+    // A window on stand-in networks sends nothing on its own, not even the
+    // automatic update check.
+    const bool bStandInNetwork = network.has_value();
     options.network = std::move(network);
     pCore = new GeneratorCore(std::move(options), this);
 
     bUseLcd = SettingsStore().value(QLatin1String(SettingsKey::UseLcd), false).toBool();
     iFrameFormat = pCore->storedFrameFormat();
 
+    pUpdateCheck = new UpdateCheckController(this);
     buildActions();
     buildButtons();
     buildDisplayAndLayouts();
@@ -52,13 +59,19 @@ Kelvane::Kelvane(std::optional<NetworkSeam> network, QWidget *parent)
     // Queued behind the calculator's start-up reset, so a place given here
     // is in force after start.
     pCore->applyStartOptions(stCommandLine);
+    // Space reaches this window before the focused widget takes it.
+    qApp->installEventFilter(this);
+    // In its own low-priority thread; the first request waits a while.
+    pUpdateCheck->checkAtStart(stCommandLine.bNoUpdateCheck || bStandInNetwork);
 }
 
 Kelvane::~Kelvane()
 {
     closeSettingsWindow();
+    stAboutWindow.discard();
     // Already stopped after a normal close; the Quit action skips closeEvent.
     pCore->stop();
+    pUpdateCheck->stop();
     SettingsStore().setValue(QLatin1String(SettingsKey::FrameFormat), iFrameFormat);
 }
 
@@ -76,7 +89,9 @@ void Kelvane::resizeEvent(QResizeEvent *event)
 void Kelvane::closeEvent(QCloseEvent *event)
 {
     closeSettingsWindow();
+    stAboutWindow.discard();
     pCore->stop();
+    pUpdateCheck->stop();
     event->accept();
 }
 
@@ -85,4 +100,14 @@ void Kelvane::contextMenuEvent(QContextMenuEvent *event)
     if (pContextMenu)
         pContextMenu->exec(event->globalPos());
     event->accept();
+}
+
+void Kelvane::slotHelp()
+{
+    showHelpMessage(this);
+}
+
+void Kelvane::slotAbout()
+{
+    stAboutWindow.show();
 }

@@ -2,6 +2,7 @@
 
 #include "app/core/CommandLine.h"
 #include "app/core/GeneratorCore.h"
+#include "update/AboutWindowKeeper.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -14,6 +15,7 @@ class QAction;
 class QButtonGroup;
 class QCloseEvent;
 class QContextMenuEvent;
+class QEvent;
 class QHBoxLayout;
 class QLabel;
 class QLCDNumber;
@@ -24,11 +26,10 @@ class QResizeEvent;
 class QTimer;
 class QVBoxLayout;
 
-class AboutInfo;
-class CheckSoftwareUpdate;
 class NodeStatusLine;
 class PushButtonId;
 class Settings;
+class UpdateCheckController;
 
 // The main window. Holds the generator core (configuration and workers) and,
 // while they exist, the settings and About windows; its buttons give the
@@ -43,11 +44,14 @@ public:
     ~Kelvane() override;
 
     GeneratorCore &core() { return *pCore; }
+    UpdateCheckController *updateCheck() const { return pUpdateCheck; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // Space plays and pauses wherever the focus is in this window.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 public slots:
     // State from the core.
@@ -71,6 +75,9 @@ public slots:
     void slotSettingsChanged();
     void slotSettingsChangedCancel();
     void slotSettingsChangedToDefaultExtern();
+
+    void slotHelp();
+    void slotAbout();
 
 private:
     void buildActions();
@@ -103,10 +110,9 @@ private:
     QAction *pActionAboutQt = nullptr;
     QAction *pActionQuit = nullptr;
 
-    AboutInfo *pAboutInfo = nullptr;
-    CheckSoftwareUpdate *pCheckSoftwareUpdate = nullptr;
+    AboutWindowKeeper stAboutWindow;
+    UpdateCheckController *pUpdateCheck = nullptr;
     QString sUpdateLink;
-    QString sHelpLink;
     int iFrameFormat = 0;
     bool bFreeze = false;
     bool bPause = true;
@@ -136,4 +142,6 @@ private:
     PushButtonId *pButtonSystemTime = nullptr;
     QPushButton *pButtonEdit = nullptr;
     Settings *pSettings = nullptr;
+    // When Space was last let go, to tell a held key's repeats.
+    ulong iSpaceReleasedAt = 0;
 };

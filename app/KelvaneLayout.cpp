@@ -8,6 +8,7 @@
 #include "config/ui/PushButtonId.h"
 #include "timecode/TimeCode.h"
 #include "app/Version.h"
+#include "update/UpdateCheckController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,7 +41,11 @@ void Kelvane::buildActions()
     connect(pActionPlaylistOnOff, &QAction::triggered, this, &Kelvane::slotSettingsPlaylistOnOff);
     connect(pActionAboutQt, &QAction::triggered, qApp, &QApplication::aboutQt);
     connect(pActionQuit, &QAction::triggered, qApp, &QCoreApplication::quit);
-    // Import, export, edit, update check, help and About wait for their windows.
+    connect(pActionCheckForUpdates, &QAction::triggered, pUpdateCheck,
+            qOverload<>(&UpdateCheckController::CheckForSoftwareUpdate));
+    connect(pActionHelp, &QAction::triggered, this, &Kelvane::slotHelp);
+    connect(pActionAbout, &QAction::triggered, this, &Kelvane::slotAbout);
+    // Import, export and edit wait for their windows.
 
     pContextMenu = new QMenu(this);
     for (QAction *action : {pActionNewSettings, pActionImportSettings, pActionExportSettings, pActionPlaylistOnOff,

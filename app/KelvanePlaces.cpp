@@ -172,6 +172,7 @@ void Kelvane::slotSettingsChangedToDefaultExtern()
     RemoveAllSettings();
     setDefaultsRoutine();
     slotSettingsChanged();
+    stAboutWindow.discard();
 }
 
 void Kelvane::showFrameFormat(int iFormat)

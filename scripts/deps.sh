@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
     qt6-translations-l10n
     iproute2 util-linux
+    xvfb xdotool
     dpkg-dev desktop-file-utils appstream groff-base
 )
 

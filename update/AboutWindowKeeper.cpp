@@ -10,6 +10,11 @@ AboutWindowKeeper::~AboutWindowKeeper()
     delete pAboutInfo.data();
 }
 
+AboutInfo *AboutWindowKeeper::window() const
+{
+    return pAboutInfo;
+}
+
 void AboutWindowKeeper::show()
 {
     if (!pAboutInfo) {

@@ -20,7 +20,7 @@ public:
     // Hides it and deletes it later; the next show() builds a fresh one.
     void discard();
 
-    AboutInfo *window() const { return pAboutInfo; }
+    AboutInfo *window() const;
 
 private:
     QPointer<AboutInfo> pAboutInfo;

@@ -28,6 +28,9 @@ public:
     // running then is aborted and reports nothing.
     void stop();
 
+    // Tests point the checks at a server of their own.
+    void setWebAddress(const QString &sAddress) { sWebAddress = sAddress; }
+
     // Tests use a short one; the product keeps the checker's default.
     void setRequestTimeout(int iMilliseconds);
 

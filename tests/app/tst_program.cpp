@@ -376,6 +376,27 @@ private slots:
         QCOMPARE(SettingsStore().value("artnet_protocol_on").toInt(), stored);
     }
 
+    // A technician on an offline show network expects nothing sent: with
+    // noupdatecheck the check is not even claimed.
+    void startUpUpdateCheck_data()
+    {
+        QTest::addColumn<bool>("noUpdateCheck");
+        QTest::newRow("default") << false;
+        QTest::newRow("noupdatecheck") << true;
+    }
+    void startUpUpdateCheck()
+    {
+        QFETCH(bool, noUpdateCheck);
+        QStringList arguments{"systemtime"};
+        if (noUpdateCheck)
+            arguments << "noupdatecheck";
+        start(arguments);
+        QVERIFY2(waitForTimeCodes(), "no ArtTimeCode");
+        // The request itself waits 30 s after the claim; the program ends before.
+        stop();
+        QCOMPARE(SettingsStore().contains("UpdateCheckLast"), !noUpdateCheck);
+    }
+
     void signalsEndTheProgramCleanly_data()
     {
         QTest::addColumn<int>("signal");

@@ -6,6 +6,7 @@
 
 #include "LocalHttpServer.h"
 #include "ManualClock.h"
+#include "MessageBoxWatcher.h"
 #include "StoreFixture.h"
 
 #include <QApplication>
@@ -37,32 +38,6 @@ QString deadAddress()
     server.listen(QHostAddress::LocalHost);
     return QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
 }
-
-// Answers the message boxes that come up while a test waits, and keeps what
-// they showed.
-class MessageBoxWatcher : public QObject
-{
-public:
-    MessageBoxWatcher()
-    {
-        connect(&timer, &QTimer::timeout, this, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            titles << box->windowTitle();
-            texts << box->text();
-            parents << box->parentWidget();
-            box->accept();
-        });
-        timer.start(20);
-    }
-    QStringList titles;
-    QStringList texts;
-    QList<QWidget *> parents;
-
-private:
-    QTimer timer;
-};
 }
 
 class TestCheckSoftwareUpdate : public QObject
