@@ -42,6 +42,8 @@ public:
     ~Kelvane() override;
 
     GeneratorCore &core() { return *pCore; }
+    // The open settings window, or null.
+    Settings *settingsWindow() const { return pSettings; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -67,6 +69,10 @@ public slots:
     void slotBlinkingTimecode(bool ForceEnable = false);
 
     void slotSettingsPlaylistOnOff();
+    void slotSettingsEdit();
+    void slotSettingsNew();
+    void slotSettingsExport();
+    void slotSettingsImport();
     void slotSettingsChanged();
     void slotSettingsChangedCancel();
     void slotSettingsChangedToDefaultExtern();
@@ -82,6 +88,9 @@ private:
     void highlightPlace(int iSelected);
     void setDefaultsRoutine();
     void closeSettingsWindow();
+    void connectSettings();
+    void refreshPlaylistEditor();
+    QWidget *fileDialogParent();
     void showFrameFormat(int iFormat);
 
 private:
