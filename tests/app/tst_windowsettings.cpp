@@ -103,6 +103,7 @@ void typeFileName(const QString &sName)
             dialog->reject();
             return;
         }
+        QApplication::setActiveWindow(dialog);
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, sName);
@@ -128,6 +129,12 @@ class TestWindowSettings : public QObject
             qWarning("window not active");
         return window.get();
     }
+    static int defaultUniverse()
+    {
+        SettingStruct record;
+        SetDefaultSettingStruct(&record);
+        return record.iDmxInUniverse;
+    }
     Settings *settings() const { return window->settingsWindow(); }
     template<typename T = QPushButton>
     T *control(const QString &sName) const
@@ -145,7 +152,14 @@ class TestWindowSettings : public QObject
         qWarning("no action %s", qPrintable(sText));
         return nullptr;
     }
-    void pressCtrl(Qt::Key key) { QTest::keyClick(window.get(), key, Qt::ControlModifier); }
+    // A shortcut of the main window works only while it is the active one.
+    void pressCtrl(Qt::Key key)
+    {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qWarning("main window not active");
+        QTest::keyClick(window.get(), key, Qt::ControlModifier);
+    }
     // The node answers a poll from the test network.
     int portsAnnounced()
     {
@@ -202,8 +216,6 @@ private slots:
         QVERIFY(first);
         QVERIFY(first->isVisible());
         control<QCheckBox>("checkDmx")->click(); // an edit that must survive
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
         pressCtrl(Qt::Key_E);
         QCOMPARE(settings(), first);
         QVERIFY(QTest::qWaitForWindowActive(first));
@@ -226,6 +238,8 @@ private slots:
         open();
         pressCtrl(Qt::Key_E);
         QPointer<Settings> opened = settings();
+        const SettingStruct *live = window->core().settingStruct();
+        const int iUniverse = live->iDmxInUniverse;
         control<QCheckBox>("checkDmx")->click();
         control<QCheckBox>("checkArtnet")->click();
         control<QSpinBox>("spinUniverse")->setValue(7);
@@ -237,10 +251,9 @@ private slots:
             QTest::keyClick(opened.data(), Qt::Key_Escape);
         QVERIFY(!settings());
         QTRY_VERIFY(opened.isNull());
-        const SettingStruct *live = window->core().settingStruct();
         QCOMPARE(int(live->bDmxInEnabled), 0);
         QCOMPARE(int(live->bArtnetProtocolOn), 1);
-        QCOMPARE(live->iDmxInUniverse, 1);
+        QCOMPARE(live->iDmxInUniverse, iUniverse);
         QVERIFY(!SettingsStore().contains("dmx_in_universe"));
         // Opened again, it shows the live record, not the lost edits.
         pressCtrl(Qt::Key_E);
@@ -301,12 +314,11 @@ private slots:
             defaultButton = box->standardButton(box->defaultButton());
             box->button(answer)->click();
         });
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
         pressCtrl(Qt::Key_N);
         QCOMPARE(defaultButton, QMessageBox::No);
-        QCOMPARE(window->core().settingStruct()->iDmxInUniverse, wiped ? 1 : 12);
-        QCOMPARE(SettingsStore().value("dmx_in_universe").toInt(), wiped ? 1 : 12);
+        const int iExpected = wiped ? defaultUniverse() : 12;
+        QCOMPARE(window->core().settingStruct()->iDmxInUniverse, iExpected);
+        QCOMPARE(SettingsStore().value("dmx_in_universe").toInt(), iExpected);
         QCOMPARE(settings() == nullptr, wiped);
         if (wiped)
             QTRY_VERIFY(opened.isNull());
@@ -329,8 +341,8 @@ private slots:
         control("buttonDefaults")->click();
         QCOMPARE(iBoxes, 1);
         QVERIFY(!settings());
-        QCOMPARE(window->core().settingStruct()->iDmxInUniverse, 1);
-        QCOMPARE(SettingsStore().value("dmx_in_universe").toInt(), 1);
+        QCOMPARE(window->core().settingStruct()->iDmxInUniverse, defaultUniverse());
+        QCOMPARE(SettingsStore().value("dmx_in_universe").toInt(), defaultUniverse());
     }
 
     void playlistActionRefreshesTheEditorsToggle()
@@ -341,8 +353,6 @@ private slots:
         QVERIFY(table);
         const bool bOn = window->core().playlist()->bEnabled;
         QCOMPARE(table->isEnabled(), bOn);
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
         pressCtrl(Qt::Key_O);
         QCOMPARE(bool(window->core().playlist()->bEnabled), !bOn);
         QCOMPARE(table->isEnabled(), !bOn);
