@@ -56,73 +56,73 @@
 <context>
     <name>Kelvane</name>
     <message>
-        <location filename="../../app/CommandLine.cpp" line="183"/>
+        <location filename="../../app/core/CommandLine.cpp" line="179"/>
         <source>skip unknown parameter &quot;%1&quot;</source>
         <translation>unbekannten Parameter &quot;%1&quot; übersprungen</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="20"/>
-        <location filename="../../app/CommandLineHelp.h" line="21"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="20"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="21"/>
         <source>this help</source>
         <comment>start option</comment>
         <translation>diese Hilfe</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="22"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="22"/>
         <source>get version</source>
         <comment>start option</comment>
         <translation>Version ausgeben</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="23"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="23"/>
         <source>activated system time (same as &quot;p0&quot;)</source>
         <comment>start option</comment>
         <translation>Systemzeit aktivieren (wie &quot;p0&quot;)</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="24"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="24"/>
         <source>activated playlist</source>
         <comment>start option</comment>
         <translation>Playlist einschalten</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="25"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="25"/>
         <source>deactivated playlist</source>
         <comment>start option</comment>
         <translation>Playlist ausschalten</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="26"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="26"/>
         <source>disabled auto check for update</source>
         <comment>start option</comment>
         <translation>keine automatische Suche nach Updates</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="27"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="27"/>
         <source>activated 24 fps</source>
         <comment>start option</comment>
         <translation>24 fps aktivieren</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="28"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="28"/>
         <source>activated 25 fps</source>
         <comment>start option</comment>
         <translation>25 fps aktivieren</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="29"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="29"/>
         <source>activated 30 drop</source>
         <comment>start option</comment>
         <translation>30 Drop aktivieren</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="30"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="30"/>
         <source>activated 30 fps</source>
         <comment>start option</comment>
         <translation>30 fps aktivieren</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="32"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="32"/>
         <source>activated place X (sample &quot;p4&quot;)
 (&quot;p0&quot; same parameter as &quot;systemtime&quot;)</source>
         <comment>start option; keep the line feed, the second line is indented for you</comment>
@@ -130,37 +130,38 @@
 (&quot;p0&quot; wirkt wie &quot;systemtime&quot;)</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="34"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="34"/>
         <source>count of places is X (sample &quot;c10&quot;)</source>
         <comment>start option</comment>
         <translation>Anzahl der Plätze: X (Beispiel &quot;c10&quot;)</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="35"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="35"/>
         <source>count of places per line is X (sample &quot;l10&quot;)</source>
         <comment>start option</comment>
         <translation>Plätze pro Zeile: X (Beispiel &quot;l10&quot;)</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="36"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="36"/>
         <source>more information at runtime</source>
         <comment>start option</comment>
         <translation>mehr Ausgaben zur Laufzeit</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="37"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="37"/>
         <source>activate trigger artnet (overwrite settings)</source>
         <comment>start option</comment>
         <translation>Art-Net-Senden einschalten (übergeht die Einstellungen)</translation>
     </message>
     <message>
-        <location filename="../../app/CommandLineHelp.h" line="38"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="38"/>
         <source>deactivate trigger artnet (overwrite settings)</source>
         <comment>start option</comment>
         <translation>Art-Net-Senden ausschalten (übergeht die Einstellungen)</translation>
     </message>
     <message>
         <location filename="../../app/KelvaneLayout.cpp" line="54"/>
+        <location filename="../../config/file/ui/ConfigFileDialogs.cpp" line="62"/>
         <source>ArtnetKelvane</source>
         <translation>ArtnetKelvane</translation>
     </message>
@@ -376,6 +377,45 @@
         <location filename="../../update/UpdateCheckController.cpp" line="87"/>
         <source>&lt;center&gt;A new version %1 is available!&lt;/b&gt;&lt;br&gt;Download the update here :&lt;br&gt;%2&lt;/center&gt;</source>
         <translation>&lt;center&gt;Eine neue Version %1 ist verfügbar!&lt;/b&gt;&lt;br&gt;Das Update gibt es hier:&lt;br&gt;%2&lt;/center&gt;</translation>
+    </message>
+    <message>
+        <location filename="../../config/file/ui/ConfigFileDialogs.cpp" line="18"/>
+        <source>Kelvane XML Files (*.kvxml);;All Files (*)</source>
+        <translation>Kelvane-XML-Dateien (*.kvxml);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <location filename="../../config/file/ui/ConfigFileDialogs.cpp" line="34"/>
+        <source>The file %1 could not be written!
+%2.</source>
+        <translation>Die Datei %1 konnte nicht geschrieben werden!
+%2.</translation>
+    </message>
+    <message>
+        <location filename="../../config/file/ui/ConfigFileDialogs.cpp" line="63"/>
+        <source>The file %1 could not be read!
+%2.</source>
+        <translation>Die Datei %1 konnte nicht gelesen werden!
+%2.</translation>
+    </message>
+    <message>
+        <location filename="../../config/file/ui/ConfigFileDialogs.cpp" line="75"/>
+        <source>XML-Error</source>
+        <translation>XML-Fehler</translation>
+    </message>
+    <message>
+        <location filename="../../config/file/ui/ConfigFileDialogs.cpp" line="76"/>
+        <source>Could not load file %1! It is not a valid Kelvane XML file (*.kvxml).</source>
+        <translation>Die Datei %1 konnte nicht geladen werden! Sie ist keine gültige Kelvane-XML-Datei (*.kvxml).</translation>
+    </message>
+    <message>
+        <location filename="../../config/file/ui/ConfigFileDialogs.cpp" line="91"/>
+        <source>Export File</source>
+        <translation>Datei exportieren</translation>
+    </message>
+    <message>
+        <location filename="../../config/file/ui/ConfigFileDialogs.cpp" line="107"/>
+        <source>Choose a File to Open for Import</source>
+        <translation>Wählen Sie eine Datei für den Import</translation>
     </message>
 </context>
 <context>
@@ -822,7 +862,7 @@ Kanal 10 = Systemzeit Platz 0,
         <translation>lo</translation>
     </message>
     <message>
-        <location filename="../../artnet/ArtnetNode.cpp" line="151"/>
+        <location filename="../../artnet/ArtnetNode.cpp" line="156"/>
         <source>all</source>
         <translation>alle</translation>
     </message>
