@@ -49,6 +49,7 @@ Kelvane::Kelvane(std::optional<NetworkSeam> network, QWidget *parent)
     buildActions();
     buildButtons();
     buildDisplayAndLayouts();
+    connectSettings();
     refreshPlaceButtons();
     setWindowIcon(QIcon(QStringLiteral(":/images/kelvane.png")));
     colorDefault = pButtonEdit->palette().color(QPalette::Current, QPalette::Window);

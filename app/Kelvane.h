@@ -45,6 +45,8 @@ public:
 
     GeneratorCore &core() { return *pCore; }
     UpdateCheckController *updateCheck() const { return pUpdateCheck; }
+    // The open settings window, or null.
+    Settings *settingsWindow() const { return pSettings; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -72,6 +74,10 @@ public slots:
     void slotBlinkingTimecode(bool ForceEnable = false);
 
     void slotSettingsPlaylistOnOff();
+    void slotSettingsEdit();
+    void slotSettingsNew();
+    void slotSettingsExport();
+    void slotSettingsImport();
     void slotSettingsChanged();
     void slotSettingsChangedCancel();
     void slotSettingsChangedToDefaultExtern();
@@ -90,6 +96,9 @@ private:
     void highlightPlace(int iSelected);
     void setDefaultsRoutine();
     void closeSettingsWindow();
+    void connectSettings();
+    void refreshPlaylistEditor();
+    QWidget *fileDialogParent();
     void showFrameFormat(int iFormat);
 
 private:

@@ -37,7 +37,6 @@ void Kelvane::buildActions()
     pActionAboutQt = createAction(this, AboutQt);
     pActionQuit = createAction(this, Quit);
 
-    connect(pActionNewSettings, &QAction::triggered, this, &Kelvane::slotSettingsChangedToDefaultExtern);
     connect(pActionPlaylistOnOff, &QAction::triggered, this, &Kelvane::slotSettingsPlaylistOnOff);
     connect(pActionAboutQt, &QAction::triggered, qApp, &QApplication::aboutQt);
     connect(pActionQuit, &QAction::triggered, qApp, &QCoreApplication::quit);

@@ -134,16 +134,7 @@ void Kelvane::slotBlinkingTimecode(bool ForceEnable)
 void Kelvane::slotSettingsPlaylistOnOff()
 {
     pCore->togglePlaylist();
-}
-
-void Kelvane::closeSettingsWindow()
-{
-    // Nothing is open until the settings window exists.
-    if (!pSettings)
-        return;
-    pSettings = nullptr;
-    if (bVerbose)
-        qDebug() << "close settings";
+    refreshPlaylistEditor();
 }
 
 void Kelvane::slotSettingsChanged()

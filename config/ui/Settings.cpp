@@ -152,7 +152,8 @@ void Settings::fillInterfaces()
     if (!pArtnet)
         return;
     const quint32 iStored = parseIpV4(pSettingStructCopy->sArtnetInterfaceName);
-    bool bFound = false;
+    // Nothing stored is how a new installation sends to all.
+    bool bFound = pSettingStructCopy->sArtnetInterfaceName.isEmpty();
     int iNetwork = 0;
     QString sName;
     for (int index = -1; pArtnet->getInterfaceInfo(index, &iNetwork, &sName); ++index) {

@@ -27,6 +27,8 @@ public:
 
     // The DMX check box's tool tip: the channel map for iCountOfPlaces places.
     static QString dmxHelpText(int iCountOfPlaces);
+    // The playlist editor, so the main window can refresh its on/off toggle.
+    SettingsPlaylist *playlistEditor() const { return pSettingsPlaylist; }
 
 public slots:
     void slotPressOk();

@@ -459,6 +459,8 @@ private slots:
         QTest::newRow("show network") << "10.20.0.0" << "show0: 10.20.0.0";
         QTest::newRow("all") << "255.255.255.255" << "all: 255.255.255.255";
         QTest::newRow("unplugged") << "172.16.0.0" << "not found: 172.16.0.0";
+        // A new installation stores no interface: the node sends to all.
+        QTest::newRow("none stored") << "" << "all: 255.255.255.255";
     }
 
     // Any other control's change keeps the stored interface; only picking an
@@ -475,7 +477,8 @@ private slots:
 
         window.find<QCheckBox>("checkDmx")->click();
         window.button("buttonOk")->click();
-        QCOMPARE(live->sArtnetInterfaceName, stored);
+        // Nothing stored and "all" mean the same to the node.
+        QCOMPARE(live->sArtnetInterfaceName, stored.isEmpty() ? QString("255.255.255.255") : stored);
     }
 
     void interfacePicked()

@@ -13,14 +13,9 @@
 namespace {
 
 // The main window shows these texts, so they are translated in its context.
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Kelvane", text);
-}
-
 QString fileFilter()
 {
-    return tr("Kelvane XML Files (*.kvxml);;All Files (*)");
+    return QCoreApplication::translate("Kelvane", "Kelvane XML Files (*.kvxml);;All Files (*)");
 }
 
 class WaitCursor
@@ -34,8 +29,10 @@ public:
 
 void warnNotWritten(QWidget *parent, const QString &sPath, const QString &sError)
 {
-    QMessageBox::warning(parent, QStringLiteral("ArtnetKelvane"),
-                         tr("The file %1 could not be written!\n%2.").arg(sPath, sError), QMessageBox::Ok);
+    QMessageBox::warning(
+        parent, QStringLiteral("ArtnetKelvane"),
+        QCoreApplication::translate("Kelvane", "The file %1 could not be written!\n%2.").arg(sPath, sError),
+        QMessageBox::Ok);
 }
 
 } // namespace
@@ -62,8 +59,10 @@ bool ImportConfigFile(QWidget *parent, const QString &sPath, SettingStruct &reco
 {
     QFile file(sPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        QMessageBox::warning(parent, tr("ArtnetKelvane"),
-                             tr("The file %1 could not be read!\n%2.").arg(sPath, file.errorString()), QMessageBox::Ok);
+        QMessageBox::warning(parent, QCoreApplication::translate("Kelvane", "ArtnetKelvane"),
+                             QCoreApplication::translate("Kelvane", "The file %1 could not be read!\n%2.")
+                                 .arg(sPath, file.errorString()),
+                             QMessageBox::Ok);
         return false;
     }
     ConfigFileContent content;
@@ -73,8 +72,10 @@ bool ImportConfigFile(QWidget *parent, const QString &sPath, SettingStruct &reco
         problem = ReadConfigFile(file, content);
     }
     if (problem != ConfigFileProblem::None) {
-        QMessageBox::warning(parent, tr("XML-Error"),
-                             tr("Could not load file %1! It is not a valid Kelvane XML file (*.kvxml).").arg(sPath),
+        QMessageBox::warning(parent, QCoreApplication::translate("Kelvane", "XML-Error"),
+                             QCoreApplication::translate(
+                                 "Kelvane", "Could not load file %1! It is not a valid Kelvane XML file (*.kvxml).")
+                                 .arg(sPath),
                              QMessageBox::Ok);
         return false;
     }
@@ -87,7 +88,7 @@ bool SettingsExport(QWidget *parent, const SettingStruct *pSettingStruct, const 
     if (!pSettingStruct)
         return false;
     const QString sFolder = ExportImportFolder(store);
-    const QString sChosen = QFileDialog::getSaveFileName(parent, tr("Export File"),
+    const QString sChosen = QFileDialog::getSaveFileName(parent, QCoreApplication::translate("Kelvane", "Export File"),
                                                          sFolder + QStringLiteral("ArtnetKelvane.kvxml"), fileFilter());
     if (sChosen.isEmpty())
         return false;
@@ -102,8 +103,9 @@ bool SettingsImport(QWidget *parent, SettingStruct *pSettingStruct, Playlist *pP
 {
     if (!pSettingStruct)
         return false;
-    const QString sPath = QFileDialog::getOpenFileName(parent, tr("Choose a File to Open for Import"),
-                                                       ExportImportFolder(store), fileFilter());
+    const QString sPath = QFileDialog::getOpenFileName(
+        parent, QCoreApplication::translate("Kelvane", "Choose a File to Open for Import"), ExportImportFolder(store),
+        fileFilter());
     if (sPath.isEmpty())
         return false;
     if (!ImportConfigFile(parent, sPath, *pSettingStruct, pPlaylist))

@@ -1,0 +1,96 @@
+// The settings window and the configuration file, as the main window runs them.
+#include "app/Kelvane.h"
+
+#include "config/PlaceCode.h"
+#include "config/SettingStruct.h"
+#include "config/SettingsStore.h"
+#include "config/file/ui/ConfigFileDialogs.h"
+#include "config/ui/ConfirmDefaults.h"
+#include "config/ui/Settings.h"
+#include "playlist/ui/SettingsPlaylist.h"
+
+#include <QAction>
+#include <QDebug>
+#include <QPushButton>
+
+void Kelvane::connectSettings()
+{
+    connect(pActionEditConfiguration, &QAction::triggered, this, &Kelvane::slotSettingsEdit);
+    connect(pButtonEdit, &QPushButton::clicked, this, &Kelvane::slotSettingsEdit);
+    connect(pActionNewSettings, &QAction::triggered, this, &Kelvane::slotSettingsNew);
+    connect(pActionExportSettings, &QAction::triggered, this, &Kelvane::slotSettingsExport);
+    connect(pActionImportSettings, &QAction::triggered, this, &Kelvane::slotSettingsImport);
+}
+
+void Kelvane::slotSettingsEdit()
+{
+    if (!pSettings) {
+        pSettings = new Settings(pCore->playlist(), pCore->settingStruct(), pCore->node());
+        connect(pSettings, &Settings::valueChanged, this, &Kelvane::slotSettingsChanged);
+        connect(pSettings, &Settings::valueChangedToDefault, this, &Kelvane::slotSettingsChangedToDefaultExtern);
+        connect(pSettings, &Settings::valueChangedCancel, this, &Kelvane::slotSettingsChangedCancel);
+        connect(pSettings, &Settings::valueChangedCancelByClose, this, &Kelvane::slotSettingsChangedCancel);
+        connect(pSettings, &Settings::signalExportSettings, this, &Kelvane::slotSettingsExport);
+        connect(pSettings, &Settings::signalImportSettings, this, &Kelvane::slotSettingsImport);
+    }
+    pSettings->show();
+    pSettings->raise();
+    pSettings->activateWindow();
+}
+
+void Kelvane::closeSettingsWindow()
+{
+    if (!pSettings)
+        return;
+    Settings *pWindow = pSettings;
+    pSettings = nullptr;
+    // Our own close() must not come back as a cancel.
+    disconnect(pWindow, nullptr, this, nullptr);
+    pWindow->close();
+    // Often called from inside one of the window's own signals.
+    pWindow->deleteLater();
+    if (bVerbose)
+        qDebug() << "close settings";
+}
+
+void Kelvane::slotSettingsNew()
+{
+    // Wipes the whole show: one stray key press must not do it.
+    if (!confirmRestoreDefaults(this))
+        return;
+    slotSettingsChangedToDefaultExtern();
+}
+
+void Kelvane::refreshPlaylistEditor()
+{
+    if (pSettings)
+        pSettings->playlistEditor()->updateEnabledState();
+}
+
+QWidget *Kelvane::fileDialogParent()
+{
+    // Over the window the user works in, so the dialog is not hidden behind it.
+    if (pSettings && pSettings->isVisible())
+        return pSettings;
+    return this;
+}
+
+void Kelvane::slotSettingsExport()
+{
+    SettingsStore store;
+    SettingsExport(fileDialogParent(), pCore->settingStruct(), pCore->playlist(), store);
+}
+
+void Kelvane::slotSettingsImport()
+{
+    {
+        SettingsStore store;
+        if (!SettingsImport(fileDialogParent(), pCore->settingStruct(), pCore->playlist(), store))
+            return;
+    }
+    // The open window shows the old configuration: its edits are lost.
+    const bool bReopen = pSettings != nullptr;
+    slotSettingsChanged();
+    if (bReopen)
+        slotSettingsEdit();
+}

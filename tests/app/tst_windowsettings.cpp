@@ -1,0 +1,405 @@
+// The settings window and the configuration file as the main window runs
+// them: opened, applied to the running node, cancelled, reset, imported.
+#include "app/Kelvane.h"
+#include "app/core/WorkerThreads.h"
+#include "artnet/ArtnetPacket.h"
+#include "config/PlaceCode.h"
+#include "config/SettingStruct.h"
+#include "config/SettingsStore.h"
+#include "config/ui/Settings.h"
+#include "playlist/Playlist.h"
+#include "playlist/ui/SettingsPlaylist.h"
+#include "ArtnetTestPackets.h"
+#include "StoreFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMutex>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The ArtPollReplies the node sent, collected from its thread.
+class Replies
+{
+public:
+    artnet::DatagramSink sink()
+    {
+        return [this](const QByteArray &datagram, const QHostAddress &) {
+            if (datagram.size() != ArtnetPacket::PollReplySize)
+                return;
+            const QMutexLocker locker(&mutex);
+            list.append(datagram);
+        };
+    }
+    int count() const
+    {
+        const QMutexLocker locker(&mutex);
+        return int(list.size());
+    }
+    // Input ports announced by the last reply.
+    int lastPorts() const
+    {
+        const QMutexLocker locker(&mutex);
+        return list.isEmpty() ? -1 : int(quint8(list.last()[ArtnetPacket::PollReply::NumPortsLo]));
+    }
+
+private:
+    mutable QMutex mutex;
+    QList<QByteArray> list;
+};
+
+NetworkSeam recordingNetwork(Replies &replies)
+{
+    QNetworkAddressEntry entry;
+    entry.setIp(QHostAddress(QStringLiteral("10.0.0.5")));
+    entry.setNetmask(QHostAddress(QStringLiteral("255.0.0.0")));
+    entry.setBroadcast(QHostAddress(QStringLiteral("10.255.255.255")));
+    return {{{QStringLiteral("test0"), QStringLiteral("02:00:00:00:00:01"), {entry}}}, replies.sink()};
+}
+
+// Universe on the wire with one channel (1-based) held high.
+QByteArray dmxPressing(quint16 iUniverse, int iChannel)
+{
+    QByteArray datagram = TestPackets::artDmx(iUniverse, 32, 32, 0);
+    datagram[18 + iChannel - 1] = char(255);
+    return datagram;
+}
+
+// Acts on the next modal window of type T once it shows, as a user would:
+// message boxes and file dialogs block until they are closed.
+template<typename T>
+void whenShown(std::function<void(T *)> action)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!window || !window->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(window);
+    });
+    timer->start();
+}
+
+void typeFileName(const QString &sName)
+{
+    whenShown<QFileDialog>([sName](QFileDialog *dialog) {
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!edit) {
+            dialog->reject();
+            return;
+        }
+        QApplication::setActiveWindow(dialog);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, sName);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+}
+
+} // namespace
+
+class TestWindowSettings : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TemporaryStore> store;
+    std::unique_ptr<Replies> replies;
+    std::unique_ptr<Kelvane> window;
+
+    Kelvane *open()
+    {
+        window = std::make_unique<Kelvane>(recordingNetwork(*replies));
+        window->show();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qWarning("window not active");
+        return window.get();
+    }
+    static int defaultUniverse()
+    {
+        SettingStruct record;
+        SetDefaultSettingStruct(&record);
+        return record.iDmxInUniverse;
+    }
+    Settings *settings() const { return window->settingsWindow(); }
+    template<typename T = QPushButton>
+    T *control(const QString &sName) const
+    {
+        T *found = settings() ? settings()->findChild<T *>(sName) : nullptr;
+        if (!found)
+            qWarning("no control %s", qPrintable(sName));
+        return found;
+    }
+    QAction *action(const QString &sText) const
+    {
+        for (QAction *candidate : window->actions())
+            if (candidate->text() == sText)
+                return candidate;
+        qWarning("no action %s", qPrintable(sText));
+        return nullptr;
+    }
+    // A shortcut of the main window works only while it is the active one.
+    void pressCtrl(Qt::Key key)
+    {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qWarning("main window not active");
+        QTest::keyClick(window.get(), key, Qt::ControlModifier);
+    }
+    // The node answers a poll from the test network.
+    int portsAnnounced()
+    {
+        const int iBefore = replies->count();
+        window->core().node()->handlePacket(TestPackets::artPoll(), QHostAddress(QStringLiteral("10.0.0.9")));
+        if (!QTest::qWaitFor([&] { return replies->count() > iBefore; }, 5000))
+            return -2;
+        return replies->lastPorts();
+    }
+    // Channel 11 (place 1) pressed on a universe: does the core ask for
+    // place 1? Input opens in the node's thread, so a few frames are sent.
+    // The release afterwards lets the next press count again.
+    bool remoteControlSelects(int iUniverse, int iFrames)
+    {
+        QSignalSpy asked(&window->core(), &GeneratorCore::signalClickedFile);
+        artnet *node = window->core().node();
+        const QHostAddress sender(QStringLiteral("10.0.0.9"));
+        bool bSelected = false;
+        for (int i = 0; i < iFrames && !bSelected; ++i) {
+            node->handlePacket(dmxPressing(quint16(iUniverse - 1), 11), sender);
+            window->core().checkDmxIn();
+            for (const QList<QVariant> &arguments : asked)
+                bSelected = bSelected || arguments.at(1).toInt() == 0;
+            if (!bSelected)
+                QTest::qWait(20);
+        }
+        node->handlePacket(TestPackets::artDmx(quint16(iUniverse - 1), 32, 32, 0), sender);
+        window->core().checkDmxIn();
+        return bSelected;
+    }
+    bool remoteControlSelects(int iUniverse) { return remoteControlSelects(iUniverse, 100); }
+    bool remoteControlIgnores(int iUniverse) { return !remoteControlSelects(iUniverse, 5); }
+
+private slots:
+    void init()
+    {
+        store = std::make_unique<TemporaryStore>();
+        replies = std::make_unique<Replies>();
+    }
+    void cleanup()
+    {
+        window.reset();
+        QVERIFY(WorkerThreads::waitForAll(10000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        store.reset();
+    }
+
+    void editOpensOneWindowAndRaisesIt()
+    {
+        open();
+        QVERIFY(!settings());
+        pressCtrl(Qt::Key_E);
+        Settings *first = settings();
+        QVERIFY(first);
+        QVERIFY(first->isVisible());
+        control<QCheckBox>("checkDmx")->click(); // an edit that must survive
+        pressCtrl(Qt::Key_E);
+        QCOMPARE(settings(), first);
+        QVERIFY(QTest::qWaitForWindowActive(first));
+        QCOMPARE(window->findChildren<Settings *>().size(), 0); // top-level, no parent
+        window->findChild<QPushButton *>("buttonEdit")->click();
+        QCOMPARE(settings(), first);
+        QVERIFY(control<QCheckBox>("checkDmx")->isChecked());
+    }
+
+    void cancelAndCloseLoseTheEdits_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << "cancel";
+        QTest::newRow("close") << "close";
+        QTest::newRow("Escape") << "escape";
+    }
+    void cancelAndCloseLoseTheEdits()
+    {
+        QFETCH(QString, how);
+        open();
+        pressCtrl(Qt::Key_E);
+        QPointer<Settings> opened = settings();
+        const SettingStruct *live = window->core().settingStruct();
+        const int iUniverse = live->iDmxInUniverse;
+        control<QCheckBox>("checkDmx")->click();
+        control<QCheckBox>("checkArtnet")->click();
+        control<QSpinBox>("spinUniverse")->setValue(7);
+        if (how == "cancel")
+            control("buttonCancel")->click();
+        else if (how == "close")
+            opened->close();
+        else
+            QTest::keyClick(opened.data(), Qt::Key_Escape);
+        QVERIFY(!settings());
+        QTRY_VERIFY(opened.isNull());
+        QCOMPARE(int(live->bDmxInEnabled), 0);
+        QCOMPARE(int(live->bArtnetProtocolOn), 1);
+        QCOMPARE(live->iDmxInUniverse, iUniverse);
+        QVERIFY(!SettingsStore().contains("dmx_in_universe"));
+        // Opened again, it shows the live record, not the lost edits.
+        pressCtrl(Qt::Key_E);
+        QVERIFY(!control<QCheckBox>("checkDmx")->isChecked());
+    }
+
+    // Remote control off stops at once: no input port announced, no channel
+    // selects; on again with another universe, it listens there.
+    void okReconfiguresTheRunningNode()
+    {
+        {
+            SettingsStore stored;
+            stored.setValue("dmx_in_enabled", 1);
+            stored.setValue("dmx_in_universe", 3);
+        }
+        open();
+        QVERIFY(remoteControlSelects(3));
+        QCOMPARE(portsAnnounced(), 1);
+
+        pressCtrl(Qt::Key_E);
+        control<QCheckBox>("checkDmx")->click();
+        control("buttonOk")->click();
+        QVERIFY(!settings());
+        QCOMPARE(SettingsStore().value("dmx_in_enabled").toInt(), 0);
+        QCOMPARE(portsAnnounced(), 0);
+        QVERIFY(remoteControlIgnores(3));
+
+        pressCtrl(Qt::Key_E);
+        control<QCheckBox>("checkDmx")->click();
+        control<QSpinBox>("spinUniverse")->setValue(9);
+        control("buttonOk")->click();
+        QCOMPARE(SettingsStore().value("dmx_in_universe").toInt(), 9);
+        QVERIFY(remoteControlIgnores(3));
+        QVERIFY(remoteControlSelects(9));
+        QCOMPARE(portsAnnounced(), 1);
+    }
+
+    void newSettingsAsksFirst_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<bool>("wiped");
+        QTest::newRow("No") << QMessageBox::No << false;
+        QTest::newRow("Yes") << QMessageBox::Yes << true;
+    }
+    void newSettingsAsksFirst()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(bool, wiped);
+        {
+            SettingsStore stored;
+            stored.setValue("dmx_in_universe", 12);
+        }
+        open();
+        pressCtrl(Qt::Key_E);
+        QPointer<Settings> opened = settings();
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        whenShown<QMessageBox>([&](QMessageBox *box) {
+            defaultButton = box->standardButton(box->defaultButton());
+            box->button(answer)->click();
+        });
+        pressCtrl(Qt::Key_N);
+        QCOMPARE(defaultButton, QMessageBox::No);
+        const int iExpected = wiped ? defaultUniverse() : 12;
+        QCOMPARE(window->core().settingStruct()->iDmxInUniverse, iExpected);
+        QCOMPARE(SettingsStore().value("dmx_in_universe").toInt(), iExpected);
+        QCOMPARE(settings() == nullptr, wiped);
+        if (wiped)
+            QTRY_VERIFY(opened.isNull());
+    }
+
+    // Defaults inside the window asks there; the main window does not ask again.
+    void defaultsInTheWindowAsksOnce()
+    {
+        {
+            SettingsStore stored;
+            stored.setValue("dmx_in_universe", 12);
+        }
+        open();
+        pressCtrl(Qt::Key_E);
+        int iBoxes = 0;
+        whenShown<QMessageBox>([&](QMessageBox *box) {
+            ++iBoxes;
+            box->button(QMessageBox::Yes)->click();
+        });
+        control("buttonDefaults")->click();
+        QCOMPARE(iBoxes, 1);
+        QVERIFY(!settings());
+        QCOMPARE(window->core().settingStruct()->iDmxInUniverse, defaultUniverse());
+        QCOMPARE(SettingsStore().value("dmx_in_universe").toInt(), defaultUniverse());
+    }
+
+    void playlistActionRefreshesTheEditorsToggle()
+    {
+        open();
+        pressCtrl(Qt::Key_E);
+        auto *table = settings()->playlistEditor()->findChild<QWidget *>(QStringLiteral("tablePlaylist"));
+        QVERIFY(table);
+        const bool bOn = window->core().playlist()->bEnabled;
+        QCOMPARE(table->isEnabled(), bOn);
+        pressCtrl(Qt::Key_O);
+        QCOMPARE(bool(window->core().playlist()->bEnabled), !bOn);
+        QCOMPARE(table->isEnabled(), !bOn);
+    }
+
+    // Export from the menu, change the live show, import it back through the
+    // settings window's button: the show returns and the window is renewed.
+    void exportAndImportReachTheDialogs()
+    {
+        QTemporaryDir folder;
+        const QString sFile = folder.filePath("show.kvxml");
+        {
+            SettingsStore stored;
+            stored.setValue("dmx_in_universe", 42);
+            stored.setValue("start_hour_2", 19);
+        }
+        open();
+        typeFileName(sFile);
+        pressCtrl(Qt::Key_S);
+        QVERIFY(QFile::exists(sFile));
+
+        SettingStruct *live = window->core().settingStruct();
+        live->iDmxInUniverse = 5;
+        live->stItems[2].StartHour = 0;
+        window->core().applyConfiguration();
+        pressCtrl(Qt::Key_E);
+        QPointer<Settings> before = settings();
+        typeFileName(sFile);
+        control("buttonImport")->click();
+
+        QCOMPARE(live->iDmxInUniverse, 42);
+        QCOMPARE(SettingsStore().value("dmx_in_universe").toInt(), 42);
+        QCOMPARE(SettingsStore().value("start_hour_2").toInt(), 19);
+        QVERIFY(window->findChild<QWidget *>("buttonPlace2")->toolTip().contains("19:00:00"));
+        QVERIFY(settings());
+        QVERIFY(settings() != before.data());
+        QVERIFY(settings()->isVisible());
+        QCOMPARE(control<QSpinBox>("spinUniverse")->value(), 42);
+        QTRY_VERIFY(before.isNull());
+
+        // Ctrl+L without an open window opens none.
+        control("buttonCancel")->click();
+        typeFileName(sFile);
+        pressCtrl(Qt::Key_L);
+        QVERIFY(!settings());
+    }
+};
+
+QTEST_MAIN(TestWindowSettings)
+#include "tst_windowsettings.moc"
