@@ -57,7 +57,8 @@
     <name>Kelvane</name>
     <message>
         <location filename="../../app/core/CommandLine.cpp" line="187"/>
-        <location filename="../../app/main.cpp" line="86"/>
+        <location filename="../../app/main.cpp" line="76"/>
+        <location filename="../../app/main.cpp" line="98"/>
         <source>skip unknown parameter &quot;%1&quot;</source>
         <translation>unbekannten Parameter &quot;%1&quot; übersprungen</translation>
     </message>
@@ -173,48 +174,49 @@
         <translation>die Konfigurationsdatei FILE beim Start speichern, wie beim Import</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="55"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="60"/>
+        <location filename="../../config/file/ui/ConfigFileDialogs.cpp" line="62"/>
         <source>ArtnetKelvane</source>
         <translation>ArtnetKelvane</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="74"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="79"/>
         <source>Ctrl+R - resets the Start Code</source>
         <translation>Strg+R - setzt den Startcode zurück</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="79"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="84"/>
         <source>Ctrl+F - freezes the System Time or Start Code</source>
         <translation>Strg+F - friert Systemzeit oder Startcode ein</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="86"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="91"/>
         <source>Space Key - starts/pauses the Start Code</source>
         <translation>Leertaste - startet/pausiert den Startcode</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="92"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="97"/>
         <source>Ctrl+0 - initializes Systemtime</source>
         <translation>Strg+0 - schaltet auf Systemzeit</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="112"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="117"/>
         <source>Ctrl+E - opens the settings window</source>
         <translation>Strg+E - öffnet die Einstellungen</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="140"/>
-        <location filename="../../app/KelvaneLayout.cpp" line="144"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="145"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="149"/>
         <source>--:--:--:--</source>
         <translation>--:--:--:--</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="167"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="172"/>
         <source>%1 %2</source>
         <translation>%1 %2</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="177"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="182"/>
         <source>Visit the homepage to access software updates and the help.</source>
         <translation>Updates und Hilfe gibt es auf der Website.</translation>
     </message>
@@ -371,7 +373,7 @@
         <translation> - danach Programm beenden</translation>
     </message>
     <message>
-        <location filename="../../update/AboutWindowKeeper.cpp" line="17"/>
+        <location filename="../../update/AboutWindowKeeper.cpp" line="22"/>
         <source>Art-Net Version : </source>
         <translation>Art-Net-Version: </translation>
     </message>
@@ -412,6 +414,7 @@
     </message>
     <message>
         <location filename="../../app/core/StartupImport.cpp" line="17"/>
+        <location filename="../../config/file/ui/ConfigFileDialogs.cpp" line="63"/>
         <source>The file %1 could not be read!
 %2.</source>
         <translation>Die Datei %1 konnte nicht gelesen werden!
@@ -419,8 +422,49 @@
     </message>
     <message>
         <location filename="../../app/core/StartupImport.cpp" line="20"/>
+        <location filename="../../config/file/ui/ConfigFileDialogs.cpp" line="76"/>
         <source>Could not load file %1! It is not a valid Kelvane XML file (*.kvxml).</source>
         <translation>Die Datei %1 konnte nicht geladen werden! Sie ist keine gültige Kelvane-XML-Datei (*.kvxml).</translation>
+    </message>
+    <message>
+        <location filename="../../config/file/ui/ConfigFileDialogs.cpp" line="18"/>
+        <source>Kelvane XML Files (*.kvxml);;All Files (*)</source>
+        <translation>Kelvane-XML-Dateien (*.kvxml);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <location filename="../../config/file/ui/ConfigFileDialogs.cpp" line="34"/>
+        <source>The file %1 could not be written!
+%2.</source>
+        <translation>Die Datei %1 konnte nicht geschrieben werden!
+%2.</translation>
+    </message>
+    <message>
+        <location filename="../../config/file/ui/ConfigFileDialogs.cpp" line="75"/>
+        <source>XML-Error</source>
+        <translation>XML-Fehler</translation>
+    </message>
+    <message>
+        <location filename="../../config/file/ui/ConfigFileDialogs.cpp" line="91"/>
+        <source>Export File</source>
+        <translation>Datei exportieren</translation>
+    </message>
+    <message>
+        <location filename="../../config/file/ui/ConfigFileDialogs.cpp" line="107"/>
+        <source>Choose a File to Open for Import</source>
+        <translation>Wählen Sie eine Datei für den Import</translation>
+    </message>
+</context>
+<context>
+    <name>NodeStatusLine</name>
+    <message>
+        <location filename="../../app/NodeStatusLine.cpp" line="52"/>
+        <source>Art-Net port 6454 is held by another program: no time code is sent. Trying again every second.</source>
+        <translation>Der Art-Net-Port 6454 ist von einem anderen Programm belegt: Es wird kein Timecode gesendet. Neuer Versuch jede Sekunde.</translation>
+    </message>
+    <message>
+        <location filename="../../app/NodeStatusLine.cpp" line="54"/>
+        <source>Another Art-Net time code source on the network: %1</source>
+        <translation>Eine weitere Art-Net-Timecode-Quelle im Netzwerk: %1</translation>
     </message>
 </context>
 <context>
@@ -509,12 +553,12 @@ Every stored setting of %1 is removed: places, playlist, Art-Net and DMX setting
 Alle gespeicherten Einstellungen von %1 werden gelöscht: Plätze, Playlist, Art-Net- und DMX-Einstellungen. Das lässt sich nicht rückgängig machen.</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="63"/>
+        <location filename="../../config/ui/Settings.cpp" line="60"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="89"/>
+        <location filename="../../config/ui/Settings.cpp" line="86"/>
         <source>Channel %1 = time code place %2,
 </source>
         <comment>normal line</comment>
@@ -522,13 +566,13 @@ Alle gespeicherten Einstellungen von %1 werden gelöscht: Plätze, Playlist, Art
 </translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="91"/>
+        <location filename="../../config/ui/Settings.cpp" line="88"/>
         <source>Channel %1 = time code place %2</source>
         <comment>last line (no comma, no new line)</comment>
         <translation>Kanal %1 = Timecode-Platz %2</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="97"/>
+        <location filename="../../config/ui/Settings.cpp" line="94"/>
         <source>Enable/Disable DMX Remote Control,
 Channel 1 = 24fps,
 Channel 2 = 25fps,
@@ -555,117 +599,117 @@ Kanal 10 = Systemzeit Platz 0,
 %1</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="106"/>
+        <location filename="../../config/ui/Settings.cpp" line="103"/>
         <source>Change count of Places, if changed must restart the %1</source>
         <translation>Anzahl der Plätze; eine Änderung gilt erst nach einem Neustart von %1</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="109"/>
+        <location filename="../../config/ui/Settings.cpp" line="106"/>
         <source>Change count of Places per Line, if changed must restart the %1</source>
         <translation>Plätze pro Zeile; eine Änderung gilt erst nach einem Neustart von %1</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="112"/>
+        <location filename="../../config/ui/Settings.cpp" line="109"/>
         <source>Export</source>
         <translation>Exportieren</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="112"/>
+        <location filename="../../config/ui/Settings.cpp" line="109"/>
         <source>click for export configuration</source>
         <translation>exportiert die Einstellungen in eine Datei</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="113"/>
+        <location filename="../../config/ui/Settings.cpp" line="110"/>
         <source>Import</source>
         <translation>Importieren</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="113"/>
+        <location filename="../../config/ui/Settings.cpp" line="110"/>
         <source>click for import configuiration</source>
         <translation>importiert die Einstellungen aus einer Datei</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="114"/>
+        <location filename="../../config/ui/Settings.cpp" line="111"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="114"/>
+        <location filename="../../config/ui/Settings.cpp" line="111"/>
         <source>click OK to apply the changes</source>
         <translation>übernimmt die Änderungen</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="115"/>
+        <location filename="../../config/ui/Settings.cpp" line="112"/>
         <source>Defaults</source>
         <translation>Standardwerte</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="115"/>
+        <location filename="../../config/ui/Settings.cpp" line="112"/>
         <source>click Defaults to restore the default settings</source>
         <translation>stellt die Standardeinstellungen wieder her</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="117"/>
+        <location filename="../../config/ui/Settings.cpp" line="114"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="117"/>
+        <location filename="../../config/ui/Settings.cpp" line="114"/>
         <source>click Cancel to discard any changes</source>
         <translation>verwirft alle Änderungen</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="124"/>
+        <location filename="../../config/ui/Settings.cpp" line="121"/>
         <source>ArtNet</source>
         <translation>Art-Net</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="125"/>
+        <location filename="../../config/ui/Settings.cpp" line="122"/>
         <source>Trigger</source>
         <translation>Senden</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="134"/>
+        <location filename="../../config/ui/Settings.cpp" line="131"/>
         <source>DMX Remote Control on Universe:</source>
         <translation>DMX-Fernsteuerung auf Universe:</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="142"/>
+        <location filename="../../config/ui/Settings.cpp" line="139"/>
         <source>Universe for DMX Remote Control</source>
         <translation>Universe für die DMX-Fernsteuerung</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="145"/>
+        <location filename="../../config/ui/Settings.cpp" line="142"/>
         <source>Places</source>
         <translation>Plätze</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="146"/>
+        <location filename="../../config/ui/Settings.cpp" line="143"/>
         <source>Playlist</source>
         <translation>Playlist</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="173"/>
+        <location filename="../../config/ui/Settings.cpp" line="171"/>
         <source>not found</source>
         <translation>nicht gefunden</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="194"/>
+        <location filename="../../config/ui/Settings.cpp" line="192"/>
         <source>Count of Places</source>
         <translation>Anzahl der Plätze</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="199"/>
+        <location filename="../../config/ui/Settings.cpp" line="197"/>
         <source>Places per Line</source>
         <translation>Plätze pro Zeile</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="243"/>
+        <location filename="../../config/ui/Settings.cpp" line="241"/>
         <source>Restart %1</source>
         <translation>%1 neu starten</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="244"/>
+        <location filename="../../config/ui/Settings.cpp" line="242"/>
         <source>You must restart %1, before changed count of places or places per line</source>
         <translation>Eine geänderte Anzahl der Plätze oder Plätze pro Zeile gilt erst nach einem Neustart von %1.</translation>
     </message>
@@ -860,6 +904,19 @@ Kanal 10 = Systemzeit Platz 0,
     </message>
 </context>
 <context>
+    <name>SettingsStoreCheck</name>
+    <message>
+        <location filename="../../config/SettingsStoreCheck.cpp" line="81"/>
+        <source>The settings file %1 could not be read completely, and no copy of it could be kept. The program runs on what could be read.</source>
+        <translation>Die Einstellungsdatei %1 konnte nicht vollständig gelesen werden, und es konnte keine Kopie von ihr aufbewahrt werden. Das Programm arbeitet mit dem, was gelesen werden konnte.</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreCheck.cpp" line="85"/>
+        <source>The settings file %1 could not be read completely. The file as it was is kept as %2. The program runs on what could be read.</source>
+        <translation>Die Einstellungsdatei %1 konnte nicht vollständig gelesen werden. Die Datei bleibt unverändert als %2 erhalten. Das Programm arbeitet mit dem, was gelesen werden konnte.</translation>
+    </message>
+</context>
+<context>
     <name>artnet</name>
     <message>
         <location filename="../../artnet/ArtnetInterfaces.cpp" line="96"/>
@@ -867,7 +924,7 @@ Kanal 10 = Systemzeit Platz 0,
         <translation>lo</translation>
     </message>
     <message>
-        <location filename="../../artnet/ArtnetNode.cpp" line="156"/>
+        <location filename="../../artnet/ArtnetNode.cpp" line="216"/>
         <source>all</source>
         <translation>alle</translation>
     </message>
