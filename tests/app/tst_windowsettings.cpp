@@ -9,7 +9,7 @@
 #include "config/ui/Settings.h"
 #include "playlist/Playlist.h"
 #include "playlist/ui/SettingsPlaylist.h"
-#include "ArtnetTestPackets.h"
+#include "tools/ArtnetDatagrams.h"
 #include "StoreFixture.h"
 
 #include <QAction>
@@ -72,7 +72,7 @@ NetworkSeam recordingNetwork(Replies &replies)
 // Universe on the wire with one channel (1-based) held high.
 QByteArray dmxPressing(quint16 iUniverse, int iChannel)
 {
-    QByteArray datagram = TestPackets::artDmx(iUniverse, 32, 32, 0);
+    QByteArray datagram = ArtnetDatagrams::artDmx(iUniverse, 32, 32, 0);
     datagram[18 + iChannel - 1] = char(255);
     return datagram;
 }
@@ -164,7 +164,7 @@ class TestWindowSettings : public QObject
     int portsAnnounced()
     {
         const int iBefore = replies->count();
-        window->core().node()->handlePacket(TestPackets::artPoll(), QHostAddress(QStringLiteral("10.0.0.9")));
+        window->core().node()->handlePacket(ArtnetDatagrams::artPoll(), QHostAddress(QStringLiteral("10.0.0.9")));
         if (!QTest::qWaitFor([&] { return replies->count() > iBefore; }, 5000))
             return -2;
         return replies->lastPorts();
@@ -186,7 +186,7 @@ class TestWindowSettings : public QObject
             if (!bSelected)
                 QTest::qWait(20);
         }
-        node->handlePacket(TestPackets::artDmx(quint16(iUniverse - 1), 32, 32, 0), sender);
+        node->handlePacket(ArtnetDatagrams::artDmx(quint16(iUniverse - 1), 32, 32, 0), sender);
         window->core().checkDmxIn();
         return bSelected;
     }
