@@ -75,6 +75,8 @@ int main(int argc, char *argv[])
         for (const QString &argument : outcome.unknownArguments)
             qDebug().noquote() << QCoreApplication::translate("Kelvane", "skip unknown parameter \"%1\"").arg(argument);
         writeToStandardOutput(outcome.action == CommandLineAction::PrintVersion ? versionOutput() : helpOutput());
+        delete translator;
+        delete application;
         return 0;
     }
 
@@ -90,6 +92,8 @@ int main(int argc, char *argv[])
             const QString sError = ImportConfigFileAtStart(stCommandLine.sImportFile);
             if (!sError.isEmpty()) {
                 std::fputs(qPrintable(sError + QLatin1Char('\n')), stderr);
+                delete translator;
+                delete application;
                 return 2;
             }
         }
