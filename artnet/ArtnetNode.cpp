@@ -423,9 +423,12 @@ void artnet::sendPollReply(QHostAddress *pSender)
     uchar buffer[ArtnetPacket::PollReplySize];
     ArtnetPacket::buildPollReply(fields, buffer);
     const qint64 iSent = sendDatagram(reinterpret_cast<const char *>(buffer), ArtnetPacket::PollReplySize, pSender);
-    if (iSent == ArtnetPacket::PollReplySize)
-        logLimited(replySentLineLimit, QStringLiteral("PollReply to ") + pSender->toString() + QStringLiteral(" from ")
+    if (iSent == ArtnetPacket::PollReplySize && bVerbose) {
+        if (replySentLineLimits.size() >= 1024 && !replySentLineLimits.contains(pSender->toIPv4Address()))
+            replySentLineLimits.clear();
+        logLimited(replySentLineLimits[pSender->toIPv4Address()], QStringLiteral("PollReply to ") + pSender->toString() + QStringLiteral(" from ")
             + item.entry.ip().toString() + QStringLiteral(" SubId ") + QString::number(0));
+    }
 }
 
 bool artnet::enableDmxIn()

@@ -125,7 +125,9 @@ private:
     LineRateLimit syncLineLimit;
     LineRateLimit pollReplyLineLimit;
     LineRateLimit unknownOpCodeLineLimit;
-    LineRateLimit replySentLineLimit;
+    // Per poller, so one busy controller cannot hide the answers to another;
+    // bounded, since a sender address is the sender's to choose.
+    QHash<quint32, LineRateLimit> replySentLineLimits;
 
     QList<ArtnetInterfaceSource> interfaceSources;
     bool bUseSystemInterfaces = true;
