@@ -16,6 +16,9 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 
 #include <memory>
 
@@ -384,6 +387,11 @@ private slots:
         open();
         QCOMPARE(colour(place(1)), QColor(255, 172, 0));
 
+        // New Settings asks first; only Yes wipes.
+        QTimer::singleShot(0, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->button(QMessageBox::Yes)->click();
+        });
         QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
         const SettingsStore settings;
         QCOMPARE(settings.value("start_hour_1").toInt(), 0);
