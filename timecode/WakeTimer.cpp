@@ -69,13 +69,13 @@ public:
         disarmOne(other(base));
         // A zero instant would disarm; every real reading is far above it.
         const qint64 instant = qMax<qint64>(at, 1);
-        itimerspec spec{};
-        spec.it_value.tv_sec = time_t(instant / NanosPerSecond);
-        spec.it_value.tv_nsec = long(instant % NanosPerSecond);
+        itimerspec expiry{};
+        expiry.it_value.tv_sec = time_t(instant / NanosPerSecond);
+        expiry.it_value.tv_nsec = long(instant % NanosPerSecond);
         // Setting the wall clock cancels the wait: the owner re-aims at once.
         const int flags = TFD_TIMER_ABSTIME | (base == ClockBase::Wall ? TFD_TIMER_CANCEL_ON_SET : 0);
         Watched &watched = fds[index(base)];
-        watched.armed = timerfd_settime(watched.fd, flags, &spec, nullptr) == 0;
+        watched.armed = timerfd_settime(watched.fd, flags, &expiry, nullptr) == 0;
         if (!watched.armed) // cannot happen with a valid instant; never go silent
             watched.armed = armRelativeNow(watched.fd);
     }
@@ -115,9 +115,9 @@ private:
 
     static bool armRelativeNow(int fd)
     {
-        itimerspec spec{};
-        spec.it_value.tv_nsec = 1;
-        return timerfd_settime(fd, 0, &spec, nullptr) == 0;
+        itimerspec expiry{};
+        expiry.it_value.tv_nsec = 1;
+        return timerfd_settime(fd, 0, &expiry, nullptr) == 0;
     }
 
     void disarmOne(ClockBase base)
