@@ -23,6 +23,14 @@ struct SettingStructItem
     bool hasStartCode() const { return StartHour || StartMinute || StartSeconds; }
     // 23:59:59 is the default that means "no end code".
     bool hasEndCode() const { return !(EndHour == 23 && EndMinute == 59 && EndSeconds == 59); }
+
+    bool operator==(const SettingStructItem &other) const
+    {
+        return StartHour == other.StartHour && StartMinute == other.StartMinute && StartSeconds == other.StartSeconds
+               && EndHour == other.EndHour && EndMinute == other.EndMinute && EndSeconds == other.EndSeconds
+               && ExitsAtEnd == other.ExitsAtEnd;
+    }
+    bool operator!=(const SettingStructItem &other) const { return !(*this == other); }
 };
 
 Q_DECLARE_METATYPE(SettingStructItem *)

@@ -18,17 +18,7 @@ const int PlaceCounts[] = {9, 20, 300, 502};
 
 bool samePlaces(const SettingStruct &a, const SettingStruct &b)
 {
-    if (a.stItems.size() != b.stItems.size())
-        return false;
-    for (size_t n = 0; n < a.stItems.size(); ++n) {
-        const SettingStructItem &x = a.stItems[n];
-        const SettingStructItem &y = b.stItems[n];
-        if (x.StartHour != y.StartHour || x.StartMinute != y.StartMinute || x.StartSeconds != y.StartSeconds
-            || x.EndHour != y.EndHour || x.EndMinute != y.EndMinute || x.EndSeconds != y.EndSeconds
-            || x.ExitsAtEnd != y.ExitsAtEnd)
-            return false;
-    }
-    return a.bDmxInEnabled == b.bDmxInEnabled && a.iDmxInUniverse == b.iDmxInUniverse
+    return a.stItems == b.stItems && a.bDmxInEnabled == b.bDmxInEnabled && a.iDmxInUniverse == b.iDmxInUniverse
         && a.bArtnetProtocolOn == b.bArtnetProtocolOn;
 }
 

@@ -10,6 +10,7 @@
 #include "playlist/Playlist.h"
 #include "playlist/ui/SettingsPlaylist.h"
 #include "tools/ArtnetDatagrams.h"
+#include "ModalDialogs.h"
 #include "StoreFixture.h"
 
 #include <QAction>
@@ -75,40 +76,6 @@ QByteArray dmxPressing(quint16 iUniverse, int iChannel)
     QByteArray datagram = ArtnetDatagrams::artDmx(iUniverse, 32, 32, 0);
     datagram[18 + iChannel - 1] = char(255);
     return datagram;
-}
-
-// Acts on the next modal window of type T once it shows, as a user would:
-// message boxes and file dialogs block until they are closed.
-template<typename T>
-void whenShown(std::function<void(T *)> action)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!window || !window->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(window);
-    });
-    timer->start();
-}
-
-void typeFileName(const QString &sName)
-{
-    whenShown<QFileDialog>([sName](QFileDialog *dialog) {
-        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (!edit) {
-            dialog->reject();
-            return;
-        }
-        QApplication::setActiveWindow(dialog);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, sName);
-        QTest::keyClick(edit, Qt::Key_Return);
-    });
 }
 
 } // namespace

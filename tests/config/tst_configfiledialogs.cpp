@@ -1,4 +1,5 @@
 #include "ConfigFileTestSupport.h"
+#include "ModalDialogs.h"
 #include "StoreFixture.h"
 #include "config/file/ExportImportFolder.h"
 #include "config/file/ui/ConfigFileDialogs.h"
@@ -16,52 +17,6 @@
 #include <memory>
 
 namespace {
-
-// Acts on the next modal window of type T as soon as it shows, the way a
-// user would: the static dialogs block the test until they are closed.
-template<typename T>
-void whenShown(std::function<void(T *)> action)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!window || !window->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(window);
-    });
-    timer->start();
-}
-
-struct SeenDialog
-{
-    QString sDirectory;
-    QString sProposed;
-};
-
-// Types a name into the file dialog and presses Enter (or Escape for none).
-void typeFileName(const QString &name, SeenDialog *seen = nullptr)
-{
-    whenShown<QFileDialog>([name, seen](QFileDialog *dialog) {
-        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (seen) {
-            seen->sDirectory = dialog->directory().absolutePath() + QLatin1Char('/');
-            seen->sProposed = edit ? edit->text() : QString();
-        }
-        if (name.isEmpty() || !edit) {
-            dialog->reject();
-            return;
-        }
-        QApplication::setActiveWindow(dialog);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, name);
-        QTest::keyClick(edit, Qt::Key_Return);
-
-    });
-}
 
 struct SeenMessage
 {

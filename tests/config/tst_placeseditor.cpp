@@ -42,13 +42,6 @@ void setPlace(SettingStruct *record, int n, QTime start, QTime end, bool exits =
     item.ExitsAtEnd = exits ? 1 : 0;
 }
 
-bool sameItem(const SettingStructItem &a, const SettingStructItem &b)
-{
-    return a.StartHour == b.StartHour && a.StartMinute == b.StartMinute && a.StartSeconds == b.StartSeconds
-           && a.EndHour == b.EndHour && a.EndMinute == b.EndMinute && a.EndSeconds == b.EndSeconds
-           && a.ExitsAtEnd == b.ExitsAtEnd;
-}
-
 // The editor as a test sees it: its table and the cell widgets of a row.
 struct Editor
 {
@@ -252,7 +245,7 @@ private slots:
         QCOMPARE(editor.end(8)->time(), QTime(23, 0, 1));
         QVERIFY(!editor.exit(8)->isChecked());
         for (size_t n = 0; n < before.size(); ++n)
-            QVERIFY2(sameItem(record->stItems[n], before[n]), qPrintable(QString::number(n)));
+            QVERIFY2(record->stItems[n] == before[n], qPrintable(QString::number(n)));
     }
 
     void rowIsCheckedWhenBuilt_data()
@@ -351,7 +344,7 @@ private slots:
         QCOMPARE(item.ExitsAtEnd, quint8(1));
         // Nothing else moved.
         for (int n = 0; n < 8; ++n)
-            QVERIFY(sameItem(record->stItems[size_t(n)], SettingStructItem()));
+            QVERIFY(record->stItems[size_t(n)] == SettingStructItem());
     }
 
     void millisecondsAreDropped()
@@ -379,7 +372,7 @@ private slots:
         }
         QCOMPARE(record->stItems.size(), before.size());
         for (size_t n = 0; n < before.size(); ++n)
-            QVERIFY(sameItem(record->stItems[n], before[n]));
+            QVERIFY(record->stItems[n] == before[n]);
     }
 
     // Store and XML values arrive unchecked; the time edit cannot show them,
