@@ -1,6 +1,7 @@
 #include "app/Kelvane.h"
 
 #include "app/TimecodeDisplay.h"
+#include "app/TimecodeLabel.h"
 #include "app/Version.h"
 #include "config/PlacesLayout.h"
 #include "config/SettingsKeys.h"

@@ -18,6 +18,7 @@ class QContextMenuEvent;
 class QEvent;
 class QHBoxLayout;
 class QLabel;
+class TimecodeLabel;
 class QLCDNumber;
 class QMenu;
 class QPushButton;
@@ -127,7 +128,7 @@ private:
     bool bPause = true;
     QColor colorDefault;
     bool bUseLcd = false;
-    QLabel *pLabelTimecode = nullptr;
+    TimecodeLabel *pLabelTimecode = nullptr;
     QLCDNumber *pLcdTimecode = nullptr;
     NodeStatusLine *pNodeStatusLine = nullptr;
     QLabel *pLabelVersion = nullptr;

@@ -2,6 +2,7 @@
 #include "app/Kelvane.h"
 
 #include "app/MainWindowLayout.h"
+#include "app/TimecodeLabel.h"
 #include "app/NodeStatusLine.h"
 #include "config/PlaceCode.h"
 #include "config/PlacesLayout.h"
@@ -146,9 +147,8 @@ void Kelvane::buildDisplayAndLayouts()
         pLcdTimecode->setFrameStyle(0);
         pDisplay = pLcdTimecode;
     } else {
-        pLabelTimecode = new QLabel(tr("--:--:--:--"), this);
+        pLabelTimecode = new TimecodeLabel(tr("--:--:--:--"), this);
         pLabelTimecode->setObjectName(QStringLiteral("labelTimecode"));
-        pLabelTimecode->setAlignment(Qt::AlignCenter);
         pLabelTimecode->setFont(QFont(pLabelTimecode->font().family(), 22, QFont::Bold, false));
         // Pinned at the starting size: a label grown with a large window
         // would otherwise keep the window from ever shrinking again.

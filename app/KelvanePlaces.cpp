@@ -9,6 +9,7 @@
 #include "config/SettingStruct.h"
 #include "config/SettingsStore.h"
 #include "app/TimecodeDisplay.h"
+#include "app/TimecodeLabel.h"
 
 #include <QDebug>
 #include <QIcon>

@@ -1,4 +1,5 @@
 #include "app/Kelvane.h"
+#include "app/TimecodeLabel.h"
 #include "config/PlacesLayout.h"
 #include "config/ui/PushButtonId.h"
 #include "config/SettingsStore.h"
@@ -248,7 +249,7 @@ private slots:
 
         // Selecting a place ends the start-up pause.
         QTRY_VERIFY(!child<QPushButton>("buttonPlayPause")->isChecked());
-        QTRY_VERIFY(child<QLabel>("labelTimecode")->text().startsWith(QStringLiteral("00:00:")));
+        QTRY_VERIFY(child<TimecodeLabel>("labelTimecode")->text().startsWith(QStringLiteral("00:00:")));
     }
 
     void coloursFollowSystemTimePlacesAndReset()
@@ -301,7 +302,7 @@ private slots:
     void blinkFollowsPauseAndFreeze()
     {
         open();
-        auto *label = child<QLabel>("labelTimecode");
+        auto *label = child<TimecodeLabel>("labelTimecode");
         // The calculator starts paused: blinking at 400 ms.
         QTRY_VERIFY(window->findChild<QTimer *>("timerBlink"));
         auto *timer = window->findChild<QTimer *>("timerBlink");
@@ -353,7 +354,7 @@ private slots:
     void fontFitNeverGoesBelow22()
     {
         open();
-        auto *label = child<QLabel>("labelTimecode");
+        auto *label = child<TimecodeLabel>("labelTimecode");
         window->resize(900, 700);
         QTRY_VERIFY(label->font().pointSize() > 22);
         QVERIFY(label->font().bold());
@@ -365,7 +366,7 @@ private slots:
     {
         SettingsStore().setValue("UseLcd", true);
         open();
-        QVERIFY(!window->findChild<QLabel *>("labelTimecode"));
+        QVERIFY(!window->findChild<TimecodeLabel *>("labelTimecode"));
         auto *lcd = window->findChild<QLCDNumber *>("lcdTimecode");
         QVERIFY(lcd);
         QCOMPARE(lcd->digitCount(), 11);

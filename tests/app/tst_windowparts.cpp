@@ -2,13 +2,17 @@
 #include "app/PlaceHighlight.h"
 #include "config/SettingStruct.h"
 #include "app/TimecodeDisplay.h"
+#include "app/TimecodeLabel.h"
 #include "app/core/WorkerThreads.h"
 #include "timecode/TimecodeTimer.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPointer>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QThread>
+#include <QVBoxLayout>
 #include <QtTest>
 
 // The window's tables and arithmetic, without a window.
@@ -56,6 +60,63 @@ private slots:
         QVERIFY(fits.height() < label.height() * 2 / 3 && fits.horizontalAdvance(text) < label.width() * 2 / 3);
         const QFontMetrics tooBig(QFont(family, large + 1, QFont::Bold));
         QVERIFY(tooBig.height() >= label.height() * 2 / 3 || tooBig.horizontalAdvance(text) >= label.width() * 2 / 3);
+    }
+
+    // At 30 values a second the display must neither relayout the window
+    // nor repaint more than the changed digits, and what it repaints must
+    // look exactly like a whole repaint.
+    void timecodeLabelRepaintsOnlyTheChangedDigits()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *label = new TimecodeLabel(QStringLiteral("00:00:00:00"));
+        label->setFont(QFont(QApplication::font().family(), 60, QFont::Bold));
+        layout->addWidget(label);
+        window.resize(800, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        struct Watch : QObject {
+            QWidget *label = nullptr;
+            QRegion painted;
+            int layoutRequests = 0;
+            bool eventFilter(QObject *object, QEvent *event) override
+            {
+                if (object == label && event->type() == QEvent::Paint)
+                    painted += static_cast<QPaintEvent *>(event)->region();
+                if (event->type() == QEvent::LayoutRequest)
+                    ++layoutRequests;
+                return false;
+            }
+        } watch;
+        watch.label = label;
+        label->installEventFilter(&watch);
+        window.installEventFilter(&watch);
+        QTest::qWait(100); // the first whole paints after showing
+
+        int paintedWidth = 0;
+        const auto show = [&](const char *text) {
+            watch.painted = QRegion();
+            watch.layoutRequests = 0;
+            label->setText(QString::fromLatin1(text));
+            QTRY_VERIFY(!watch.painted.isEmpty());
+            QCOMPARE(watch.layoutRequests, 0);
+            paintedWidth = watch.painted.boundingRect().width();
+            const QImage incremental = window.screen()->grabWindow(window.winId()).toImage();
+            const QImage whole = window.grab().toImage();
+            QCOMPARE(incremental.convertToFormat(QImage::Format_RGB32), whole.convertToFormat(QImage::Format_RGB32));
+        };
+        show("00:00:00:01");
+        QVERIFY2(paintedWidth < label->width() / 3, qPrintable(QString::number(paintedWidth)));
+        show("00:00:01:00");
+        QVERIFY(paintedWidth < label->width() / 2);
+        show("23:59:59:29");
+        show("00:00:00:00");
+        QCOMPARE(label->text(), QStringLiteral("00:00:00:00"));
+        // Greyed out for the blink, and back.
+        label->setEnabled(false);
+        QTRY_VERIFY(!watch.painted.isEmpty());
+        show("00:00:00:01");
     }
 
     void placeColoursAndIcons_data()
