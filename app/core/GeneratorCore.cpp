@@ -117,7 +117,7 @@ void GeneratorCore::createCalculator()
     });
     if (pSettingStruct->bArtnetProtocolOn)
         connectTimecodeToArtnet();
-    connect(calculator, &TimecodeCalculator::signalArtnetCheckDmxIn, this, &GeneratorCore::checkDmxIn);
+    followDmxInSwitch();
     connect(calculator, &TimecodeCalculator::signalSendTimecodeTimeOut, this,
             &GeneratorCore::signalSendTimecodeTimeOut);
     connect(calculator, &TimecodeCalculator::signalClose, this, &GeneratorCore::signalClose);
@@ -203,8 +203,22 @@ void GeneratorCore::reconfigureNode()
     pArtnet->setSendInterface(pSettingStruct->sArtnetInterfaceName);
     if (!pSettingStruct->bDmxInEnabled)
         pArtnet->disableDmxIn();
+    followDmxInSwitch();
     if (pSettingStruct->bArtnetProtocolOn)
         connectTimecodeToArtnet();
+}
+
+void GeneratorCore::followDmxInSwitch()
+{
+    if (!pCalculator)
+        return;
+    // Without remote control the check has nothing to do, and every frame's
+    // hand-over to this thread would cost the calculator a wake-up call.
+    if (pSettingStruct->bDmxInEnabled)
+        connect(pCalculator, &TimecodeCalculator::signalArtnetCheckDmxIn, this, &GeneratorCore::checkDmxIn,
+                Qt::UniqueConnection);
+    else
+        disconnect(pCalculator, &TimecodeCalculator::signalArtnetCheckDmxIn, this, &GeneratorCore::checkDmxIn);
 }
 
 void GeneratorCore::applyConfiguration()

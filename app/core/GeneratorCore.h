@@ -137,6 +137,7 @@ private:
     void createPlaylist();
     void createOscListener();
     void applyOscSettings();
+    void followDmxInSwitch();
     void connectTimecodeToArtnet();
     void disconnectTimecodeFromArtnet();
 

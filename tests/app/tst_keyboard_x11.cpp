@@ -98,7 +98,8 @@ class TestKeyboardX11 : public QObject
         Kelvane twin(silentTestNetwork());
         twin.resize(windowSize);
         twin.show();
-        QTest::qWaitForWindowExposed(&twin);
+        if (!QTest::qWaitForWindowExposed(&twin))
+            return {};
         auto *button = twin.findChild<QPushButton *>(QStringLiteral("buttonPlayPause"));
         const QPoint centre = button ? button->mapTo(&twin, button->rect().center()) : QPoint();
         const int iFromBottom = twin.height() - centre.y();
@@ -213,6 +214,7 @@ private slots:
 
         // A click on play/pause plays and takes the focus; Space still acts once.
         const QPoint centre = playPauseCentre(windowSize());
+        QVERIFY2(!centre.isNull(), "the measuring window was never shown");
         xdotool({"mousemove", "--window", sWindowId, QString::number(centre.x()), QString::number(centre.y()),
                  "click", "1"});
         QVERIFY2(!sentDuringASecond().isEmpty(), "the click did not reach play/pause");
