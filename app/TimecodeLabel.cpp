@@ -5,43 +5,13 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
-// Bold glyphs may reach a little past their advance.
-int overhang(const QFontMetricsF &metrics)
-{
-    return int(std::ceil(metrics.height() / 8));
-}
-}
-
-TimecodeLabel::TimecodeLabel(const QString &sText, QWidget *parent)
-    : QWidget(parent), sText(sText)
-{
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-}
-
-QList<qreal> TimecodeLabel::characterEdges(const QFontMetricsF &metrics, const QString &sText, qreal rWidth)
-{
-    QList<qreal> advances;
-    advances.reserve(sText.size());
-    qreal rTextWidth = 0;
-    for (const QChar character : sText) {
-        advances.append(metrics.horizontalAdvance(character));
-        rTextWidth += advances.last();
-    }
-    QList<qreal> edges;
-    edges.reserve(sText.size() + 1);
-    qreal rEdge = std::round((rWidth - rTextWidth) / 2);
-    edges.append(rEdge);
-    for (const qreal rAdvance : std::as_const(advances)) {
-        rEdge += rAdvance;
-        edges.append(rEdge);
-    }
-    return edges;
-}
-
-std::pair<int, int> TimecodeLabel::changedCharacters(const QString &sOld, const QString &sNew)
+// The first and one past the last character that differ; texts of different
+// length differ everywhere.
+std::pair<int, int> changedCharacters(const QString &sOld, const QString &sNew)
 {
     if (sOld.size() != sNew.size())
         return {0, int(std::max(sOld.size(), sNew.size()))};
@@ -52,6 +22,47 @@ std::pair<int, int> TimecodeLabel::changedCharacters(const QString &sOld, const 
     while (iEnd > iFirst && sOld.at(iEnd - 1) == sNew.at(iEnd - 1))
         --iEnd;
     return {iFirst, iEnd};
+}
+}
+
+TimecodeLabel::TimecodeLabel(const QString &sText, QWidget *parent)
+    : QWidget(parent), sText(sText)
+{
+}
+
+const TimecodeLabel::Glyph &TimecodeLabel::glyph(QChar character) const
+{
+    auto found = glyphs.find(character);
+    if (found == glyphs.end()) {
+        Glyph entry;
+        entry.rAdvance = QFontMetricsF(font()).horizontalAdvance(character);
+        entry.text = QStaticText(QString(character));
+        entry.text.setTextFormat(Qt::PlainText);
+        entry.text.prepare(QTransform(), font());
+        found = glyphs.insert(character, entry);
+    }
+    return *found;
+}
+
+QList<qreal> TimecodeLabel::characterEdges(qreal rWidth) const
+{
+    qreal rTextWidth = 0;
+    for (const QChar character : sText)
+        rTextWidth += glyph(character).rAdvance;
+    QList<qreal> edges;
+    edges.reserve(sText.size() + 1);
+    qreal rEdge = std::round((rWidth - rTextWidth) / 2);
+    edges.append(rEdge);
+    for (const QChar character : sText) {
+        rEdge += glyph(character).rAdvance;
+        edges.append(rEdge);
+    }
+    return edges;
+}
+
+int TimecodeLabel::overhang() const
+{
+    return int(std::ceil(QFontMetricsF(font()).height() / 8));
 }
 
 void TimecodeLabel::setText(const QString &sNewText)
@@ -66,9 +77,8 @@ void TimecodeLabel::setText(const QString &sNewText)
         update();
         return;
     }
-    const QFontMetricsF metrics(font());
-    const QList<qreal> edges = characterEdges(metrics, sText, width());
-    const int iMargin = overhang(metrics);
+    const QList<qreal> edges = characterEdges(width());
+    const int iMargin = overhang();
     const int iLeft = int(std::floor(edges.at(iFirst))) - iMargin;
     const int iRight = int(std::ceil(edges.at(iEnd))) + iMargin;
     update(QRect(iLeft, 0, iRight - iLeft, height()));
@@ -76,10 +86,9 @@ void TimecodeLabel::setText(const QString &sNewText)
 
 QSize TimecodeLabel::sizeHint() const
 {
-    const QFontMetricsF metrics(font());
-    const QList<qreal> edges = characterEdges(metrics, sText, 0);
-    const int iMargin = overhang(metrics);
-    return {int(std::ceil(edges.last() - edges.first())) + 2 * iMargin, int(std::ceil(metrics.height()))};
+    const QList<qreal> edges = characterEdges(0);
+    return {int(std::ceil(edges.last() - edges.first())) + 2 * overhang(),
+            int(std::ceil(QFontMetricsF(font()).height()))};
 }
 
 QSize TimecodeLabel::minimumSizeHint() const
@@ -91,9 +100,10 @@ void TimecodeLabel::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     const QFontMetricsF metrics(font());
-    const QList<qreal> edges = characterEdges(metrics, sText, width());
-    const qreal rBaseline = std::round((height() - metrics.height()) / 2 + metrics.ascent());
-    const int iMargin = overhang(metrics);
+    const QList<qreal> edges = characterEdges(width());
+    // A static text is placed by its top edge.
+    const qreal rTop = std::round((height() - metrics.height()) / 2);
+    const int iMargin = overhang();
     painter.setFont(font());
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     const QRect dirty = event->rect();
@@ -102,7 +112,7 @@ void TimecodeLabel::paintEvent(QPaintEvent *event)
     for (int i = 0; i < sText.size(); ++i) {
         if (edges.at(i + 1) + iMargin < dirty.left() || edges.at(i) - iMargin > dirty.right())
             continue;
-        painter.drawText(QPointF(edges.at(i), rBaseline), QString(sText.at(i)));
+        painter.drawStaticText(QPointF(edges.at(i), rTop), glyph(sText.at(i)).text);
     }
 }
 
@@ -110,6 +120,7 @@ void TimecodeLabel::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        glyphs.clear();
         updateGeometry();
         update();
     } else if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange) {
