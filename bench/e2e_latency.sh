@@ -6,21 +6,24 @@
 # Both are measured in the same run, so the machine's noise hits both.
 #
 #   bench/e2e_latency.sh [--seconds 60] [--type 3] [--load] [--sender-fifo]
-#                        [--build build-rel] [--display :N]
+#                        [--all-networks] [--build build-rel] [--display :N]
 #
+# The program sends on the sender's network only, so both send one datagram
+# a frame; --all-networks keeps the default of every network (here two).
 # --load keeps every core busy with a spinning process of ordinary priority.
 # --sender-fifo runs the sender SCHED_FIFO 10 too, as the program's threads.
 # --display runs the window on that X display (xcb) instead of offscreen.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
-seconds=60 type=3 load=0 fifo=0 build="$root/build-rel" display=""
+seconds=60 type=3 load=0 fifo=0 all=0 build="$root/build-rel" display=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --seconds) seconds="$2"; shift 2 ;;
         --type) type="$2"; shift 2 ;;
         --load) load=1; shift ;;
         --sender-fifo) fifo=1; shift ;;
+        --all-networks) all=1; shift ;;
         --build) build="$(cd "$2" && pwd)"; shift 2 ;;
         --display) display="$2"; shift 2 ;;
         *) echo "unknown option $1" >&2; exit 2 ;;
@@ -42,7 +45,7 @@ if [ "${KELVANE_IN_NETNS:-}" != 1 ]; then
     cc -O2 -Wall -o "$build/bench-e2e/timecode_receiver" "$root/bench/timecode_receiver.c"
     exec "$root/scripts/netns.sh" "$0" --seconds "$seconds" --type "$type" --build "$build" \
         ${display:+--display "$display"} $([ "$load" = 1 ] && echo --load) \
-        $([ "$fifo" = 1 ] && echo --sender-fifo)
+        $([ "$fifo" = 1 ] && echo --sender-fifo) $([ "$all" = 1 ] && echo --all-networks)
 fi
 
 scratch="$(mktemp -d)"
@@ -56,6 +59,12 @@ trap cleanup EXIT
 
 # A throw-away settings store: the defaults send on every interface.
 export HOME="$scratch" XDG_CONFIG_HOME="$scratch/config"
+if [ "$all" = 0 ]; then
+    # The store's organisation is the host of the maker's web address.
+    host="$(sed -n 's|^KELVANE_WEB_ADDRESS:STRING=https://\([^/:]*\).*|\1|p' "$build/CMakeCache.txt")"
+    mkdir -p "$XDG_CONFIG_HOME/$host"
+    printf '[General]\nartnet_interface_name=192.168.1.10\n' > "$XDG_CONFIG_HOME/$host/ArtnetKelvane.conf"
+fi
 if [ -n "$display" ]; then
     export DISPLAY="$display" QT_QPA_PLATFORM=xcb
 else
@@ -78,7 +87,7 @@ sender=$!
 pids+=("$sender")
 sleep 1
 
-echo "$(date -u +%FT%TZ), type $type, $seconds s, sender $([ "$fifo" = 1 ] && echo SCHED_FIFO 10 || echo ordinary), load $([ "$load" = 1 ] && echo "$(nproc) spinning processes" || echo none), $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "$(date -u +%FT%TZ), type $type, $seconds s, program sends on $([ "$all" = 1 ] && echo "every network" || echo "the sender's network"), sender $([ "$fifo" = 1 ] && echo SCHED_FIFO 10 || echo ordinary), load $([ "$load" = 1 ] && echo "$(nproc) spinning processes" || echo none), $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 out="$("$build/bench-e2e/timecode_receiver" kvtest0p "$seconds" program=6454 sender=6455 \
     --cpu program="$program" --cpu sender="$sender")"
 echo "$out"
