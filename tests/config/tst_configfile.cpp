@@ -198,7 +198,7 @@ void TestConfigFile::roundTrip()
         source->bDmxInEnabled = 1;
         source->iDmxInUniverse = 12;
         source->bArtnetProtocolOn = 0;
-        source->stOsc = {true, 9001, QStringLiteral("192.168.1.0/24, 10.0.0.5")};
+        source->stOsc = {true, 9001, QStringLiteral("192.168.1.0/24,\t10.0.0.5\n127.0.0.1")};
         sourcePlaylist.bEnabled = true;
         sourcePlaylist.appendItem(playlistEntry(2, 2026, 12, 31, -1, 23, 59));
         sourcePlaylist.appendItem(playlistEntry(PlaylistPlace::SystemTime, -1, -1, -1, 6, 10, 30));
