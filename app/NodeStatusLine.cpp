@@ -30,6 +30,8 @@ void NodeStatusLine::follow(GeneratorCore *pCore)
         return;
     connect(pCore, &GeneratorCore::signalArtnetPortOpen, this, &NodeStatusLine::slotPortOpen);
     connect(pCore, &GeneratorCore::signalForeignTimeCode, this, &NodeStatusLine::slotForeignTimeCode);
+    connect(pCore, &GeneratorCore::signalOscError, this, &NodeStatusLine::slotOscError);
+    slotOscError(pCore->oscError());
 }
 
 void NodeStatusLine::slotPortOpen(bool bOpen)
@@ -45,6 +47,12 @@ void NodeStatusLine::slotForeignTimeCode(QString sSender)
     refresh();
 }
 
+void NodeStatusLine::slotOscError(QString sError)
+{
+    sOscError = sError;
+    refresh();
+}
+
 void NodeStatusLine::refresh()
 {
     QStringList lines;
@@ -52,6 +60,8 @@ void NodeStatusLine::refresh()
         lines << tr("Art-Net port 6454 is held by another program: no time code is sent. Trying again every second.");
     if (!sForeignSender.isEmpty())
         lines << tr("Another Art-Net time code source on the network: %1").arg(sForeignSender);
+    if (!sOscError.isEmpty())
+        lines << tr("OSC remote control is not listening: %1").arg(sOscError);
     setText(lines.join(QLatin1Char('\n')));
     setVisible(!lines.isEmpty());
 }

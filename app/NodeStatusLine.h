@@ -6,8 +6,9 @@ class GeneratorCore;
 class QTimer;
 
 // A red line under the time code for what the audience would otherwise find
-// out first: a node that cannot send, or another time code source on the
-// network. Hidden while there is nothing to say.
+// out first: a node that cannot send, another time code source on the
+// network, or an OSC remote control that does not listen. Hidden while there
+// is nothing to say.
 class NodeStatusLine : public QLabel
 {
     Q_OBJECT
@@ -18,12 +19,15 @@ public:
 public slots:
     void slotPortOpen(bool bOpen);
     void slotForeignTimeCode(QString sSender);
+    // Why the OSC listener has no port; empty clears it.
+    void slotOscError(QString sError);
 
 private:
     void refresh();
 
     bool bPortHeld = false;
     QString sForeignSender;
+    QString sOscError;
     // The warning goes when the other source has been quiet for a while.
     QTimer *pForeignTimer = nullptr;
 };

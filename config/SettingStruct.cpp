@@ -84,6 +84,7 @@ void SetDefaultSettingStruct(SettingStruct *record)
     record->iDmxInUniverse = 256;
     record->bArtnetProtocolOn = 1;
     record->sArtnetInterfaceName = QStringLiteral("255.255.255.255");
+    record->stOsc = OscSettingStruct();
 }
 
 void CopySettingStruct(SettingStruct *destination, const SettingStruct *source)
@@ -97,6 +98,7 @@ void CopySettingStruct(SettingStruct *destination, const SettingStruct *source)
     destination->iDmxInUniverse = source->iDmxInUniverse;
     destination->bArtnetProtocolOn = source->bArtnetProtocolOn;
     destination->sArtnetInterfaceName = source->sArtnetInterfaceName;
+    destination->stOsc = source->stOsc;
 }
 
 void ReadSettingStruct(const QSettings &store, SettingStruct *record)
@@ -116,6 +118,7 @@ void ReadSettingStruct(const QSettings &store, SettingStruct *record)
                                             MinDmxInUniverse, MaxDmxInUniverse, MinDmxInUniverse);
     record->bArtnetProtocolOn = lowByte(store, key(SettingsKey::ArtnetProtocolOn), record->bArtnetProtocolOn);
     record->sArtnetInterfaceName = store.value(key(SettingsKey::ArtnetInterfaceName), QString()).toString();
+    record->stOsc = ReadOscSettings(store, record->stOsc);
 }
 
 void WriteSettingStruct(QSettings &store, const SettingStruct *record)
@@ -132,6 +135,7 @@ void WriteSettingStruct(QSettings &store, const SettingStruct *record)
     store.setValue(key(SettingsKey::DmxInUniverse), int(record->iDmxInUniverse));
     store.setValue(key(SettingsKey::ArtnetProtocolOn), int(record->bArtnetProtocolOn));
     store.setValue(key(SettingsKey::ArtnetInterfaceName), record->sArtnetInterfaceName);
+    WriteOscSettings(store, record->stOsc);
 }
 
 void ReadSettingStruct(SettingStruct *record)

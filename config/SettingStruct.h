@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/OscSettings.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QtGlobal>
@@ -39,8 +41,8 @@ Q_DECLARE_METATYPE(SettingStructItem *)
 constexpr int MinDmxInUniverse = 1;
 constexpr int MaxDmxInUniverse = 256;
 
-// The configuration record: iCountOfPlaces places plus the DMX and Art-Net
-// settings. stItems[n] holds place n + 1.
+// The configuration record: iCountOfPlaces places plus the DMX, Art-Net and
+// OSC settings. stItems[n] holds place n + 1.
 struct SettingStruct
 {
     std::vector<SettingStructItem> stItems;
@@ -48,6 +50,7 @@ struct SettingStruct
     qint32 iDmxInUniverse = 256;
     quint8 bArtnetProtocolOn = 1;
     QString sArtnetInterfaceName = QStringLiteral("255.255.255.255");
+    OscSettingStruct stOsc;
 };
 
 // Every operation does nothing for a null pointer.

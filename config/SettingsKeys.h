@@ -16,6 +16,9 @@ inline constexpr char DmxInEnabled[] = "dmx_in_enabled";
 inline constexpr char DmxInUniverse[] = "dmx_in_universe";
 inline constexpr char ArtnetProtocolOn[] = "artnet_protocol_on";
 inline constexpr char ArtnetInterfaceName[] = "artnet_interface_name";
+inline constexpr char OscEnabled[] = "osc_enabled";
+inline constexpr char OscPort[] = "osc_port";
+inline constexpr char OscAllowed[] = "osc_allowed";
 
 inline constexpr char UseLcd[] = "UseLcd";
 inline constexpr char FrameFormat[] = "FrameFormat";

@@ -2,6 +2,7 @@
 // count of places of the run; the rest is the file. A file that is taken
 // must hold only values the program can write, and must read back the same
 // after being written out again.
+#include "config/OscSenders.h"
 #include "config/PlacesLayout.h"
 #include "config/file/ConfigFileReader.h"
 #include "config/file/ConfigItems.h"
@@ -39,7 +40,9 @@ QByteArray writtenAgain(const ConfigFileContent &content)
     QDomElement root = document.createElement(QStringLiteral("ArtnetKelvaneConfig"));
     root.setAttribute(QStringLiteral("version"), 1);
     document.appendChild(root);
-    WriteConfigItems(document, root, content.stSettings);
+    SettingStruct record = content.stSettings;
+    record.stOsc = content.stOsc.value_or(OscSettingStruct());
+    WriteConfigItems(document, root, record);
     if (content.stPlaylist.bEnabled)
         PlaylistXml::writePlaylistElement(document, root);
     for (const PlaylistStructItem &stItem : content.stPlaylist.stItems)
@@ -57,9 +60,13 @@ void checkTaken(const ConfigFileContent &content)
         if (place < PlaylistPlace::SystemTime || place == 0 || place > iCountOfPlaces)
             std::abort();
     }
+    if (content.stOsc
+        && (!isOscPort(content.stOsc->iOscPort) || !parseAllowedSenders(content.stOsc->sOscAllowed).bValid))
+        std::abort();
     ConfigFileContent again;
     if (ParseConfigFile(writtenAgain(content), again) != ConfigFileProblem::None
-        || !samePlaces(content.stSettings, again.stSettings) || !samePlaylist(content.stPlaylist, again.stPlaylist))
+        || !samePlaces(content.stSettings, again.stSettings) || !samePlaylist(content.stPlaylist, again.stPlaylist)
+        || (content.stOsc && again.stOsc != content.stOsc))
         std::abort();
 }
 

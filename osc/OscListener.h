@@ -1,8 +1,8 @@
 #pragma once
 
 #include "osc/OscCommand.h"
-#include "osc/OscSenders.h"
-#include "osc/OscSettings.h"
+#include "config/OscSenders.h"
+#include "config/OscSettings.h"
 #include "osc/OscState.h"
 
 #include <QElapsedTimer>

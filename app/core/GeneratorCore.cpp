@@ -162,11 +162,7 @@ void GeneratorCore::applyOscSettings()
 {
     if (!pOscListener)
         return;
-    OscSettingStruct stSettings;
-    {
-        SettingsStore store;
-        stSettings = ReadOscSettings(store);
-    }
+    const OscSettingStruct stSettings = pSettingStruct->stOsc;
     OscListener *listener = pOscListener;
     QString sError;
     // Waits for the answer, so a port that cannot be taken is known here.
@@ -178,6 +174,7 @@ void GeneratorCore::applyOscSettings()
         },
         Qt::BlockingQueuedConnection);
     sOscError = sError;
+    emit signalOscError(sOscError);
 }
 
 void GeneratorCore::connectTimecodeToArtnet()

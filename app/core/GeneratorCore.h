@@ -72,8 +72,7 @@ public:
     QString oscError() const { return sOscError; }
 
     // Stores the configuration and the playlist, then reconfigures the node
-    // and the OSC listener (whose keys it reads from the store, written there
-    // by whoever changed them).
+    // and the OSC listener.
     void applyConfiguration();
     // Hands the node universe, send interface, time code on/off and DMX
     // input state of the configuration, without storing anything.
@@ -130,6 +129,9 @@ signals:
     void signalArtnetPortOpen(bool bOpen);
     // Another time code source on the network, at most once a minute each.
     void signalForeignTimeCode(QString sSender);
+    // After every start or change of the OSC listener: oscError(), empty
+    // while it listens or is switched off.
+    void signalOscError(QString sError);
 
 private:
     void createArtnet();

@@ -49,8 +49,10 @@ ConfigFileProblem ReadConfigFile(QIODevice &device, ConfigFileContent &content)
 
 void ApplyConfigFileContent(const ConfigFileContent &content, SettingStruct &record, Playlist *pPlaylist)
 {
+    const OscSettingStruct stLiveOsc = record.stOsc;
     CopySettingStruct(&record, &content.stSettings);
     record.sArtnetInterfaceName = SettingStruct().sArtnetInterfaceName;
+    record.stOsc = content.stOsc.value_or(stLiveOsc);
     if (!pPlaylist)
         return;
     Playlist temporary(false);

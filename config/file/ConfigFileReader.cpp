@@ -84,7 +84,10 @@ ConfigFileProblem parse(QXmlStreamReader &reader, ConfigFileContent &content)
                 return ConfigFileProblem::WrongVersion;
             if (depth == 2) {
                 const QDomElement element = elementOf(scratch, reader);
-                if (!ReadConfigItem(element, content.stSettings)
+                const OscItemResult osc = ReadOscItem(element, content.stOsc);
+                if (osc == OscItemResult::BadValue)
+                    return ConfigFileProblem::BadOscValue;
+                if (osc == OscItemResult::NotOscItem && !ReadConfigItem(element, content.stSettings)
                     && PlaylistXml::readElement(element, content.stPlaylist, iCountOfPlaces)
                     && content.stPlaylist.stItems.size() > size_t(PlaylistStore::MaxStoredItems))
                     return ConfigFileProblem::TooManyEntries;
@@ -114,6 +117,7 @@ const char *ConfigFileProblemText(ConfigFileProblem problem)
     case ConfigFileProblem::WrongRoot: return "wrong root";
     case ConfigFileProblem::WrongVersion: return "wrong version";
     case ConfigFileProblem::TooManyEntries: return "too many entries";
+    case ConfigFileProblem::BadOscValue: return "bad OSC value";
     }
     return "?";
 }

@@ -6,11 +6,14 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // Everything an import takes from a file, gathered apart from the live
 // configuration so that a file failing anywhere changes nothing.
 struct ConfigFileContent
 {
     SettingStruct stSettings; // iCountOfPlaces places, defaults where the file says nothing
+    std::optional<OscSettingStruct> stOsc; // nothing when the file has no OSC element
     PlaylistXml::Content stPlaylist;
 };
 
@@ -25,6 +28,7 @@ enum class ConfigFileProblem {
     WrongRoot,         // well-formed, but not a configuration file of this program
     WrongVersion,      // a configuration file of a format version this program does not know
     TooManyEntries,    // more playlist entries than the settings store keeps
+    BadOscValue,       // an OSC port or sender list that cannot be used
 };
 
 namespace ConfigFileLimits {

@@ -1,5 +1,6 @@
 #include "config/file/ConfigItems.h"
 
+#include "config/OscSenders.h"
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
 
@@ -14,6 +15,10 @@ namespace {
 const QString placeTag = QStringLiteral("place_item");
 const QString dmxTag = QStringLiteral("dmx_in_item");
 const QString artnetTag = QStringLiteral("protocol_artnet");
+const QString oscTag = QStringLiteral("osc_item");
+const QString oscEnabledAttribute = QStringLiteral("osc_enabled");
+const QString oscPortAttribute = QStringLiteral("osc_port");
+const QString oscAllowedAttribute = QStringLiteral("osc_allowed");
 const QString versionAttribute = QStringLiteral("version");
 const QString placeNumberAttribute = QStringLiteral("place_number");
 
@@ -69,6 +74,20 @@ bool readPlace(const QDomElement &element, SettingStruct &record)
     return true;
 }
 
+void writeOscItem(QDomDocument &document, QDomElement &root, const OscSettingStruct &stOsc)
+{
+    const OscSettingStruct defaults;
+    QDomElement element = document.createElement(oscTag);
+    element.setAttribute(versionAttribute, 1);
+    if (stOsc.bOscEnabled != defaults.bOscEnabled)
+        element.setAttribute(oscEnabledAttribute, int(stOsc.bOscEnabled));
+    if (stOsc.iOscPort != defaults.iOscPort)
+        element.setAttribute(oscPortAttribute, stOsc.iOscPort);
+    if (stOsc.sOscAllowed != defaults.sOscAllowed)
+        element.setAttribute(oscAllowedAttribute, stOsc.sOscAllowed);
+    root.appendChild(element);
+}
+
 } // namespace
 
 void WriteConfigItems(QDomDocument &document, QDomElement &root, const SettingStruct &record)
@@ -104,6 +123,8 @@ void WriteConfigItems(QDomDocument &document, QDomElement &root, const SettingSt
         element.setAttribute(QStringLiteral("enable"), int(record.bArtnetProtocolOn));
         root.appendChild(element);
     }
+
+    writeOscItem(document, root, record.stOsc);
 }
 
 bool ReadConfigItem(const QDomElement &element, SettingStruct &record)
@@ -124,4 +145,30 @@ bool ReadConfigItem(const QDomElement &element, SettingStruct &record)
         return true;
     }
     return false;
+}
+
+OscItemResult ReadOscItem(const QDomElement &element, std::optional<OscSettingStruct> &stOsc)
+{
+    if (element.tagName() != oscTag)
+        return OscItemResult::NotOscItem;
+    if (!isVersionOne(element))
+        return OscItemResult::Taken;
+    OscSettingStruct stRead;
+    if (element.hasAttribute(oscEnabledAttribute)) {
+        const std::optional<int> enabled = decimal(element.attribute(oscEnabledAttribute));
+        if (enabled != 0 && enabled != 1)
+            return OscItemResult::BadValue;
+        stRead.bOscEnabled = *enabled == 1;
+    }
+    if (element.hasAttribute(oscPortAttribute)) {
+        const std::optional<int> port = decimal(element.attribute(oscPortAttribute));
+        if (!port || !isOscPort(*port))
+            return OscItemResult::BadValue;
+        stRead.iOscPort = *port;
+    }
+    stRead.sOscAllowed = element.attribute(oscAllowedAttribute);
+    if (!parseAllowedSenders(stRead.sOscAllowed).bValid)
+        return OscItemResult::BadValue;
+    stOsc = stRead;
+    return OscItemResult::Taken;
 }

@@ -1,14 +1,27 @@
 #pragma once
 
+#include "config/OscSettings.h"
+
+#include <optional>
+
 class QDomDocument;
 class QDomElement;
 struct SettingStruct;
 
 // The record's elements of the configuration file: one "place_item" per
 // place, then "dmx_in_item" and "protocol_artnet" when they differ from the
-// defaults. Attributes holding a default value are left out.
+// defaults, then "osc_item" always: a file without it leaves the OSC
+// settings where it is imported as they are. Attributes holding a default
+// value are left out.
 void WriteConfigItems(QDomDocument &document, QDomElement &root, const SettingStruct &record);
 
 // Reads one child of the root into the record. False when the tag is not one
 // of the three, or when a "place_item" names no place of this run.
 bool ReadConfigItem(const QDomElement &element, SettingStruct &record);
+
+// Reads an "osc_item" into stOsc; one of another version is passed over.
+// Unlike the other elements' numbers, its values are refused instead of
+// replaced by defaults: a wrong port or sender list would open the remote
+// control to others than the file meant.
+enum class OscItemResult { NotOscItem, Taken, BadValue };
+OscItemResult ReadOscItem(const QDomElement &element, std::optional<OscSettingStruct> &stOsc);

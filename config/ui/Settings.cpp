@@ -1,6 +1,7 @@
 #include "config/ui/Settings.h"
 
 #include "artnet/ArtnetNode.h"
+#include "config/OscSenders.h"
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
 #include "config/SettingsStore.h"
@@ -17,6 +18,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -139,8 +141,57 @@ void Settings::createControls()
                             tr("Universe for DMX Remote Control"), QStringLiteral("spinUniverse"));
     connect(pSpinUniverse, &QSpinBox::valueChanged, this, &Settings::slotChanged);
 
+    createOscControls();
+
     pGroupPlaces = new QGroupBox(tr("Places"));
     pGroupPlaylist = new QGroupBox(tr("Playlist"));
+}
+
+QString Settings::oscAllowedHelpText()
+{
+    return tr("Senders whose OSC commands are obeyed: IPv4 addresses or subnets such as\n"
+              "192.168.1.20, 192.168.1.0/24 or 10.0.0.0/8, separated by commas, semicolons or spaces.\n"
+              "Empty: this computer only. Commands from any other sender are ignored.");
+}
+
+void Settings::createOscControls()
+{
+    const OscSettingStruct &stOsc = pSettingStructCopy->stOsc;
+    pGroupOsc = new QGroupBox(tr("OSC"));
+    pCheckOsc = new QCheckBox(tr("OSC Remote Control on Port:"));
+    pCheckOsc->setObjectName(QStringLiteral("checkOsc"));
+    pCheckOsc->setToolTip(tr("Enable/Disable OSC Remote Control (UDP)"));
+    pCheckOsc->setChecked(stOsc.bOscEnabled);
+    connect(pCheckOsc, &QCheckBox::clicked, this, &Settings::slotChanged);
+
+    pSpinOscPort = spinBox(MinOscPort, MaxOscPort, stOsc.iOscPort, tr("UDP port for OSC Remote Control"),
+                           QStringLiteral("spinOscPort"));
+    connect(pSpinOscPort, &QSpinBox::valueChanged, this, &Settings::slotChanged);
+
+    pEditOscAllowed = new QLineEdit(stOsc.sOscAllowed);
+    pEditOscAllowed->setObjectName(QStringLiteral("editOscAllowed"));
+    pEditOscAllowed->setToolTip(oscAllowedHelpText());
+    pEditOscAllowed->setPlaceholderText(tr("this computer only"));
+    connect(pEditOscAllowed, &QLineEdit::textChanged, this, &Settings::slotChanged);
+
+    pLabelOscAllowedError = new QLabel;
+    pLabelOscAllowedError->setObjectName(QStringLiteral("labelOscAllowedError"));
+    pLabelOscAllowedError->setWordWrap(true);
+    pLabelOscAllowedError->setStyleSheet(QStringLiteral("color: #c00000;"));
+    checkOscAllowed();
+}
+
+bool Settings::checkOscAllowed()
+{
+    const OscSenderListStruct stList = parseAllowedSenders(pEditOscAllowed->text());
+    pEditOscAllowed->setStyleSheet(stList.bValid ? QString() : QStringLiteral("color: #c00000;"));
+    pLabelOscAllowedError->setText(
+        stList.bValid ? QString()
+                      : tr("\"%1\" is no IPv4 address or subnet (such as 192.168.1.0/24). OK is refused until the "
+                           "list of allowed senders is corrected.")
+                            .arg(stList.sBadEntry));
+    pLabelOscAllowedError->setVisible(!stList.bValid);
+    return stList.bValid;
 }
 
 // "all" and every interface the node found. A stored interface the node
@@ -187,6 +238,17 @@ void Settings::createLayout()
     artnetLayout->addLayout(artnetLine);
     artnetLayout->addLayout(dmxLine);
 
+    auto *oscLine = new QHBoxLayout;
+    oscLine->addWidget(pCheckOsc);
+    oscLine->addWidget(pSpinOscPort);
+    auto *labelAllowed = new QLabel(tr("Allowed Senders:"));
+    labelAllowed->setBuddy(pEditOscAllowed);
+    oscLine->addWidget(labelAllowed);
+    oscLine->addWidget(pEditOscAllowed, 1);
+    auto *oscLayout = new QVBoxLayout(pGroupOsc);
+    oscLayout->addLayout(oscLine);
+    oscLayout->addWidget(pLabelOscAllowedError);
+
     auto *layoutLine = new QHBoxLayout;
     layoutLine->addWidget(pSpinCountOfPlaces);
     auto *labelCount = new QLabel(tr("Count of Places"));
@@ -220,6 +282,7 @@ void Settings::createLayout()
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pGroupArtnet);
+    layout->addWidget(pGroupOsc);
     layout->addWidget(pSplitter, 1);
     layout->addLayout(buttonLine);
 }
@@ -232,10 +295,21 @@ void Settings::slotChanged()
     const QVariant address = pComboInterface->currentData();
     if (address.isValid())
         pSettingStructCopy->sArtnetInterfaceName = QHostAddress(address.toUInt()).toString();
+    pSettingStructCopy->stOsc.bOscEnabled = pCheckOsc->isChecked();
+    pSettingStructCopy->stOsc.iOscPort = pSpinOscPort->value();
+    pSettingStructCopy->stOsc.sOscAllowed = pEditOscAllowed->text().trimmed();
+    checkOscAllowed();
 }
 
 void Settings::slotPressOk()
 {
+    // A list that cannot be read must never reach the listener, which would
+    // then obey this computer only while the user believes otherwise.
+    if (!checkOscAllowed()) {
+        pEditOscAllowed->setFocus();
+        pEditOscAllowed->selectAll();
+        return;
+    }
     if (pSpinCountOfPlaces->value() != iCountOfPlaces || pSpinPlacesPerLine->value() != iPlacesPerLine) {
         const QMessageBox::StandardButton answer = QMessageBox::information(
             nullptr, tr("Restart %1").arg(sProgramName),

@@ -7,6 +7,8 @@ class Playlist;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QSplitter;
@@ -27,6 +29,8 @@ public:
 
     // The DMX check box's tool tip: the channel map for iCountOfPlaces places.
     static QString dmxHelpText(int iCountOfPlaces);
+    // Tool tip of the allowed senders' field: what it accepts.
+    static QString oscAllowedHelpText();
     // The playlist editor, so the main window can refresh its on/off toggle.
     SettingsPlaylist *playlistEditor() const { return pSettingsPlaylist; }
 
@@ -55,6 +59,9 @@ protected:
 private:
     void createControls();
     void fillInterfaces();
+    void createOscControls();
+    // Shows why the sender list cannot be used; true when it can.
+    bool checkOscAllowed();
     void createLayout();
 
     SettingStruct *pSettingStruct;
@@ -75,6 +82,11 @@ private:
     QComboBox *pComboInterface = nullptr;
     QCheckBox *pCheckDmx = nullptr;
     QSpinBox *pSpinUniverse = nullptr;
+    QGroupBox *pGroupOsc = nullptr;
+    QCheckBox *pCheckOsc = nullptr;
+    QSpinBox *pSpinOscPort = nullptr;
+    QLineEdit *pEditOscAllowed = nullptr;
+    QLabel *pLabelOscAllowedError = nullptr;
     QGroupBox *pGroupPlaces = nullptr;
     QGroupBox *pGroupPlaylist = nullptr;
     QSplitter *pSplitter = nullptr;

@@ -58,7 +58,7 @@
     <message>
         <location filename="../../app/core/CommandLine.cpp" line="187"/>
         <location filename="../../app/main.cpp" line="76"/>
-        <location filename="../../app/main.cpp" line="98"/>
+        <location filename="../../app/main.cpp" line="102"/>
         <source>skip unknown parameter &quot;%1&quot;</source>
         <translation>unbekannten Parameter &quot;%1&quot; übersprungen</translation>
     </message>
@@ -457,14 +457,19 @@
 <context>
     <name>NodeStatusLine</name>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="52"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="60"/>
         <source>Art-Net port 6454 is held by another program: no time code is sent. Trying again every second.</source>
         <translation>Der Art-Net-Port 6454 ist von einem anderen Programm belegt: Es wird kein Timecode gesendet. Neuer Versuch jede Sekunde.</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="54"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="62"/>
         <source>Another Art-Net time code source on the network: %1</source>
         <translation>Eine weitere Art-Net-Timecode-Quelle im Netzwerk: %1</translation>
+    </message>
+    <message>
+        <location filename="../../app/NodeStatusLine.cpp" line="64"/>
+        <source>OSC remote control is not listening: %1</source>
+        <translation>OSC-Fernsteuerung empfängt nicht: %1</translation>
     </message>
 </context>
 <context>
@@ -553,12 +558,12 @@ Every stored setting of %1 is removed: places, playlist, Art-Net and DMX setting
 Alle gespeicherten Einstellungen von %1 werden gelöscht: Plätze, Playlist, Art-Net- und DMX-Einstellungen. Das lässt sich nicht rückgängig machen.</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="60"/>
+        <location filename="../../config/ui/Settings.cpp" line="62"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="86"/>
+        <location filename="../../config/ui/Settings.cpp" line="88"/>
         <source>Channel %1 = time code place %2,
 </source>
         <comment>normal line</comment>
@@ -566,13 +571,13 @@ Alle gespeicherten Einstellungen von %1 werden gelöscht: Plätze, Playlist, Art
 </translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="88"/>
+        <location filename="../../config/ui/Settings.cpp" line="90"/>
         <source>Channel %1 = time code place %2</source>
         <comment>last line (no comma, no new line)</comment>
         <translation>Kanal %1 = Timecode-Platz %2</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="94"/>
+        <location filename="../../config/ui/Settings.cpp" line="96"/>
         <source>Enable/Disable DMX Remote Control,
 Channel 1 = 24fps,
 Channel 2 = 25fps,
@@ -599,117 +604,161 @@ Kanal 10 = Systemzeit Platz 0,
 %1</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="103"/>
+        <location filename="../../config/ui/Settings.cpp" line="105"/>
         <source>Change count of Places, if changed must restart the %1</source>
         <translation>Anzahl der Plätze; eine Änderung gilt erst nach einem Neustart von %1</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="106"/>
+        <location filename="../../config/ui/Settings.cpp" line="108"/>
         <source>Change count of Places per Line, if changed must restart the %1</source>
         <translation>Plätze pro Zeile; eine Änderung gilt erst nach einem Neustart von %1</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="109"/>
+        <location filename="../../config/ui/Settings.cpp" line="111"/>
         <source>Export</source>
         <translation>Exportieren</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="109"/>
+        <location filename="../../config/ui/Settings.cpp" line="111"/>
         <source>click for export configuration</source>
         <translation>exportiert die Einstellungen in eine Datei</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="110"/>
+        <location filename="../../config/ui/Settings.cpp" line="112"/>
         <source>Import</source>
         <translation>Importieren</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="110"/>
+        <location filename="../../config/ui/Settings.cpp" line="112"/>
         <source>click for import configuiration</source>
         <translation>importiert die Einstellungen aus einer Datei</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="111"/>
+        <location filename="../../config/ui/Settings.cpp" line="113"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="111"/>
+        <location filename="../../config/ui/Settings.cpp" line="113"/>
         <source>click OK to apply the changes</source>
         <translation>übernimmt die Änderungen</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="112"/>
+        <location filename="../../config/ui/Settings.cpp" line="114"/>
         <source>Defaults</source>
         <translation>Standardwerte</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="112"/>
+        <location filename="../../config/ui/Settings.cpp" line="114"/>
         <source>click Defaults to restore the default settings</source>
         <translation>stellt die Standardeinstellungen wieder her</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="114"/>
+        <location filename="../../config/ui/Settings.cpp" line="116"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="114"/>
+        <location filename="../../config/ui/Settings.cpp" line="116"/>
         <source>click Cancel to discard any changes</source>
         <translation>verwirft alle Änderungen</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="121"/>
+        <location filename="../../config/ui/Settings.cpp" line="123"/>
         <source>ArtNet</source>
         <translation>Art-Net</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="122"/>
+        <location filename="../../config/ui/Settings.cpp" line="124"/>
         <source>Trigger</source>
         <translation>Senden</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="131"/>
+        <location filename="../../config/ui/Settings.cpp" line="133"/>
         <source>DMX Remote Control on Universe:</source>
         <translation>DMX-Fernsteuerung auf Universe:</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="139"/>
+        <location filename="../../config/ui/Settings.cpp" line="141"/>
         <source>Universe for DMX Remote Control</source>
         <translation>Universe für die DMX-Fernsteuerung</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="142"/>
+        <location filename="../../config/ui/Settings.cpp" line="146"/>
         <source>Places</source>
         <translation>Plätze</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="143"/>
+        <location filename="../../config/ui/Settings.cpp" line="147"/>
         <source>Playlist</source>
         <translation>Playlist</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="171"/>
+        <location filename="../../config/ui/Settings.cpp" line="152"/>
+        <source>Senders whose OSC commands are obeyed: IPv4 addresses or subnets such as
+192.168.1.20, 192.168.1.0/24 or 10.0.0.0/8, separated by commas, semicolons or spaces.
+Empty: this computer only. Commands from any other sender are ignored.</source>
+        <translation>Absender, deren OSC-Befehle befolgt werden: IPv4-Adressen oder Subnetze wie
+192.168.1.20, 192.168.1.0/24 oder 10.0.0.0/8, getrennt durch Kommas, Semikolons oder Leerzeichen.
+Leer: nur dieser Computer. Befehle aller anderen Absender werden ignoriert.</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="160"/>
+        <source>OSC</source>
+        <translation>OSC</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="161"/>
+        <source>OSC Remote Control on Port:</source>
+        <translation>OSC-Fernsteuerung auf Port:</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="163"/>
+        <source>Enable/Disable OSC Remote Control (UDP)</source>
+        <translation>OSC-Fernsteuerung (UDP) ein-/ausschalten</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="167"/>
+        <source>UDP port for OSC Remote Control</source>
+        <translation>UDP-Port für die OSC-Fernsteuerung</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="174"/>
+        <source>this computer only</source>
+        <translation>nur dieser Computer</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="190"/>
+        <source>&quot;%1&quot; is no IPv4 address or subnet (such as 192.168.1.0/24). OK is refused until the list of allowed senders is corrected.</source>
+        <translation>&quot;%1&quot; ist keine IPv4-Adresse und kein Subnetz (wie 192.168.1.0/24). OK wird abgelehnt, bis Sie die Liste der erlaubten Absender korrigiert haben.</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="222"/>
         <source>not found</source>
         <translation>nicht gefunden</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="192"/>
+        <location filename="../../config/ui/Settings.cpp" line="244"/>
+        <source>Allowed Senders:</source>
+        <translation>Erlaubte Absender:</translation>
+    </message>
+    <message>
+        <location filename="../../config/ui/Settings.cpp" line="254"/>
         <source>Count of Places</source>
         <translation>Anzahl der Plätze</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="197"/>
+        <location filename="../../config/ui/Settings.cpp" line="259"/>
         <source>Places per Line</source>
         <translation>Plätze pro Zeile</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="241"/>
+        <location filename="../../config/ui/Settings.cpp" line="315"/>
         <source>Restart %1</source>
         <translation>%1 neu starten</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="242"/>
+        <location filename="../../config/ui/Settings.cpp" line="316"/>
         <source>You must restart %1, before changed count of places or places per line</source>
         <translation>Eine geänderte Anzahl der Plätze oder Plätze pro Zeile gilt erst nach einem Neustart von %1.</translation>
     </message>

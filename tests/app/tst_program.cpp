@@ -555,6 +555,26 @@ private slots:
         QVERIFY2(errors.contains("Kelvane cannot start: OSC"), errors.constData());
         QCOMPARE(storeContents(), before);
     }
+
+    // The "import" start option hands the file's OSC settings to the
+    // listener: here a port another program holds, so the start fails.
+    void importedOscSettingsReachTheListener()
+    {
+        QUdpSocket holder;
+        QVERIFY(holder.bind(QHostAddress::AnyIPv4, 9125));
+        PlacesLayout::apply(PlacesLayout::DefaultPlaces, PlacesLayout::DefaultPerLine);
+        SettingStruct record;
+        record.stItems.resize(size_t(iCountOfPlaces));
+        record.stOsc = {true, 9125, QString()};
+        const QString sPath = writeFile(QStringLiteral("osc.kvxml"),
+                                        ConfigFileBytes(CreateConfigDocument(QStringLiteral("osc.kvxml"), record, nullptr)));
+        start({"import", sPath, "headless"});
+        QVERIFY2(finishes(), "did not end");
+        QVERIFY(program->exitCode() != 0);
+        const QByteArray errors = program->readAllStandardError();
+        QVERIFY2(errors.contains("Kelvane cannot start: OSC") && errors.contains("9125"), errors.constData());
+        QCOMPARE(SettingsStore().value("osc_port").toInt(), 9125);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProgram)

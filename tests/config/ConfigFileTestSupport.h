@@ -42,6 +42,14 @@ inline QStringList describeRecord(const SettingStruct &record)
     return lines;
 }
 
+inline QString describeOsc(const OscSettingStruct &stOsc)
+{
+    return QStringLiteral("osc %1 port %2 from \"%3\"")
+        .arg(stOsc.bOscEnabled ? QStringLiteral("on") : QStringLiteral("off"))
+        .arg(stOsc.iOscPort)
+        .arg(stOsc.sOscAllowed);
+}
+
 inline QStringList describePlaylist(bool bEnabled, const std::vector<PlaylistStructItem> &stItems)
 {
     QStringList lines{bEnabled ? QStringLiteral("playlist on") : QStringLiteral("playlist off")};
@@ -60,7 +68,8 @@ inline QStringList describeLive(const SettingStruct &record, const Playlist &pla
     std::vector<PlaylistStructItem> stItems;
     for (int n = 0; n < playlist.itemCount(); ++n)
         stItems.push_back(playlist.item(n));
-    return describeRecord(record) + QStringList{QStringLiteral("interface ") + record.sArtnetInterfaceName}
+    return describeRecord(record) + QStringList{QStringLiteral("interface ") + record.sArtnetInterfaceName,
+                                                describeOsc(record.stOsc)}
         + describePlaylist(playlist.bEnabled, stItems);
 }
 

@@ -78,6 +78,8 @@ private slots:
     void readsElements();
     void fixtures_data();
     void fixtures();
+    void oscElement_data();
+    void oscElement();
     void refusesOversizedFileUnread();
     void refusesTooManyPlaylistEntries();
     void refusesDeepNestingAndAttributeFloods();
@@ -91,21 +93,26 @@ void TestConfigFile::writesElementsWithoutDefaults_data()
     QTest::addColumn<int>("change");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("defaults: places with version and number only") << 0 << defaultPlaceElements(9);
+    // Always written: a file without it leaves the OSC settings alone.
+    const QStringList osc{QStringLiteral("osc_item version=1")};
+    QTest::newRow("defaults: places with version and number only") << 0 << defaultPlaceElements(9) + osc;
     QStringList place = defaultPlaceElements(9);
     place[0] = QStringLiteral("place_item close_at_end=1 place_number=1 start_hour=8 start_min=30 version=1");
-    QTest::newRow("08:30:00 to 23:59:59 with exit") << 1 << place;
+    QTest::newRow("08:30:00 to 23:59:59 with exit") << 1 << place + osc;
     QTest::newRow("Art-Net off") << 2
-                                 << defaultPlaceElements(9) + QStringList{QStringLiteral("protocol_artnet enable=0 version=1")};
+                                 << defaultPlaceElements(9) + QStringList{QStringLiteral("protocol_artnet enable=0 version=1")} + osc;
     QTest::newRow("DMX on, universe 12") << 3
-        << defaultPlaceElements(9) + QStringList{QStringLiteral("dmx_in_item dmx_in_enabled=1 dmx_in_universe=12 version=1")};
+        << defaultPlaceElements(9) + QStringList{QStringLiteral("dmx_in_item dmx_in_enabled=1 dmx_in_universe=12 version=1")} + osc;
     QTest::newRow("DMX universe only") << 4
-        << defaultPlaceElements(9) + QStringList{QStringLiteral("dmx_in_item dmx_in_universe=5 version=1")};
+        << defaultPlaceElements(9) + QStringList{QStringLiteral("dmx_in_item dmx_in_universe=5 version=1")} + osc;
     QTest::newRow("playlist on: system time at 10:30")
-        << 5 << defaultPlaceElements(9) + QStringList{QStringLiteral("playlist enabled=1 version=1"),
-                                                      QStringLiteral("playlist_item hour=10 minute=30 place=ST version=1")};
+        << 5 << defaultPlaceElements(9) + osc + QStringList{QStringLiteral("playlist enabled=1 version=1"),
+                                                            QStringLiteral("playlist_item hour=10 minute=30 place=ST version=1")};
     QTest::newRow("playlist off: entries without the playlist element")
-        << 6 << defaultPlaceElements(9) + QStringList{QStringLiteral("playlist_item hour=10 minute=30 place=ST version=1")};
+        << 6 << defaultPlaceElements(9) + osc + QStringList{QStringLiteral("playlist_item hour=10 minute=30 place=ST version=1")};
+    QTest::newRow("OSC on, port 9000, one subnet")
+        << 7 << defaultPlaceElements(9) + QStringList{QStringLiteral(
+                    "osc_item osc_allowed=192.168.1.0/24 osc_enabled=1 osc_port=9000 version=1")};
 }
 
 void TestConfigFile::writesElementsWithoutDefaults()
@@ -121,6 +128,7 @@ void TestConfigFile::writesElementsWithoutDefaults()
     case 4: record->iDmxInUniverse = 5; break;
     case 5: playlist.bEnabled = true; Q_FALLTHROUGH();
     case 6: playlist.appendItem(playlistEntry(PlaylistPlace::SystemTime, -1, -1, -1, -1, 10, 30)); break;
+    case 7: record->stOsc = {true, 9000, QStringLiteral("192.168.1.0/24")}; break;
     default: break;
     }
     QCOMPARE(elementsOf(CreateConfigDocument(QStringLiteral("/tmp/a.kvxml"), *record, &playlist)), expected);
@@ -170,8 +178,8 @@ void TestConfigFile::roundTrip_data()
     QTest::addColumn<int>("places");
     QTest::addColumn<int>("variant");
     QTest::newRow("defaults") << 9 << 0;
-    QTest::newRow("places, DMX, Art-Net off, playlist on") << 9 << 1;
-    QTest::newRow("playlist off with entries, Art-Net on, DMX universe only") << 9 << 2;
+    QTest::newRow("places, DMX, Art-Net off, OSC on, playlist on") << 9 << 1;
+    QTest::newRow("playlist off with entries, Art-Net on, DMX universe only, OSC port only") << 9 << 2;
     QTest::newRow("502 places, playlist starts place 300 and the last") << 502 << 3;
 }
 
@@ -190,6 +198,7 @@ void TestConfigFile::roundTrip()
         source->bDmxInEnabled = 1;
         source->iDmxInUniverse = 12;
         source->bArtnetProtocolOn = 0;
+        source->stOsc = {true, 9001, QStringLiteral("192.168.1.0/24,\t10.0.0.5\n127.0.0.1")};
         sourcePlaylist.bEnabled = true;
         sourcePlaylist.appendItem(playlistEntry(2, 2026, 12, 31, -1, 23, 59));
         sourcePlaylist.appendItem(playlistEntry(PlaylistPlace::SystemTime, -1, -1, -1, 6, 10, 30));
@@ -197,6 +206,7 @@ void TestConfigFile::roundTrip()
         sourcePlaylist.appendItem(playlistEntry(PlaylistPlace::NotSet, -1, -1, -1, -1, -1, -1));
     } else if (variant == 2) {
         source->iDmxInUniverse = 1;
+        source->stOsc.iOscPort = 65535;
         sourcePlaylist.appendItem(playlistEntry(9, -1, 7, -1, -1, 12, 0));
     } else if (variant == 3) {
         source->stItems[299] = placeOf(1, 2, 3, 4, 5, 6, 1);
@@ -219,6 +229,7 @@ void TestConfigFile::roundTrip()
     live->iDmxInUniverse = 99;
     live->bArtnetProtocolOn = 0;
     live->sArtnetInterfaceName = QStringLiteral("10.20.30.40");
+    live->stOsc = {true, 7000, QStringLiteral("10.1.1.1")};
     Playlist livePlaylist(false);
     livePlaylist.bEnabled = !sourcePlaylist.bEnabled;
     livePlaylist.appendItem(playlistEntry(5, -1, -1, -1, -1, 1, 1));
@@ -325,6 +336,7 @@ void TestConfigFile::fixtures_data()
     QTest::newRow("external parameter entity") << "parameter_entities.kvxml" << P::Entities << QStringList();
     QTest::newRow("deep nesting") << "deep_nesting.kvxml" << P::TooDeep << QStringList();
     QTest::newRow("attribute flood") << "many_attributes.kvxml" << P::TooManyAttributes << QStringList();
+    QTest::newRow("sender list that is no list") << "bad_osc_senders.kvxml" << P::BadOscValue << QStringList();
 }
 
 void TestConfigFile::fixtures()
@@ -342,6 +354,51 @@ void TestConfigFile::fixtures()
         QCOMPARE(describeContent(content), expected);
     else
         QCOMPARE(content.stSettings.iDmxInUniverse, 4242);
+}
+
+void TestConfigFile::oscElement_data()
+{
+    QTest::addColumn<QString>("children");
+    QTest::addColumn<ConfigFileProblem>("problem");
+    QTest::addColumn<QString>("expected"); // the live OSC settings afterwards
+
+    using P = ConfigFileProblem;
+    const QString live = QStringLiteral(R"(osc on port 7000 from "10.1.1.1")");
+    const QString defaults = QStringLiteral(R"(osc off port 8000 from "")");
+    QTest::newRow("older file without the element: live settings stay") << QString() << P::None << live;
+    QTest::newRow("element without values: defaults, listener off")
+        << QStringLiteral(R"(<osc_item version="1"/>)") << P::None << defaults;
+    QTest::newRow("every value")
+        << QStringLiteral(R"(<osc_item version="1" osc_enabled="1" osc_port="9000" osc_allowed="10.0.0.0/8 192.168.1.20"/>)")
+        << P::None << QStringLiteral(R"(osc on port 9000 from "10.0.0.0/8 192.168.1.20")");
+    QTest::newRow("lowest and highest port")
+        << QStringLiteral(R"(<osc_item version="1" osc_port="1"/><osc_item version="1" osc_port="65535"/>)")
+        << P::None << QStringLiteral(R"(osc off port 65535 from "")");
+    QTest::newRow("other version passed over")
+        << QStringLiteral(R"(<osc_item version="2" osc_enabled="1" osc_port="0" osc_allowed="all"/>)") << P::None << live;
+    const QStringList bad{R"(osc_port="0")", R"(osc_port="65536")", R"(osc_port="-1")", R"(osc_port="x")",
+                          R"(osc_port="")", R"(osc_enabled="2")", R"(osc_enabled="yes")",
+                          R"(osc_allowed="192.168.1.0/33")", R"(osc_allowed="everyone")",
+                          R"(osc_allowed="10.0.0.1, 10.1")"};
+    for (const QString &attribute : bad)
+        QTest::newRow(qPrintable(QStringLiteral("refused: ") + attribute))
+            << QStringLiteral(R"(<osc_item version="1" %1/>)").arg(attribute) << P::BadOscValue
+            << live;
+}
+
+void TestConfigFile::oscElement()
+{
+    QFETCH(QString, children);
+    QFETCH(ConfigFileProblem, problem);
+    QFETCH(QString, expected);
+    const auto record = defaultRecord();
+    record->stOsc = {true, 7000, QStringLiteral("10.1.1.1")};
+    ConfigFileContent content;
+    const ConfigFileProblem found = ParseConfigFile(fileWith(children), content);
+    QVERIFY2(found == problem, ConfigFileProblemText(found));
+    if (found == ConfigFileProblem::None)
+        ApplyConfigFileContent(content, *record, nullptr);
+    QCOMPARE(describeOsc(record->stOsc), expected);
 }
 
 void TestConfigFile::refusesOversizedFileUnread()

@@ -70,6 +70,7 @@ class TestConfigFileDialogs : public QObject
         record->iDmxInUniverse = 3;
         record->bArtnetProtocolOn = 0;
         record->sArtnetInterfaceName = QStringLiteral("192.168.1.10");
+        record->stOsc = {true, 9000, QStringLiteral("192.168.1.0/24")};
         playlist = std::make_unique<Playlist>(false);
         playlist->bEnabled = true;
         playlist->appendItem(playlistEntry(5, -1, -1, -1, 4, 19, 0));
@@ -160,7 +161,7 @@ void TestConfigFileDialogs::refusedImportChangesNothing_data()
     for (const char *name : {"truncated.kvxml", "not_well_formed.kvxml", "two_roots.kvxml", "empty.kvxml",
                              "binary_junk.kvxml", "wrong_root.kvxml", "wrong_root_version.kvxml",
                              "external_entity.kvxml", "billion_laughs.kvxml", "deep_nesting.kvxml",
-                             "many_attributes.kvxml"})
+                             "many_attributes.kvxml", "bad_osc_senders.kvxml"})
         QTest::newRow(name) << QString::fromLatin1(name);
     QTest::newRow("larger than 16 MiB") << QString();
 }

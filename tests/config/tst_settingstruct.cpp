@@ -64,6 +64,7 @@ private slots:
         written->iDmxInUniverse = 17;
         written->bArtnetProtocolOn = 0;
         written->sArtnetInterfaceName = QStringLiteral("192.168.1.0");
+        written->stOsc = {true, 9001, QStringLiteral("10.0.0.0/8")};
         WriteSettingStruct(written);
 
         {
@@ -80,6 +81,9 @@ private slots:
             QCOMPARE(settings.value("dmx_in_universe").toInt(), 17);
             QCOMPARE(settings.value("artnet_protocol_on").toInt(), 0);
             QCOMPARE(settings.value("artnet_interface_name").toString(), QStringLiteral("192.168.1.0"));
+            QCOMPARE(settings.value("osc_enabled").toBool(), true);
+            QCOMPARE(settings.value("osc_port").toInt(), 9001);
+            QCOMPARE(settings.value("osc_allowed").toString(), QStringLiteral("10.0.0.0/8"));
         }
 
         SettingStruct *read = CreateSettingStruct();
@@ -95,6 +99,7 @@ private slots:
         QCOMPARE(read->iDmxInUniverse, 17);
         QCOMPARE(read->bArtnetProtocolOn, quint8(0));
         QCOMPARE(read->sArtnetInterfaceName, QStringLiteral("192.168.1.0"));
+        QCOMPARE(read->stOsc, written->stOsc);
         DeleteSettingStruct(written);
         DeleteSettingStruct(read);
     }
@@ -284,6 +289,7 @@ private slots:
         source->iDmxInUniverse = 3;
         source->bArtnetProtocolOn = 0;
         source->sArtnetInterfaceName = QStringLiteral("10.0.0.0");
+        source->stOsc = {true, 9001, QStringLiteral("10.0.0.5")};
         SettingStruct *copy = CreateSettingStruct();
         SetDefaultSettingStruct(copy);
         CopySettingStruct(copy, source);
@@ -293,6 +299,7 @@ private slots:
         QCOMPARE(copy->iDmxInUniverse, 3);
         QCOMPARE(copy->bArtnetProtocolOn, quint8(0));
         QCOMPARE(copy->sArtnetInterfaceName, QStringLiteral("10.0.0.0"));
+        QCOMPARE(copy->stOsc, source->stOsc);
         DeleteSettingStruct(source);
         DeleteSettingStruct(copy);
     }

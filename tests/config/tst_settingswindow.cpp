@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -39,7 +41,8 @@ Record defaultRecord()
 bool sameRecord(const SettingStruct &a, const SettingStruct &b)
 {
     return a.stItems == b.stItems && a.bDmxInEnabled == b.bDmxInEnabled && a.iDmxInUniverse == b.iDmxInUniverse
-           && a.bArtnetProtocolOn == b.bArtnetProtocolOn && a.sArtnetInterfaceName == b.sArtnetInterfaceName;
+           && a.bArtnetProtocolOn == b.bArtnetProtocolOn && a.sArtnetInterfaceName == b.sArtnetInterfaceName
+           && a.stOsc == b.stOsc;
 }
 
 QNetworkAddressEntry addressEntry(const char *sIp, const char *sMask, const char *sBroadcast)
@@ -134,7 +137,13 @@ struct Window
         auto *start = widget.findChild<QTableWidget *>(QStringLiteral("tablePlaces"))->cellWidget(2, 1);
         qobject_cast<TimeEditId *>(start)->setTime(QTime(1, 2, 3));
         button("buttonPlaylistAdd")->click();
+        find<QCheckBox>("checkOsc")->click();
+        find<QSpinBox>("spinOscPort")->setValue(9123);
+        oscAllowed()->clear();
+        QTest::keyClicks(oscAllowed(), QStringLiteral("192.168.1.0/24, 10.0.0.5"));
     }
+    QLineEdit *oscAllowed() const { return find<QLineEdit>("editOscAllowed"); }
+    QLabel *oscAllowedError() const { return find<QLabel>("labelOscAllowedError"); }
 
     Settings widget;
 };
@@ -216,7 +225,15 @@ private slots:
 
     void titleAndStartState()
     {
+        live->stOsc = {true, 9100, QStringLiteral("192.168.1.0/24")};
         Window window(live.get(), playlist.get(), node.get());
+        QVERIFY(window.find<QCheckBox>("checkOsc")->isChecked());
+        QCOMPARE(window.find<QSpinBox>("spinOscPort")->value(), 9100);
+        QCOMPARE(window.find<QSpinBox>("spinOscPort")->minimum(), 1);
+        QCOMPARE(window.find<QSpinBox>("spinOscPort")->maximum(), 65535);
+        QCOMPARE(window.oscAllowed()->text(), QStringLiteral("192.168.1.0/24"));
+        QVERIFY(window.oscAllowed()->toolTip().contains(QStringLiteral("192.168.1.0/24")));
+        QVERIFY(window.oscAllowedError()->isHidden());
         QCOMPARE(window.widget.windowTitle(), QStringLiteral("Settings"));
         QVERIFY(!window.widget.windowIcon().isNull());
         QCOMPARE(window.find<QSpinBox>("spinUniverse")->value(), 3);
@@ -283,6 +300,7 @@ private slots:
         QCOMPARE(live->sArtnetInterfaceName, QStringLiteral("10.20.0.0"));
         QCOMPARE(live->stItems[2].StartHour, quint8(1));
         QCOMPARE(live->stItems[2].StartSeconds, quint8(3));
+        QCOMPARE(live->stOsc, (OscSettingStruct{true, 9123, QStringLiteral("192.168.1.0/24, 10.0.0.5")}));
         QCOMPARE(playlist->itemCount(), 2);
         // Saving is the main window's part.
         QCOMPARE(storedKeys(), keysBefore);
@@ -519,6 +537,51 @@ private slots:
         window.button("buttonOk")->click();
         QCOMPARE(playlist->itemCount(), 1);
         QCOMPARE(playlist->item(0).stTime, stItem.stTime);
+    }
+
+    // A sender list the listener could not read is never stored: it would
+    // obey this computer only while the user believes otherwise. The reason
+    // shows at once, OK and Enter are refused, and a corrected list goes.
+    void unreadableSenderListIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("named"); // the entry the reason names
+        QTest::newRow("a word") << "everyone" << "" << "everyone";
+        QTest::newRow("prefix beyond 32") << "192.168.1.0/33" << "" << "192.168.1.0/33";
+        QTest::newRow("short address after a good one") << "10.0.0.1, 10.1" << "" << "10.1";
+        QTest::newRow("hand-edited store") << "" << "192.168.1.*" << "192.168.1.*";
+    }
+
+    void unreadableSenderListIsRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, named);
+        live->stOsc.sOscAllowed = stored;
+        const Record before = defaultRecord();
+        CopySettingStruct(before.get(), live.get());
+        Window window(live.get(), playlist.get(), node.get());
+        SignalLog log(&window.widget);
+        window.showActive();
+        window.find<QCheckBox>("checkOsc")->click();
+        QTest::keyClicks(window.oscAllowed(), typed);
+
+        QVERIFY(window.oscAllowedError()->isVisible());
+        QVERIFY2(window.oscAllowedError()->text().contains(QLatin1Char('"') + named + QLatin1Char('"')),
+                 qPrintable(window.oscAllowedError()->text()));
+        window.button("buttonOk")->click();
+        QTest::keyClick(window.oscAllowed(), Qt::Key_Return);
+        QCOMPARE(log.emitted(), QStringList{});
+        QVERIFY(sameRecord(*live, *before));
+
+        window.oscAllowed()->selectAll();
+        QTest::keyClicks(window.oscAllowed(), QStringLiteral("192.168.1.0/24"));
+        QVERIFY(window.oscAllowedError()->isHidden());
+        window.button("buttonOk")->click();
+        QCOMPARE(log.emitted(), QStringList{"valueChanged"});
+        QCOMPARE(live->stOsc.sOscAllowed, QStringLiteral("192.168.1.0/24"));
+        QVERIFY(live->stOsc.bOscEnabled);
     }
 
     // Enter is OK, but Enter on a focused button presses that button.

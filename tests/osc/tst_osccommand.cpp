@@ -1,8 +1,8 @@
 // OSC messages to commands, and the small pure parts around the listener:
 // allowed senders, settings keys, state reply and push subscriptions.
 #include "osc/OscCommand.h"
-#include "osc/OscSenders.h"
-#include "osc/OscSettings.h"
+#include "config/OscSenders.h"
+#include "config/OscSettings.h"
 #include "osc/OscState.h"
 
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "osc/OscSenders.h"
+#include "config/OscSenders.h"
 
 #include <QRegularExpression>
 
@@ -37,6 +37,7 @@ OscSenderListStruct parseAllowedSenders(const QString &sText)
     for (const QString &sEntry : entries) {
         OscSubnet subnet;
         if (!parseEntry(sEntry, &subnet)) {
+            list.sBadEntry = sEntry;
             list.sError = QStringLiteral("\"%1\" is no IPv4 address or subnet (like 192.168.1.0/24)").arg(sEntry);
             list.stSubnets.clear();
             return list;

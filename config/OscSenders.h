@@ -12,6 +12,7 @@ struct OscSenderListStruct
 {
     bool bValid = false;
     QString sError;             // the first bad entry and why, when not valid
+    QString sBadEntry;          // that entry alone, for a message of the caller's own
     QList<OscSubnet> stSubnets; // empty text: loopback only
 };
 
