@@ -109,7 +109,10 @@ private slots:
         connect(calc, &TimecodeTimer::stoped, calc, &QObject::deleteLater);
         connect(calc, &QObject::destroyed, &thread, &QThread::quit, Qt::DirectConnection);
         QList<int> frames; // frames since midnight, in arrival order
-        connect(calc, &TimecodeCalculator::signalSendTimecodeTimeOut, this,
+        // Values still queued when the case ends die with this receiver
+        // instead of reaching the next case's list.
+        QObject receiver;
+        connect(calc, &TimecodeCalculator::signalSendTimecodeTimeOut, &receiver,
                 [&](quint8 hour, quint8 minute, quint8 second, quint8 frame, quint8) {
                     frames << ((hour * 60 + minute) * 60 + second) * 25 + frame;
                 });
