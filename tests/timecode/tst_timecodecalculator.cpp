@@ -2,11 +2,15 @@
 #include "config/PlacesLayout.h"
 #include "timecode/FrameMath.h"
 #include "timecode/TimecodeCalculator.h"
+#include "config/StandardOutput.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <future>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -34,10 +38,10 @@ SettingStructItem *place(QTime start, QTime end = QTime(23, 59, 59), bool exits 
 // ticks once per simulated millisecond, as the real timer would.
 struct Rig
 {
-    explicit Rig(const QTime &wallClock = QTime(12, 0))
+    explicit Rig(const QTime &wallClock = QTime(12, 0), bool bVerbose = false)
         : clock(QDateTime(QDate(2026, 12, 15), wallClock)), scope(clock)
     {
-        calc = std::make_unique<TimecodeCalculator>();
+        calc = std::make_unique<TimecodeCalculator>(bVerbose);
         QObject::connect(calc.get(), &TimecodeCalculator::signalSendTimecodeTimeOut, calc.get(),
                          [this](quint8 hour, quint8 minute, quint8 second, quint8 frame, quint8 type) {
                              TimeCode value;
@@ -709,6 +713,60 @@ private slots:
         rig.clock.advanceWaking(2000);
         QCOMPARE(int(rig.sent.size() - from), 51);
         QVERIFY(consecutive(rig.sent, from));
+    }
+
+    // Standard output to a pipe nobody reads: the verbose line of the start
+    // must not hold the calculator's thread, which has frames to send.
+    void verboseStartNeverWaitsOnAStalledOutput()
+    {
+        int pipeEnds[2];
+        QCOMPARE(::pipe(pipeEnds), 0);
+        ::fcntl(pipeEnds[1], F_SETFL, O_NONBLOCK);
+        const QByteArray filler = QByteArray(4095, 'x') + '\n';
+        while (::write(pipeEnds[1], filler.constData(), size_t(filler.size())) > 0) {
+        }
+        ::fcntl(pipeEnds[1], F_SETFL, 0);
+        QVERIFY(flushQueuedLines(5000));
+        std::fflush(stdout);
+        const int saved = ::dup(STDOUT_FILENO);
+        ::dup2(pipeEnds[1], STDOUT_FILENO);
+
+        // Its own thread, as in the program: real-time scheduling, if granted,
+        // stays with it.
+        auto started = std::async(std::launch::async, [] {
+            Rig rig(QTime(12, 0), true);
+            rig.calc->slotChangedFile(new SettingStructItem, TimecodeCalculator::SystemTimePlace);
+            rig.calc->setRealtimeScheduling(true);
+            rig.calc->slotStart();
+            const size_t first = rig.sent.size();
+            rig.clock.advanceNanos(123456); // off the millisecond grid
+            rig.clock.advanceWaking(1000);
+            return consecutive(rig.sent) ? int(rig.sent.size() - first) : -1;
+        });
+        const bool bReturned = started.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+
+        // Somebody reads at last: the line comes out behind the filler.
+        QByteArray text;
+        ::fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
+        char buffer[65536];
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 20000 && !text.contains("calculator thread: ")) {
+            const ssize_t iRead = ::read(pipeEnds[0], buffer, sizeof buffer);
+            if (iRead > 0)
+                text.append(buffer, iRead);
+            else
+                QTest::qWait(5);
+        }
+        const int values = started.get();
+        QVERIFY(flushQueuedLines(5000));
+        ::dup2(saved, STDOUT_FILENO);
+        ::close(saved);
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        QVERIFY2(bReturned, "the calculator waited for standard output");
+        QCOMPARE(values, 24);
+        QVERIFY2(text.contains("\ncalculator thread: "), text.right(200).constData());
     }
 
     void stoppedCalculatorSleeps()
