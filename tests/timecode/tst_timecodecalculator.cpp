@@ -1,16 +1,14 @@
 #include "ManualClock.h"
+#include "StalledStdout.h"
 #include "config/PlacesLayout.h"
 #include "timecode/FrameMath.h"
 #include "timecode/TimecodeCalculator.h"
-#include "config/StandardOutput.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <fcntl.h>
 #include <future>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -719,18 +717,7 @@ private slots:
     // must not hold the calculator's thread, which has frames to send.
     void verboseStartNeverWaitsOnAStalledOutput()
     {
-        int pipeEnds[2];
-        QCOMPARE(::pipe(pipeEnds), 0);
-        ::fcntl(pipeEnds[1], F_SETFL, O_NONBLOCK);
-        const QByteArray filler = QByteArray(4095, 'x') + '\n';
-        while (::write(pipeEnds[1], filler.constData(), size_t(filler.size())) > 0) {
-        }
-        ::fcntl(pipeEnds[1], F_SETFL, 0);
-        QVERIFY(flushQueuedLines(5000));
-        std::fflush(stdout);
-        const int saved = ::dup(STDOUT_FILENO);
-        ::dup2(pipeEnds[1], STDOUT_FILENO);
-
+        StalledStdout output;
         // Its own thread, as in the program: real-time scheduling, if granted,
         // stays with it.
         auto started = std::async(std::launch::async, [] {
@@ -744,28 +731,9 @@ private slots:
             return consecutive(rig.sent) ? int(rig.sent.size() - first) : -1;
         });
         const bool bReturned = started.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-
-        // Somebody reads at last: the line comes out behind the filler.
-        QByteArray text;
-        ::fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
-        char buffer[65536];
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 20000 && !text.contains("calculator thread: ")) {
-            const ssize_t iRead = ::read(pipeEnds[0], buffer, sizeof buffer);
-            if (iRead > 0)
-                text.append(buffer, iRead);
-            else
-                QTest::qWait(5);
-        }
-        const int values = started.get();
-        QVERIFY(flushQueuedLines(5000));
-        ::dup2(saved, STDOUT_FILENO);
-        ::close(saved);
-        ::close(pipeEnds[0]);
-        ::close(pipeEnds[1]);
+        const QByteArray text = output.finish("\ncalculator thread: ", 20000);
         QVERIFY2(bReturned, "the calculator waited for standard output");
-        QCOMPARE(values, 24);
+        QCOMPARE(started.get(), 24);
         QVERIFY2(text.contains("\ncalculator thread: "), text.right(200).constData());
     }
 
