@@ -49,8 +49,14 @@ bench_scratch() {
 }
 
 bench_cleanup() {
-    local pid
+    local pid _
     for pid in "${bench_pids[@]}"; do kill "$pid" 2> /dev/null || true; done
+    for _ in $(seq 100); do # up to 10 s, then by force
+        for pid in "${bench_pids[@]}"; do bench_alive "$pid" && break; done
+        bench_alive "$pid" || break
+        sleep 0.1
+    done
+    for pid in "${bench_pids[@]}"; do kill -KILL "$pid" 2> /dev/null || true; done
     wait 2> /dev/null || true
     rm -rf "$scratch"
 }
