@@ -49,11 +49,12 @@ bench_scratch() {
 }
 
 bench_cleanup() {
-    local pid _
+    local pid running _
     for pid in "${bench_pids[@]}"; do kill "$pid" 2> /dev/null || true; done
     for _ in $(seq 100); do # up to 10 s, then by force
-        for pid in "${bench_pids[@]}"; do bench_alive "$pid" && break; done
-        bench_alive "$pid" || break
+        running=0
+        for pid in "${bench_pids[@]}"; do bench_alive "$pid" && running=1; done
+        [ "$running" = 0 ] && break
         sleep 0.1
     done
     for pid in "${bench_pids[@]}"; do kill -KILL "$pid" 2> /dev/null || true; done
