@@ -15,7 +15,9 @@
 # --display runs the window on that X display (xcb) instead of offscreen.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+. "$root/bench/program_in_netns.sh"
 
+arguments=("$@")
 seconds=60 type=3 load=0 fifo=0 all=0 build="$root/build-rel" display=""
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -24,7 +26,7 @@ while [ $# -gt 0 ]; do
         --load) load=1; shift ;;
         --sender-fifo) fifo=1; shift ;;
         --all-networks) all=1; shift ;;
-        --build) build="$(cd "$2" && pwd)"; shift 2 ;;
+        --build) build="$(realpath -m "$2")"; shift 2 ;;
         --display) display="$2"; shift 2 ;;
         *) echo "unknown option $1" >&2; exit 2 ;;
     esac
@@ -35,56 +37,32 @@ case "$type" in
 esac
 
 if [ "${KELVANE_IN_NETNS:-}" != 1 ]; then
-    if [ ! -x "$build/app/kelvane" ]; then
-        cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVANE_SANITIZE=OFF \
-            -DKELVANE_BUILD_TESTS=OFF
-        cmake --build "$build" --target kelvane
-    fi
-    mkdir -p "$build/bench-e2e"
-    cc -O2 -Wall -o "$build/bench-e2e/timecode_sender" "$root/bench/timecode_sender.c"
-    cc -O2 -Wall -o "$build/bench-e2e/timecode_receiver" "$root/bench/timecode_receiver.c"
-    exec "$root/scripts/netns.sh" "$0" --seconds "$seconds" --type "$type" --build "$build" \
-        ${display:+--display "$display"} $([ "$load" = 1 ] && echo --load) \
-        $([ "$fifo" = 1 ] && echo --sender-fifo) $([ "$all" = 1 ] && echo --all-networks)
+    bench_prepare "$build"
+    bench_reenter "$0" "${arguments[@]}"
 fi
 
-scratch="$(mktemp -d)"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-# A throw-away settings store: the defaults send on every interface.
-export HOME="$scratch" XDG_CONFIG_HOME="$scratch/config"
+bench_scratch "$display" # the defaults send on every interface
 if [ "$all" = 0 ]; then
     # The store's organisation is the host of the maker's web address.
     host="$(sed -n 's|^KELVANE_WEB_ADDRESS:STRING=https://\([^/:]*\).*|\1|p' "$build/CMakeCache.txt")"
     mkdir -p "$XDG_CONFIG_HOME/$host"
     printf '[General]\nartnet_interface_name=192.168.1.10\n' > "$XDG_CONFIG_HOME/$host/ArtnetKelvane.conf"
 fi
-if [ -n "$display" ]; then
-    export DISPLAY="$display" QT_QPA_PLATFORM=xcb
-else
-    export QT_QPA_PLATFORM=offscreen
-fi
-"$build/app/kelvane" systemtime "$word" artnet noplaylist noupdatecheck verbose > "$scratch/program.log" 2>&1 &
-program=$!
-pids+=("$program")
+bench_start_program "$build" "$scratch/program.log" "$scratch/program.err" \
+    systemtime "$word" artnet noplaylist noupdatecheck verbose
+program=$bench_program
 
 if [ "$load" = 1 ]; then
     for _ in $(seq "$(nproc)"); do
         bash -c 'while :; do :; done' &
-        pids+=("$!")
+        bench_pids+=("$!")
     done
 fi
 sleep 1 # the load settles; the receiver waits for the first values
 
 $([ "$fifo" = 1 ] && echo chrt -f 10) "$build/bench-e2e/timecode_sender" 192.168.1.255 6455 "$type" $((seconds + 3)) &
 sender=$!
-pids+=("$sender")
+bench_pids+=("$sender")
 sleep 1
 
 echo "$(date -u +%FT%TZ), type $type, $seconds s, program sends on $([ "$all" = 1 ] && echo "every network" || echo "the sender's network"), sender $([ "$fifo" = 1 ] && echo SCHED_FIFO 10 || echo ordinary), load $([ "$load" = 1 ] && echo "$(nproc) spinning processes" || echo none), $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"

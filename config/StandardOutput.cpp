@@ -1,11 +1,13 @@
 #include "config/StandardOutput.h"
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 void writeToStandardOutput(const QByteArray &bytes)
 {
@@ -19,6 +21,23 @@ void writeVerboseLine(const QString &sLine)
 }
 
 namespace {
+// Past the C library's stream and its lock: the writer below may block on a
+// stalled pipe for ever, and exit() flushes stdout under that lock.
+void writeToDescriptor(const QByteArray &bytes)
+{
+    const char *pNext = bytes.constData();
+    qsizetype iLeft = bytes.size();
+    while (iLeft > 0) {
+        const ssize_t iWritten = ::write(STDOUT_FILENO, pNext, size_t(iLeft));
+        if (iWritten < 0 && errno == EINTR)
+            continue;
+        if (iWritten <= 0)
+            return; // closed or broken: the line is lost, as it would be on a terminal gone away
+        pNext += iWritten;
+        iLeft -= iWritten;
+    }
+}
+
 // Lines, not bytes: a few seconds of the busiest verbose output.
 constexpr size_t QueuedLinesMax = 1024;
 
@@ -52,7 +71,7 @@ LineQueue &lineQueue()
                 }
                 pNew->bWriting = true;
                 lock.unlock();
-                writeToStandardOutput(bytes);
+                writeToDescriptor(bytes);
                 lock.lock();
                 pNew->bWriting = false;
                 if (pNew->lines.empty() && pNew->iDropped == 0)

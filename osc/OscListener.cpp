@@ -218,6 +218,8 @@ void OscListener::slotChangedFrames(int iFrameFormat)
 
 void OscListener::log(const QString &sLine) const
 {
+    // The window waits for this thread when it applies settings: a stalled
+    // standard output must hold neither.
     if (bVerbose)
-        writeVerboseLine(sLine);
+        queueVerboseLine(sLine);
 }

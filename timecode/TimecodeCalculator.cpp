@@ -4,8 +4,7 @@
 #include "timecode/FrameMath.h"
 #include "timecode/RealtimeScheduling.h"
 #include "config/PlacesLayout.h"
-
-#include <cstdio>
+#include "config/StandardOutput.h"
 
 namespace {
 qint64 monotonicNow()
@@ -16,14 +15,6 @@ qint64 monotonicNow()
 int msecsOf(qint64 nanosOfDay)
 {
     return int(nanosOfDay / FrameMath::NanosPerMSec);
-}
-
-// Written in one call and flushed, as the other workers' lines are.
-void printLine(const QString &sLine)
-{
-    const QByteArray bytes = sLine.toLatin1() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
 }
 }
 
@@ -51,7 +42,7 @@ void TimecodeCalculator::slotStart()
     if (bRealtimeScheduling) {
         const RealtimeScheduling::Outcome outcome = RealtimeScheduling::requestForCurrentThread();
         if (bVerbose)
-            printLine(RealtimeScheduling::describe("calculator", outcome));
+            queueVerboseLine(RealtimeScheduling::describe("calculator", outcome)); // never waits on stdout
     }
     pWakeTimer = Clock::current().createWakeTimer();
     pWakeTimer->setCallback([this] { slotSendTimecodeTimeOut(); });

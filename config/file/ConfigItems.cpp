@@ -135,7 +135,9 @@ bool ReadConfigItem(const QDomElement &element, SettingStruct &record)
     if (tag == dmxTag) {
         if (isVersionOne(element)) {
             record.bDmxInEnabled = lowByte(attributeOr(element, "dmx_in_enabled", 0));
-            record.iDmxInUniverse = attributeOr(element, "dmx_in_universe", 256);
+            // Clamped as the store clamps it: the node is given this minus 1.
+            record.iDmxInUniverse = std::clamp(attributeOr(element, "dmx_in_universe", MaxDmxInUniverse),
+                                               MinDmxInUniverse, MaxDmxInUniverse);
         }
         return true;
     }

@@ -14,7 +14,10 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QHostAddress TestAddress(QStringLiteral("192.168.1.10"));
@@ -108,7 +111,7 @@ class TestProgram : public QObject
                || arguments.contains(QStringLiteral("help"));
     }
 
-    void start(const QStringList &arguments)
+    void start(const QStringList &arguments, const QString &sOutputFile = QString())
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), store->path());
@@ -124,6 +127,8 @@ class TestProgram : public QObject
         program->setProcessEnvironment(environment);
         program->setProgram(QStringLiteral(KELVANE_EXECUTABLE));
         program->setArguments(arguments);
+        if (!sOutputFile.isEmpty())
+            program->setStandardOutputFile(sOutputFile);
         program->start();
         QVERIFY2(program->waitForStarted(StartTimeoutMs), qPrintable(program->errorString()));
     }
@@ -412,6 +417,27 @@ private slots:
         SettingsStore().remove("FrameFormat");
         stop(signal);
         QCOMPARE(SettingsStore().value("FrameFormat").toInt(), 2);
+    }
+
+    // Verbose, with standard output a pipe that is full and that nobody
+    // reads: the diagnostic lines wait, the time code, the answers and the
+    // end do not.
+    void stalledOutputHoldsNothingElse()
+    {
+        const QString sPipe = store->path() + QStringLiteral("/stalled");
+        QCOMPARE(::mkfifo(QFile::encodeName(sPipe).constData(), 0600), 0);
+        const int iPipe = ::open(QFile::encodeName(sPipe).constData(), O_RDWR | O_NONBLOCK); // never read
+        QVERIFY(iPipe >= 0);
+        const QByteArray filler = QByteArray(4095, 'x') + '\n';
+        while (::write(iPipe, filler.constData(), size_t(filler.size())) > 0) {
+        }
+        start({"systemtime", "verbose"}, sPipe);
+        const bool bSending = waitForTimeCodes();
+        const bool bAnswering = !pollReply().isEmpty();
+        stop();
+        ::close(iPipe);
+        QVERIFY2(bSending, "no ArtTimeCode");
+        QVERIFY2(bAnswering, "no ArtPollReply");
     }
 
     void versionAndHelpNeedNoDisplay_data()

@@ -269,9 +269,25 @@ void TestConfigFile::readsElements_data()
         << with(QStringLiteral("p2 2:0:0-23:59:59 x0"));
     QTest::newRow("DMX element without values: off on 256")
         << QStringLiteral(R"(<dmx_in_item version="1"/>)") << d;
-    QTest::newRow("DMX universe taken whole")
-        << QStringLiteral(R"(<dmx_in_item version="1" dmx_in_enabled="1" dmx_in_universe="70000"/>)")
-        << QStringList{QStringLiteral("dmx 1/70000"), QStringLiteral("artnet 1"), QStringLiteral("playlist off")};
+    const auto universe = [](const char *value, int expected) {
+        QTest::addRow("DMX universe %s", value)
+            << QStringLiteral(R"(<dmx_in_item version="1" dmx_in_enabled="1" dmx_in_universe="%1"/>)").arg(value)
+            << QStringList{QStringLiteral("dmx 1/%1").arg(expected), QStringLiteral("artnet 1"),
+                           QStringLiteral("playlist off")};
+    };
+    // In range it is taken; beyond, clamped to 1 .. 256 as the store does;
+    // negative or not a 32-bit number, the default as for every attribute.
+    universe("1", 1);
+    universe("256", 256);
+    universe("0", 1);
+    universe("257", 256);
+    universe("70000", 256);
+    universe("2147483647", 256);
+    universe("2147483648", 256);
+    universe("99999999999", 256);
+    universe("-1", 256);
+    universe("-2147483648", 256);
+    universe("-2147483649", 256);
     QTest::newRow("Art-Net off") << QStringLiteral(R"(<protocol_artnet version="1" enable="0"/>)")
                                  << QStringList{QStringLiteral("dmx 0/256"), QStringLiteral("artnet 0"), QStringLiteral("playlist off")};
     QTest::newRow("Art-Net element without enable: on")

@@ -2,6 +2,7 @@
 // scripts/netns.sh: kvtest0 192.168.1.10/24 and kvtest1 10.20.30.40/16.
 #include "osc/OscListener.h"
 #include "OscBytes.h"
+#include "StalledStdout.h"
 #include "StdoutCapture.h"
 
 #include <QNetworkDatagram>
@@ -11,6 +12,7 @@
 
 #include <sched.h>
 
+#include <future>
 #include <memory>
 
 using namespace OscBytes;
@@ -101,6 +103,22 @@ private slots:
                                   .arg(stranger->localPort()).toLatin1()), log);
         QVERIFY2(log.contains(QStringLiteral("OSC: /kelvane/place 4 from 192.168.1.10:%1\n")
                                   .arg(desk->localPort()).toLatin1()), log);
+    }
+
+    // The window applies settings through a blocking call into this thread:
+    // a pipe nobody reads on standard output used to hold both at start.
+    void applyingSettingsNeverWaitsOnAStalledOutput()
+    {
+        StalledStdout output;
+        auto applied = std::async(std::launch::async, [] {
+            OscListener listener(true, 9);
+            return listener.applySettings(settings(QStringLiteral("192.168.1.0/24")));
+        });
+        const bool bReturned = applied.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        const QByteArray text = output.finish("\nOSC: listening on UDP port", 20000);
+        QVERIFY2(bReturned, "applying the settings waited for standard output");
+        QVERIFY(applied.get());
+        QVERIFY2(text.contains("\nOSC: allowed senders 192.168.1.0/24\n"), text.right(200).constData());
     }
 
     void emptyListObeysThisComputerOnly()

@@ -1,4 +1,5 @@
 #include "ManualClock.h"
+#include "StalledStdout.h"
 #include "config/PlacesLayout.h"
 #include "timecode/FrameMath.h"
 #include "timecode/TimecodeCalculator.h"
@@ -6,6 +7,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -34,10 +36,10 @@ SettingStructItem *place(QTime start, QTime end = QTime(23, 59, 59), bool exits 
 // ticks once per simulated millisecond, as the real timer would.
 struct Rig
 {
-    explicit Rig(const QTime &wallClock = QTime(12, 0))
+    explicit Rig(const QTime &wallClock = QTime(12, 0), bool bVerbose = false)
         : clock(QDateTime(QDate(2026, 12, 15), wallClock)), scope(clock)
     {
-        calc = std::make_unique<TimecodeCalculator>();
+        calc = std::make_unique<TimecodeCalculator>(bVerbose);
         QObject::connect(calc.get(), &TimecodeCalculator::signalSendTimecodeTimeOut, calc.get(),
                          [this](quint8 hour, quint8 minute, quint8 second, quint8 frame, quint8 type) {
                              TimeCode value;
@@ -709,6 +711,30 @@ private slots:
         rig.clock.advanceWaking(2000);
         QCOMPARE(int(rig.sent.size() - from), 51);
         QVERIFY(consecutive(rig.sent, from));
+    }
+
+    // Standard output to a pipe nobody reads: the verbose line of the start
+    // must not hold the calculator's thread, which has frames to send.
+    void verboseStartNeverWaitsOnAStalledOutput()
+    {
+        StalledStdout output;
+        // Its own thread, as in the program: real-time scheduling, if granted,
+        // stays with it.
+        auto started = std::async(std::launch::async, [] {
+            Rig rig(QTime(12, 0), true);
+            rig.calc->slotChangedFile(new SettingStructItem, TimecodeCalculator::SystemTimePlace);
+            rig.calc->setRealtimeScheduling(true);
+            rig.calc->slotStart();
+            const size_t first = rig.sent.size();
+            rig.clock.advanceNanos(123456); // off the millisecond grid
+            rig.clock.advanceWaking(1000);
+            return consecutive(rig.sent) ? int(rig.sent.size() - first) : -1;
+        });
+        const bool bReturned = started.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        const QByteArray text = output.finish("\ncalculator thread: ", 20000);
+        QVERIFY2(bReturned, "the calculator waited for standard output");
+        QCOMPARE(started.get(), 24);
+        QVERIFY2(text.contains("\ncalculator thread: "), text.right(200).constData());
     }
 
     void stoppedCalculatorSleeps()
