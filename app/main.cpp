@@ -21,14 +21,18 @@
 namespace {
 // Long enough for a busy machine, short enough for a service manager.
 constexpr int WorkerStopTimeoutMs = 5000;
+constexpr int QueuedLinesFlushTimeoutMs = 1000;
 
 // Waits for the workers; false when one still runs, and then the caller
 // leaves the application object alone: destroying it under a worker would
 // be worse than leaving both to the end of the process.
 bool waitForWorkers()
 {
-    if (WorkerThreads::waitForAll(WorkerStopTimeoutMs))
+    if (WorkerThreads::waitForAll(WorkerStopTimeoutMs)) {
+        // The workers' last lines, unless standard output is stalled.
+        flushQueuedLines(QueuedLinesFlushTimeoutMs);
         return true;
+    }
     std::fputs("ArtnetKelvane: a worker thread did not stop in time\n", stderr);
     std::fflush(stderr);
     return false;

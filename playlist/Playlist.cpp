@@ -202,8 +202,8 @@ void Playlist::slotSendTimecodeTimeOut()
         return;
     if (bVerbose) {
         for (const QString &sLine : std::as_const(result.sFoundLines))
-            writeVerboseLine(sLine);
-        writeVerboseLine(QStringLiteral("activ place ") + ::itemText(stNow, result.iChosen));
+            queueVerboseLine(sLine);
+        queueVerboseLine(QStringLiteral("activ place ") + ::itemText(stNow, result.iChosen));
     }
     emit signalActivatedItem(result.iChosen);
 }

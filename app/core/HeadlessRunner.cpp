@@ -39,16 +39,16 @@ void connectLog(GeneratorCore &core)
 {
     using namespace HeadlessLog;
     QObject::connect(&core, &GeneratorCore::signalChangedFile, &core,
-                     [](int iFileNumber) { writeVerboseLine(placeStarted(iFileNumber)); });
+                     [](int iFileNumber) { queueVerboseLine(placeStarted(iFileNumber)); });
     QObject::connect(&core, &GeneratorCore::signalChangedPlayPause, &core,
-                     [](bool bPause, bool) { writeVerboseLine(playPause(bPause)); });
+                     [](bool bPause, bool) { queueVerboseLine(playPause(bPause)); });
     QObject::connect(&core, &GeneratorCore::signalChangedFreeze, &core,
-                     [](bool, bool bFreeze) { writeVerboseLine(freeze(bFreeze)); });
+                     [](bool, bool bFreeze) { queueVerboseLine(freeze(bFreeze)); });
     QObject::connect(&core, &GeneratorCore::signalEndCodeReached, &core,
-                     [](int iFileNumber) { writeVerboseLine(endCodeReached(iFileNumber)); });
-    QObject::connect(&core, &GeneratorCore::signalChangedTimeReset, &core, [] { writeVerboseLine(timeReset()); });
+                     [](int iFileNumber) { queueVerboseLine(endCodeReached(iFileNumber)); });
+    QObject::connect(&core, &GeneratorCore::signalChangedTimeReset, &core, [] { queueVerboseLine(timeReset()); });
     QObject::connect(&core, &GeneratorCore::signalChangedFrameFormat, &core,
-                     [](int iFrameFormat) { writeVerboseLine(frameFormat(iFrameFormat)); });
+                     [](int iFrameFormat) { queueVerboseLine(frameFormat(iFrameFormat)); });
 }
 } // namespace
 
@@ -119,7 +119,7 @@ int RunHeadless(const CommandLineStruct &stCommandLine)
 
     installQuitOnSignal();
     QObject::connect(&core, &GeneratorCore::signalClose, &core, [] {
-        writeVerboseLine(HeadlessLog::closing());
+        queueVerboseLine(HeadlessLog::closing());
         QCoreApplication::quit();
     });
     core.start();
@@ -132,7 +132,7 @@ int RunHeadless(const CommandLineStruct &stCommandLine)
     }
     // Queued behind the calculator's start-up reset, as in the window.
     core.applyStartOptions(stCommandLine);
-    writeVerboseLine(QStringLiteral("running without a window"));
+    queueVerboseLine(QStringLiteral("running without a window"));
 
     const int result = QCoreApplication::exec();
     core.stop();

@@ -422,8 +422,17 @@ private slots:
     // Verbose, with standard output a pipe that is full and that nobody
     // reads: the diagnostic lines wait, the time code, the answers and the
     // end do not.
+    void stalledOutputHoldsNothingElse_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("window") << QStringList{"systemtime", "verbose"};
+        // Its state lines are written from the main thread, which also
+        // takes the signal that ends it.
+        QTest::newRow("headless") << QStringList{"headless", "systemtime", "verbose"};
+    }
     void stalledOutputHoldsNothingElse()
     {
+        QFETCH(QStringList, arguments);
         const QString sPipe = store->path() + QStringLiteral("/stalled");
         QCOMPARE(::mkfifo(QFile::encodeName(sPipe).constData(), 0600), 0);
         const int iPipe = ::open(QFile::encodeName(sPipe).constData(), O_RDWR | O_NONBLOCK); // never read
@@ -431,7 +440,7 @@ private slots:
         const QByteArray filler = QByteArray(4095, 'x') + '\n';
         while (::write(iPipe, filler.constData(), size_t(filler.size())) > 0) {
         }
-        start({"systemtime", "verbose"}, sPipe);
+        start(arguments, sPipe);
         const bool bSending = waitForTimeCodes();
         const bool bAnswering = !pollReply().isEmpty();
         stop();
