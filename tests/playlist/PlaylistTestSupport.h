@@ -4,14 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QTemporaryFile>
 #include <QtTest>
-
-#include <cstdio>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 inline PlaylistStructTime entry(int place, int year, int month, int day, int weekday, int hour, int minute)
 {
@@ -49,46 +42,3 @@ inline char *toString(const PlaylistStructTime &t)
 
 Q_DECLARE_METATYPE(PlaylistStructTime)
 
-// Captures what is written to file descriptor 1, the way a user's terminal
-// would see it.
-class StdoutCapture
-{
-public:
-    StdoutCapture()
-    {
-#ifdef Q_OS_UNIX
-        if (!file.open())
-            return;
-        std::fflush(stdout);
-        saved = ::dup(1);
-        if (saved >= 0)
-            ::dup2(file.handle(), 1);
-#endif
-    }
-    ~StdoutCapture() { restore(); }
-
-    bool isCapturing() const { return saved >= 0; }
-
-    QByteArray finish()
-    {
-        restore();
-        file.seek(0);
-        return file.readAll();
-    }
-
-private:
-    void restore()
-    {
-#ifdef Q_OS_UNIX
-        if (saved < 0)
-            return;
-        std::fflush(stdout);
-        ::dup2(saved, 1);
-        ::close(saved);
-        saved = -1;
-#endif
-    }
-
-    QTemporaryFile file;
-    int saved = -1;
-};

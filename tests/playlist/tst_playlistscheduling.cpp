@@ -2,6 +2,7 @@
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistMatching.h"
 #include "PlaylistTestSupport.h"
+#include "StdoutCapture.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -268,7 +269,7 @@ private slots:
 
         StdoutCapture capture;
         playlist.slotSendTimecodeTimeOut();
-        const QByteArray printed = capture.finish();
+        const QByteArray printed = capture.text();
 
         QCOMPARE(spy.count(), 0);
         QCOMPARE(printed, QByteArray());
@@ -346,9 +347,8 @@ private slots:
         QSignalSpy spy(&playlist, &Playlist::signalActivatedItem);
 
         StdoutCapture capture;
-        QVERIFY(capture.isCapturing());
         playlist.slotSendTimecodeTimeOut();
-        const QByteArray printed = capture.finish();
+        const QByteArray printed = capture.text();
 
         QCOMPARE(printed, expected);
         QCOMPARE(spy.count(), 1);
