@@ -5,6 +5,7 @@
 #include "StdoutCapture.h"
 #include "app/core/NodeIdentity.h"
 #include "artnet/ArtnetNode.h"
+#include "TestNetworkAddresses.h"
 
 #include <QNetworkDatagram>
 #include <QScopeGuard>
@@ -22,12 +23,9 @@
 #include <memory>
 
 using namespace ArtnetDatagrams;
+using namespace TestNetworkAddresses;
 
 namespace {
-const QHostAddress Net0(QStringLiteral("192.168.1.10"));
-const QHostAddress Net1(QStringLiteral("10.20.30.40"));
-const QHostAddress Broadcast0(QStringLiteral("192.168.1.255"));
-const QHostAddress Broadcast1(QStringLiteral("10.20.255.255"));
 // Local but on no listed subnet: polls go to NodeAddress, and a reply to an
 // unknown poller would land at Stranger.
 const QHostAddress NodeAddress(QStringLiteral("127.0.0.2"));

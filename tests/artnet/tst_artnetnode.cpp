@@ -5,6 +5,7 @@
 #include "artnet/ArtnetNode.h"
 #include "artnet/ArtnetPacket.h"
 #include "tools/ArtnetDatagrams.h"
+#include "TestNetworkAddresses.h"
 
 #include <QtTest>
 
@@ -12,12 +13,9 @@
 #include <vector>
 
 using namespace ArtnetDatagrams;
+using namespace TestNetworkAddresses;
 
 namespace {
-const QHostAddress Net0(QStringLiteral("192.168.1.10"));
-const QHostAddress Net1(QStringLiteral("10.20.30.40"));
-const QHostAddress Broadcast0(QStringLiteral("192.168.1.255"));
-const QHostAddress Broadcast1(QStringLiteral("10.20.255.255"));
 const QHostAddress Poller0(QStringLiteral("192.168.1.20"));
 const QHostAddress Poller1(QStringLiteral("10.20.1.2"));
 const QHostAddress Stranger(QStringLiteral("127.0.0.3"));

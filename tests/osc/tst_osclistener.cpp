@@ -4,6 +4,7 @@
 #include "OscBytes.h"
 #include "StalledStdout.h"
 #include "StdoutCapture.h"
+#include "TestNetworkAddresses.h"
 
 #include <QNetworkDatagram>
 #include <QSignalSpy>
@@ -16,10 +17,9 @@
 #include <memory>
 
 using namespace OscBytes;
+using namespace TestNetworkAddresses;
 
 namespace {
-const QHostAddress Net0(QStringLiteral("192.168.1.10"));
-const QHostAddress Net1(QStringLiteral("10.20.30.40"));
 const QHostAddress Loopback(QStringLiteral("127.0.0.1"));
 constexpr quint16 Port = 47101;
 constexpr quint16 ReplyPort = 47102;
