@@ -2,7 +2,7 @@
 
 #include "config/StandardOutput.h"
 #include "artnet/ArtnetPacket.h"
-#include "timecode/RealtimeScheduling.h"
+#include "artnet/OwnTimeCodeFilter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -38,14 +38,15 @@ qint64 elapsedSinceStart()
 }
 }
 
-artnet::artnet(bool bVerbose) : monotonicMs(elapsedSinceStart), bVerbose(bVerbose)
+artnet::artnet(bool bVerbose)
+    : monotonicMs(elapsedSinceStart), bVerbose(bVerbose), pTimeCodeSender(std::make_shared<ArtnetTimeCodeSender>())
 {
     readInterfaces();
 }
 
 artnet::artnet(bool bVerbose, const QList<ArtnetInterfaceSource> &interfaceSources, DatagramSink datagramSink)
     : monotonicMs(elapsedSinceStart), bVerbose(bVerbose), interfaceSources(interfaceSources), bUseSystemInterfaces(false),
-      datagramSink(std::move(datagramSink))
+      datagramSink(datagramSink), pTimeCodeSender(std::make_shared<ArtnetTimeCodeSender>(std::move(datagramSink)))
 {
     if (this->datagramSink)
         bSocketOpen = true;
@@ -54,6 +55,8 @@ artnet::artnet(bool bVerbose, const QList<ArtnetInterfaceSource> &interfaceSourc
 
 artnet::~artnet()
 {
+    // The sender may outlive the node: it must not send on a closed descriptor.
+    pTimeCodeSender->setSocketDescriptor(-1);
     if (pUdpSocket) {
         disconnect(pUdpSocket, nullptr, this, nullptr);
         pUdpSocket->close();
@@ -63,7 +66,6 @@ artnet::~artnet()
     delete[] pDmxIn;
     delete[] pPollIn;
     delete pInterfaceList;
-    delete pSendBroadcast;
 }
 
 bool artnet::inOwnThread() const
@@ -99,6 +101,10 @@ bool artnet::readInterfaces()
         pLog = [this](const QString &sLine) { log(sLine); };
     *pInterfaceList = discoverInterfaces(bUseSystemInterfaces ? systemInterfaceSources() : interfaceSources, pLog);
     bInterfacesRead = true;
+    QList<QHostAddress> broadcasts;
+    for (const ArtnetInterfaceItem &item : std::as_const(*pInterfaceList))
+        broadcasts.append(item.entry.broadcast());
+    pTimeCodeSender->setBroadcasts(broadcasts);
     return true;
 }
 
@@ -157,6 +163,11 @@ bool artnet::tryOpenSocket()
         return false;
     }
     connect(pUdpSocket, &QUdpSocket::readyRead, this, &artnet::readPackage);
+    QList<quint32> ownAddresses;
+    for (const ArtnetInterfaceItem &item : std::as_const(*pInterfaceList))
+        ownAddresses.append(item.entry.ip().toIPv4Address());
+    dropOwnTimeCode(pUdpSocket->socketDescriptor(), ownAddresses);
+    pTimeCodeSender->setSocketDescriptor(pUdpSocket->socketDescriptor());
     bSocketOpen = true;
     if (bVerbose) {
         QFile table(QStringLiteral("/proc/net/udp"));
@@ -165,6 +176,15 @@ bool artnet::tryOpenSocket()
                 + QStringLiteral(" and may take polls sent to this computer alone"));
     }
     return true;
+}
+
+void artnet::openForTimeCode()
+{
+    if (!inOwnThread()) {
+        QMetaObject::invokeMethod(this, [this] { openSocket(); }, Qt::QueuedConnection);
+        return;
+    }
+    openSocket();
 }
 
 void artnet::setAnswerPoll(bool bOn)
@@ -197,16 +217,10 @@ bool artnet::setDmxInUniverse(uint iUniverse)
 
 void artnet::setSendInterface(QString sNetwork)
 {
+    // Not found, or none chosen: every network.
     const int iIndex = pInterfaceList ? findInterfaceForAddress(*pInterfaceList, parseIpV4(sNetwork)) : -1;
-    QMutexLocker locker(&mutex);
-    if (iIndex < 0) {
-        bSendInterfaceFound = false;
-        return;
-    }
-    if (!pSendBroadcast)
-        pSendBroadcast = new QHostAddress;
-    *pSendBroadcast = pInterfaceList->at(iIndex).entry.broadcast();
-    bSendInterfaceFound = true;
+    pTimeCodeSender->setChosenBroadcast(iIndex < 0 ? std::nullopt
+                                                   : std::optional(pInterfaceList->at(iIndex).entry.broadcast()));
 }
 
 bool artnet::getInterfaceInfo(int iIndex, int *piNetwork, QString *psName)
@@ -247,48 +261,16 @@ qint64 artnet::sendDatagram(const char *pData, quint16 iLength, QHostAddress *pD
     return pUdpSocket->writeDatagram(pData, iLength, *pDest, ArtnetPacket::Port);
 }
 
-void artnet::sendTimeCode(const uchar *pCode, QHostAddress *pDest)
-{
-    if (!openSocket() || !readInterfaces())
-        return;
-    uchar buffer[ArtnetPacket::TimeCodeSize];
-    ArtnetPacket::buildTimeCode(pCode, buffer);
-    sendDatagram(reinterpret_cast<const char *>(buffer), ArtnetPacket::TimeCodeSize, pDest);
-}
-
 void artnet::slotSendTimeCode(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type,
                               QHostAddress *DestIp)
 {
-    // Every time code passes through the node's own thread: it asks for
-    // real-time scheduling there once, as the calculator does for its own.
-    if (!bRealtimeAsked && QCoreApplication::instance() && thread() != QCoreApplication::instance()->thread()) {
-        bRealtimeAsked = true;
-        log(RealtimeScheduling::describe("artnet", RealtimeScheduling::requestForCurrentThread()));
-    }
+    if (!openSocket())
+        return;
     const uchar code[5] = {Frame, Seconds, Minute, Hour, Type};
-    if (DestIp) {
-        sendTimeCode(code, DestIp);
-        return;
-    }
-    QHostAddress chosen;
-    bool bChosen = false;
-    {
-        QMutexLocker locker(&mutex);
-        if (bSendInterfaceFound && pSendBroadcast) {
-            chosen = *pSendBroadcast;
-            bChosen = true;
-        }
-    }
-    if (bChosen) {
-        sendTimeCode(code, &chosen);
-        return;
-    }
-    if (!readInterfaces())
-        return;
-    for (const ArtnetInterfaceItem &item : std::as_const(*pInterfaceList)) {
-        QHostAddress broadcast = item.entry.broadcast();
-        sendTimeCode(code, &broadcast);
-    }
+    if (DestIp)
+        pTimeCodeSender->sendTo(code, *DestIp);
+    else
+        pTimeCodeSender->send(code);
 }
 
 void artnet::slotSendTimeCode(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "artnet/ArtnetInterfaces.h"
+#include "artnet/ArtnetTimeCodeSender.h"
 #include "config/StandardOutput.h"
 
 #include <QByteArray>
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class QTimer;
 class QUdpSocket;
@@ -28,7 +30,7 @@ public:
     // Takes every datagram the node would send to port 6454 of destination.
     // With a sink the node opens no socket; what it receives is handed to
     // handlePacket() instead, so its decisions can be watched without a network.
-    using DatagramSink = std::function<void(const QByteArray &datagram, const QHostAddress &destination)>;
+    using DatagramSink = ArtnetTimeCodeSender::DatagramSink;
 
     explicit artnet(bool bVerbose);
     // Discovery over the given interfaces instead of the machine's, and
@@ -50,6 +52,14 @@ public:
     void disableDmxIn();
     bool getInterfaceInfo(int iIndex, int *piNetwork, QString *psName);
     bool readInterfaces();
+
+    // Sends time code from any thread through the node's socket, to the
+    // configured networks: the time code thread sends at the frame boundary
+    // without waking the node's. Nothing is sent until the socket is open.
+    std::shared_ptr<ArtnetTimeCodeSender> timeCodeSender() const { return pTimeCodeSender; }
+    // Opens the socket for timeCodeSender(); from another thread, queued to
+    // the node's. While the port is held, the retry opens it later.
+    void openForTimeCode();
 
     // The receive path without a socket: what readPackage() does with each
     // datagram it reads.
@@ -74,8 +84,8 @@ signals:
     void signalForeignTimeCode(QString sSender);
 
 public slots:
-    // Connect the calculator to the five-argument form:
-    // qOverload<quint8, quint8, quint8, quint8, quint8>(&artnet::slotSendTimeCode).
+    // In the node's thread; the five-argument form sends to the configured
+    // networks, as timeCodeSender() does.
     void slotSendTimeCode(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type,
                           QHostAddress *DestIp);
     void slotSendTimeCode(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type);
@@ -89,7 +99,6 @@ private:
     void retryOpenSocket();
     bool enableDmxIn();
     qint64 sendDatagram(const char *pData, quint16 iLength, QHostAddress *pDest);
-    void sendTimeCode(const uchar *pCode, QHostAddress *pDest);
     void sendPollReply(QHostAddress *pSender);
     bool inOwnThread() const;
     void log(const QString &sLine) const;
@@ -102,10 +111,7 @@ private:
     // Read by getDmxIn() in the caller's thread, so atomic.
     std::atomic<bool> bSocketOpen{false};
     bool bInterfacesRead = false;
-    bool bRealtimeAsked = false;
     std::atomic<bool> bDmxInReady{false};
-    bool bSendInterfaceFound = false; // guarded by mutex
-    QHostAddress *pSendBroadcast = nullptr; // guarded by mutex
     uchar *pDmxIn = nullptr; // guarded by mutex
     quint16 iDmxInLength = 0; // guarded by mutex
     quint16 iDmxInNew = 0; // guarded by mutex
@@ -132,6 +138,7 @@ private:
     QList<ArtnetInterfaceSource> interfaceSources;
     bool bUseSystemInterfaces = true;
     const DatagramSink datagramSink;
+    const std::shared_ptr<ArtnetTimeCodeSender> pTimeCodeSender;
     std::atomic<bool> bDmxInQueued{false};
     QByteArray datagramBuffer;
     mutable QMutex mutex;

@@ -40,6 +40,8 @@ int main(int argc, char *argv[])
     pNode->setDmxInUniverse(uint(parser.value("universe").toInt() - 1));
     pNode->setSendInterface(parser.value("interface"));
     WorkerThreads::start(WorkerThreads::adopt(pNode, "artnet"), QThread::HighPriority);
+    pNode->openForTimeCode();
+    const std::shared_ptr<ArtnetTimeCodeSender> sender = pNode->timeCodeSender();
 
     long long iValues = 0;
     long long iFrames = 0;
@@ -50,12 +52,10 @@ int main(int argc, char *argv[])
     QObject::connect(&timer, &QTimer::timeout, [&] {
         // One new value per tick, so a listener sees every gap the node makes.
         const qint64 iFrame = iValues;
-        const quint8 code[] = {quint8(iFrame / iFps / 3600 % 24), quint8(iFrame / iFps / 60 % 60),
-                               quint8(iFrame / iFps % 60), quint8(iFrame % iFps),
-                               quint8(iFps == 24 ? 0 : iFps == 25 ? 1 : 3)};
-        QMetaObject::invokeMethod(
-            pNode, [pNode, code] { pNode->slotSendTimeCode(code[0], code[1], code[2], code[3], code[4]); },
-            Qt::QueuedConnection);
+        // Sent from this thread, as the generator sends from its calculator's.
+        const uchar code[] = {uchar(iFrame % iFps), uchar(iFrame / iFps % 60), uchar(iFrame / iFps / 60 % 60),
+                              uchar(iFrame / iFps / 3600 % 24), uchar(iFps == 24 ? 0 : iFps == 25 ? 1 : 3)};
+        sender->send(code);
         ++iValues;
         uchar buffer[512];
         quint16 iLength = sizeof buffer;

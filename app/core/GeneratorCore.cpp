@@ -15,14 +15,6 @@
 
 #include <limits>
 
-namespace {
-// The five-argument form: to the configured broadcast address.
-constexpr auto sendTimeCodeSlot()
-{
-    return qOverload<quint8, quint8, quint8, quint8, quint8>(&artnet::slotSendTimeCode);
-}
-}
-
 GeneratorCoreOptions GeneratorCoreOptions::fromCommandLine(const CommandLineStruct &stCommandLine)
 {
     GeneratorCoreOptions options;
@@ -68,6 +60,7 @@ void GeneratorCore::stop()
     pOscListener = nullptr;
     WorkerThreads::stop(pPlaylist);
     pPlaylist = nullptr;
+    disconnectTimecodeFromArtnet();
     WorkerThreads::stop(pCalculator);
     pCalculator = nullptr;
     WorkerThreads::stop(static_cast<QObject *>(pArtnet));
@@ -179,15 +172,23 @@ void GeneratorCore::applyOscSettings()
 
 void GeneratorCore::connectTimecodeToArtnet()
 {
-    if (pCalculator && pArtnet)
-        connect(pCalculator, &TimecodeCalculator::signalSendTimecodeTimeOut, pArtnet, sendTimeCodeSlot(),
-                Qt::UniqueConnection);
+    if (!pCalculator || !pArtnet || timeCodeToArtnet)
+        return;
+    pArtnet->openForTimeCode();
+    // Sent in the calculator's thread the moment the value is computed.
+    timeCodeToArtnet = connect(
+        pCalculator, &TimecodeCalculator::signalSendTimecodeTimeOut, pCalculator,
+        [sender = pArtnet->timeCodeSender()](quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type) {
+            const uchar code[5] = {Frame, Seconds, Minute, Hour, Type};
+            sender->send(code);
+        },
+        Qt::DirectConnection);
 }
 
 void GeneratorCore::disconnectTimecodeFromArtnet()
 {
-    if (pCalculator && pArtnet)
-        disconnect(pCalculator, &TimecodeCalculator::signalSendTimecodeTimeOut, pArtnet, sendTimeCodeSlot());
+    disconnect(timeCodeToArtnet);
+    timeCodeToArtnet = {};
 }
 
 void GeneratorCore::reconfigureNode()

@@ -149,6 +149,7 @@ private:
     TimecodeCalculator *pCalculator = nullptr;
     Playlist *pPlaylist = nullptr;
     OscListener *pOscListener = nullptr;
+    QMetaObject::Connection timeCodeToArtnet;
     QString sOscError;
     int iStoredFrameFormat = 0;
     int iFrameFormat = 0;

@@ -5,6 +5,7 @@
 #include "StdoutCapture.h"
 #include "app/core/NodeIdentity.h"
 #include "artnet/ArtnetNode.h"
+#include "artnet/OwnTimeCodeFilter.h"
 #include "TestNetworkAddresses.h"
 
 #include <QNetworkDatagram>
@@ -118,10 +119,6 @@ class TestArtnetUdp : public QObject
         return datagrams.first().data();
     }
 
-signals:
-    // As the calculator emits it.
-    void signalSendTimecodeTimeOut(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type);
-
 private slots:
     void initTestCase()
     {
@@ -211,14 +208,74 @@ private slots:
         }));
         QCOMPARE(int(replies0->receiveDatagram().data().at(ArtnetPacket::PollReply::NumPortsLo)), 1);
 
-        // Time code crosses to the node's thread through a queued connection.
+        // Time code leaves from this thread, as from the calculator's,
+        // through the socket the node's thread opened.
         auto listener = bound(Broadcast1, Port);
-        connect(this, &TestArtnetUdp::signalSendTimecodeTimeOut, threaded,
-                qOverload<quint8, quint8, quint8, quint8, quint8>(&artnet::slotSendTimeCode));
-        emit signalSendTimecodeTimeOut(10, 11, 12, 13, 3);
+        threaded->openForTimeCode();
+        const std::shared_ptr<ArtnetTimeCodeSender> sender = threaded->timeCodeSender();
+        const uchar code[] = {13, 12, 11, 10, 3};
+        QVERIFY(sender->send(code));
         const QList<QNetworkDatagram> datagrams = receive(*listener, 1);
         QCOMPARE(datagrams.size(), 1);
         QCOMPARE(datagrams.first().data().mid(14, 5).toHex(), QByteArray("0d0c0b0a03"));
+    }
+
+    // The calculator's connection holds the sender and may send once more
+    // while the node ends: never on a descriptor the node gave up, which
+    // the next socket opened may already reuse.
+    void senderOutlivesTheNode()
+    {
+        auto listener = bound(QHostAddress::AnyIPv4, Port);
+        node = std::make_unique<artnet>(false); // answers no polls: no socket yet
+        const std::shared_ptr<ArtnetTimeCodeSender> sender = node->timeCodeSender();
+        const uchar code[] = {1, 2, 3, 4, 1};
+        QVERIFY(!sender->send(code));
+        node->openForTimeCode();
+        QVERIFY(sender->send(code));
+        QCOMPARE(receive(*listener, 2).size(), 2);
+        node.reset();
+        auto reusing = bound(QHostAddress::AnyIPv4, 0);
+        QVERIFY(!sender->canSend());
+        QVERIFY(!sender->send(code));
+        QTest::qWait(50);
+        QVERIFY(!listener->hasPendingDatagrams());
+    }
+
+    // The node's own time code comes back to its socket every frame; the
+    // kernel drops it, and only it.
+    void ownTimeCodeIsDroppedByTheKernel_data()
+    {
+        QTest::addColumn<QHostAddress>("from");
+        QTest::addColumn<QByteArray>("datagram");
+        QTest::addColumn<bool>("bArrives");
+        QTest::newRow("time code from an own address") << Net0 << artTimeCode() << false;
+        QTest::newRow("time code from loopback") << QHostAddress(QStringLiteral("127.0.0.1")) << artTimeCode() << false;
+        QTest::newRow("time code from another address") << Net1 << artTimeCode() << true;
+        QTest::newRow("poll from an own address") << Net0 << artPoll() << true;
+        QTest::newRow("dmx from an own address") << Net0 << artDmx(7, 16, 16) << true;
+        QTest::newRow("shorter than an opcode") << Net0 << artTimeCode().left(9) << true;
+        QTest::newRow("empty") << Net0 << QByteArray() << true;
+    }
+
+    void ownTimeCodeIsDroppedByTheKernel()
+    {
+        QFETCH(QHostAddress, from);
+        QFETCH(QByteArray, datagram);
+        QFETCH(bool, bArrives);
+        node.reset();
+        QUdpSocket filtered;
+        QVERIFY(filtered.bind(QHostAddress::AnyIPv4, 0));
+        QVERIFY(dropOwnTimeCode(filtered.socketDescriptor(), {Net0.toIPv4Address()}));
+        auto sender = bound(from, 0);
+        QCOMPARE(sender->writeDatagram(datagram, NodeAddress, filtered.localPort()), qint64(datagram.size()));
+        // A marker after it: what arrives before the marker got through.
+        const QByteArray marker = artPoll();
+        QCOMPARE(bound(Net1, 0)->writeDatagram(marker, NodeAddress, filtered.localPort()), qint64(marker.size()));
+        const QList<QNetworkDatagram> datagrams = receive(filtered, bArrives ? 2 : 1);
+        QCOMPARE(datagrams.size(), bArrives ? 2 : 1);
+        QCOMPARE(datagrams.last().senderAddress(), Net1);
+        if (bArrives)
+            QCOMPARE(datagrams.first().data(), datagram);
     }
 
     // A held port used to give a node that sent nothing, said nothing and
