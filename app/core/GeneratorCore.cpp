@@ -56,6 +56,7 @@ void GeneratorCore::start()
 
 void GeneratorCore::stop()
 {
+    followOscListening(false);
     WorkerThreads::stop(pOscListener);
     pOscListener = nullptr;
     WorkerThreads::stop(pPlaylist);
@@ -106,13 +107,17 @@ void GeneratorCore::createCalculator()
     });
     connect(calculator, &TimecodeCalculator::signalChangedTimeReset, this, [this] {
         iSelectedPlace = PlaceCode::None;
+        lastTimeCode.reset();
         emit signalChangedTimeReset();
     });
     if (pSettingStruct->bArtnetProtocolOn)
         connectTimecodeToArtnet();
     followDmxInSwitch();
     connect(calculator, &TimecodeCalculator::signalSendTimecodeTimeOut, this,
-            &GeneratorCore::signalSendTimecodeTimeOut);
+            [this](quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type) {
+                lastTimeCode = TimeCode{Frame, Seconds, Minute, Hour, Type};
+                emit signalSendTimecodeTimeOut(Hour, Minute, Seconds, Frame, Type);
+            });
     connect(calculator, &TimecodeCalculator::signalClose, this, &GeneratorCore::signalClose);
     connect(calculator, &TimecodeCalculator::signalEndCodeReached, this, &GeneratorCore::signalEndCodeReached);
 
@@ -139,8 +144,8 @@ void GeneratorCore::createOscListener()
     pOscListener = new OscListener(options.bVerbose, iCountOfPlaces);
     OscListener *listener = pOscListener;
     listener->slotChangedFrames(iFrameFormat);
-    // The state in the order the front ends see it, through this thread.
-    connect(this, &GeneratorCore::signalSendTimecodeTimeOut, listener, &OscListener::slotSendTimecodeTimeOut);
+    // The state in the order the front ends see it, through this thread;
+    // the time code only while it listens (followOscListening()).
     connect(this, &GeneratorCore::signalChangedPlayPause, listener, &OscListener::slotChangedPlayPause);
     connect(this, &GeneratorCore::signalChangedFreeze, listener, &OscListener::slotChangedPlayPause);
     connect(this, &GeneratorCore::signalChangedFile, listener, &OscListener::slotChangedFile);
@@ -158,16 +163,39 @@ void GeneratorCore::applyOscSettings()
     const OscSettingStruct stSettings = pSettingStruct->stOsc;
     OscListener *listener = pOscListener;
     QString sError;
+    bool bListening = false;
     // Waits for the answer, so a port that cannot be taken is known here.
     QMetaObject::invokeMethod(
         listener,
-        [listener, stSettings, &sError] {
+        [listener, stSettings, &sError, &bListening] {
             if (!listener->applySettings(stSettings))
                 sError = listener->errorString();
+            bListening = listener->isListening();
         },
         Qt::BlockingQueuedConnection);
+    followOscListening(bListening);
     sOscError = sError;
     emit signalOscError(sOscError);
+}
+
+void GeneratorCore::followOscListening(bool bListening)
+{
+    // Every frame would wake the listener's thread for nothing while it is off.
+    if (!bListening) {
+        disconnect(timeCodeToOsc);
+        timeCodeToOsc = {};
+        return;
+    }
+    if (timeCodeToOsc)
+        return;
+    if (lastTimeCode) {
+        const TimeCode value = *lastTimeCode;
+        QMetaObject::invokeMethod(pOscListener, [listener = pOscListener, value] {
+            listener->slotSendTimecodeTimeOut(value.Hour, value.Minute, value.Seconds, value.Frame, value.Type);
+        });
+    }
+    timeCodeToOsc = connect(this, &GeneratorCore::signalSendTimecodeTimeOut, pOscListener,
+                            &OscListener::slotSendTimecodeTimeOut);
 }
 
 void GeneratorCore::connectTimecodeToArtnet()

@@ -2,6 +2,7 @@
 
 #include "app/core/DmxRemoteControl.h"
 #include "artnet/ArtnetNode.h"
+#include "timecode/TimeCode.h"
 
 #include <QList>
 #include <QString>
@@ -139,6 +140,7 @@ private:
     void createPlaylist();
     void createOscListener();
     void applyOscSettings();
+    void followOscListening(bool bListening);
     void followDmxInSwitch();
     void connectTimecodeToArtnet();
     void disconnectTimecodeFromArtnet();
@@ -150,6 +152,9 @@ private:
     Playlist *pPlaylist = nullptr;
     OscListener *pOscListener = nullptr;
     QMetaObject::Connection timeCodeToArtnet;
+    QMetaObject::Connection timeCodeToOsc;
+    // The last value sent, for a listener switched on later.
+    std::optional<TimeCode> lastTimeCode;
     QString sOscError;
     int iStoredFrameFormat = 0;
     int iFrameFormat = 0;

@@ -26,7 +26,7 @@ constexpr int StartTimeoutMs = 30000; // a sanitized build starts slowly on a bu
 // Long enough for a key press to reach the calculator and its answer the wire.
 constexpr int SettleMs = 400;
 
-struct TimeCode
+struct SeenTimeCode
 {
     int hours, minutes, seconds, frame, type;
 };
@@ -42,7 +42,7 @@ class TestKeyboardX11 : public QObject
     std::unique_ptr<QUdpSocket> listener;
     QString sDisplay;
     QString sWindowId;
-    QList<TimeCode> timeCodes;
+    QList<SeenTimeCode> timeCodes;
 
     void drain()
     {
@@ -52,7 +52,7 @@ class TestKeyboardX11 : public QObject
             // The kvtest1 copies come from 10.20.30.40; count each value once.
             if (bytes.size() == 20 && bytes.startsWith(QByteArray("Art-Net\0\x00\x97", 10))
                 && QHostAddress(datagram.senderAddress().toIPv4Address()) == TestAddress)
-                timeCodes << TimeCode{quint8(bytes[17]), quint8(bytes[16]), quint8(bytes[15]), quint8(bytes[14]),
+                timeCodes << SeenTimeCode{quint8(bytes[17]), quint8(bytes[16]), quint8(bytes[15]), quint8(bytes[14]),
                                       quint8(bytes[18])};
         }
     }
@@ -68,7 +68,7 @@ class TestKeyboardX11 : public QObject
     }
 
     // What the program sends in the second after things settled.
-    QList<TimeCode> sentDuringASecond()
+    QList<SeenTimeCode> sentDuringASecond()
     {
         wait(SettleMs);
         timeCodes.clear();
@@ -228,13 +228,13 @@ private slots:
             {"ctrl+alt+3", 2}, {"ctrl+alt+4", 3}, {"ctrl+alt+1", 0}, {"ctrl+alt+2", 1}};
         for (const auto &[keys, type] : rates) {
             key(QLatin1String(keys));
-            const QList<TimeCode> sent = sentDuringASecond();
+            const QList<SeenTimeCode> sent = sentDuringASecond();
             QVERIFY2(!sent.isEmpty(), keys);
             QVERIFY2(sent.last().type == type, keys);
         }
 
         key("ctrl+1");
-        QList<TimeCode> sent = sentDuringASecond();
+        QList<SeenTimeCode> sent = sentDuringASecond();
         QVERIFY2(!sent.isEmpty(), "Ctrl+1 did not play place 1");
         QVERIFY2(sent.last().hours == 10 && sent.last().minutes == 20, "Ctrl+1 did not start place 1 at 10:20");
 

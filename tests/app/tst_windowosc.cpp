@@ -3,7 +3,9 @@
 // says when the listener cannot take its port. Art-Net goes into a sink; the
 // listener opens real sockets on loopback.
 #include "app/Kelvane.h"
+#include "app/core/GeneratorCore.h"
 #include "app/core/WorkerThreads.h"
+#include "config/PlaceCode.h"
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
 #include "config/SettingsStore.h"
@@ -12,10 +14,12 @@
 #include "ModalDialogs.h"
 #include "StoreFixture.h"
 #include "TestNetwork.h"
+#include "osc/OscListener.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QUdpSocket>
@@ -50,6 +54,15 @@ class TestWindowOsc : public QObject
         return note()->isVisible() && note()->text().contains(QStringLiteral("OSC remote control is not listening"))
                && note()->text().contains(QString::number(HeldPort));
     }
+    OscStateStruct listenerState()
+    {
+        OscListener *listener = window->core().oscListener();
+        OscStateStruct stState;
+        QMetaObject::invokeMethod(listener, [listener, &stState] { stState = listener->state(); },
+                                  Qt::BlockingQueuedConnection);
+        return stState;
+    }
+
     template<typename T>
     T *control(const char *name) const
     {
@@ -113,6 +126,38 @@ private slots:
         configure(false, HeldPort);
         QVERIFY(note()->isHidden());
         QCOMPARE(SettingsStore().value("osc_enabled").toBool(), false);
+    }
+
+    // The listener's thread is woken for every frame only while it listens;
+    // switched on, it starts from the last value, also when none follows.
+    void listenerTakesTheTimeCodeWhileListening()
+    {
+        open();
+        GeneratorCore &core = window->core();
+        QSignalSpy sent(&core, &GeneratorCore::signalSendTimecodeTimeOut);
+        core.selectPlace(PlaceCode::SystemTime);
+        core.setPaused(false);
+        QVERIFY(sent.wait(5000));
+        core.setPaused(true);
+        QTest::qWait(300); // values sent before the pause arrive
+        const QList<QVariant> last = sent.last();
+        const TimeCode stShown{quint8(last.at(3).toUInt()), quint8(last.at(2).toUInt()), quint8(last.at(1).toUInt()),
+                               quint8(last.at(0).toUInt()), quint8(last.at(4).toUInt())};
+        sent.clear();
+        QTest::qWait(300);
+        QVERIFY2(sent.isEmpty(), "time code still running while paused");
+        QVERIFY(!listenerState().bHasTimeCode);
+
+        configure(true, FreePort);
+        QTRY_VERIFY(listenerState().bHasTimeCode);
+        QVERIFY(listenerState().stTimeCode == stShown);
+
+        configure(false, FreePort);
+        const TimeCode stBefore = listenerState().stTimeCode;
+        core.setPaused(false);
+        QVERIFY(sent.wait(5000));
+        QTest::qWait(300);
+        QVERIFY(listenerState().stTimeCode == stBefore);
     }
 
     // The Import action hands the file's OSC settings to the listener at once.
