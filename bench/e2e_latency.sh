@@ -6,25 +6,29 @@
 # Both are measured in the same run, so the machine's noise hits both.
 #
 #   bench/e2e_latency.sh [--seconds 60] [--type 3] [--load] [--sender-fifo]
-#                        [--all-networks] [--build build-rel] [--display :N]
+#                        [--program-ordinary] [--all-networks] [--build build-rel]
+#                        [--display :N]
 #
 # The program sends on the sender's network only, so both send one datagram
 # a frame; --all-networks keeps the default of every network (here two).
 # --load keeps every core busy with a spinning process of ordinary priority.
 # --sender-fifo runs the sender SCHED_FIFO 10 too, as the program's threads.
+# --program-ordinary denies the program real-time scheduling, as a user
+# without the rtprio limit has it: both then run with the ordinary scheduler.
 # --display runs the window on that X display (xcb) instead of offscreen.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 . "$root/bench/program_in_netns.sh"
 
 arguments=("$@")
-seconds=60 type=3 load=0 fifo=0 all=0 build="$root/build-rel" display=""
+seconds=60 type=3 load=0 fifo=0 ordinary=0 all=0 build="$root/build-rel" display=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --seconds) seconds="$2"; shift 2 ;;
         --type) type="$2"; shift 2 ;;
         --load) load=1; shift ;;
         --sender-fifo) fifo=1; shift ;;
+        --program-ordinary) ordinary=1; shift ;;
         --all-networks) all=1; shift ;;
         --build) build="$(realpath -m "$2")"; shift 2 ;;
         --display) display="$2"; shift 2 ;;
@@ -48,6 +52,9 @@ if [ "$all" = 0 ]; then
     mkdir -p "$XDG_CONFIG_HOME/$host"
     printf '[General]\nartnet_interface_name=192.168.1.10\n' > "$XDG_CONFIG_HOME/$host/ArtnetKelvane.conf"
 fi
+# Without CAP_SYS_NICE and with an rtprio limit of 0 (no RealtimeKit in the
+# namespace) the program falls back to the ordinary scheduler.
+[ "$ordinary" = 1 ] && bench_program_prefix=(setpriv --bounding-set=-sys_nice prlimit --rtprio=0:0 --)
 bench_start_program "$build" "$scratch/program.log" "$scratch/program.err" \
     systemtime "$word" artnet noplaylist noupdatecheck verbose
 program=$bench_program

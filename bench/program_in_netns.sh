@@ -11,7 +11,8 @@
 #       window's platform (offscreen without DISPLAY); at exit every pid in
 #       bench_pids is ended and the store removed
 #   bench_start_program BUILD STDOUT STDERR ARGS...
-#       inside: starts the program with ARGS; its pid is in bench_program
+#       inside: starts the program with ARGS (behind the command words in
+#       bench_program_prefix, if any); its pid is in bench_program
 #   bench_alive PID                  whether PID still runs (a zombie does not)
 
 bench_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -37,6 +38,7 @@ bench_reenter() {
 }
 
 bench_pids=()
+bench_program_prefix=()
 bench_scratch() {
     scratch="$(mktemp -d)"
     trap bench_cleanup EXIT
@@ -65,7 +67,7 @@ bench_cleanup() {
 bench_start_program() {
     local build="$1" out="$2" err="$3"
     shift 3
-    "$build/app/kelvane" "$@" > "$out" 2> "$err" &
+    "${bench_program_prefix[@]}" "$build/app/kelvane" "$@" > "$out" 2> "$err" &
     bench_program=$!
     bench_pids+=("$bench_program")
 }
