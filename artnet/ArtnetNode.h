@@ -19,10 +19,10 @@
 class QTimer;
 class QUdpSocket;
 
-// The Art-Net node on UDP port 6454: sends every time code value it is given
-// as ArtTimeCode, answers ArtPoll from the interface on the poller's subnet
-// and keeps the latest ArtDmx frame of one universe for the main window.
-// Lives in a thread of its own once configured.
+// The Art-Net node on UDP port 6454: owns the socket that every ArtTimeCode
+// leaves from (timeCodeSender()), answers ArtPoll from the interface on the
+// poller's subnet and keeps the latest ArtDmx frame of one universe for the
+// main window. Lives in a thread of its own once configured.
 class artnet : public QObject
 {
     Q_OBJECT

@@ -53,8 +53,10 @@ bench_start_program "$build" "$log" "$scratch/program.err" systemtime 30fps artn
 program=$bench_program
 sleep 2 # started and sending
 
-# Datagrams the kernel dropped for a full receive buffer: in the whole
-# namespace, and at the program's socket (the only one on 0.0.0.0:6454).
+# Datagrams the kernel dropped: for a full receive buffer in the whole
+# namespace, and at the program's socket (the only one on 0.0.0.0:6454),
+# which counts the time code its filter drops (from its own addresses:
+# the flood's come from one) with the full-buffer drops.
 udp_drops_total() { awk '$1 == "Udp:" && $2 ~ /^[0-9]+$/ { print $6 }' /proc/net/snmp; }
 udp_drops_program() { awk '$2 == "00000000:1936" { n += $NF } END { print n + 0 }' /proc/net/udp; }
 rss_kb() { awk '$1 == "'"$1"':" { print $2 }' "/proc/$program/status"; }
@@ -121,8 +123,8 @@ awk -v tick="$(getconf CLK_TCK)" \
     END {
         row("flood sent", sprintf("%s datagrams, %s", sent, rate))
         row("ArtPoll answered in the flood", sprintf("%s of %s", replies, polls))
-        row("dropped by the kernel", sprintf("%d at the program socket, %d elsewhere", drops_program,
-                                              drops_total - drops_program))
+        row("dropped by the kernel", sprintf("%d for full buffers; %d at the program socket, filtered included",
+                                              drops_total, drops_program))
         row("time code values received", values)
         row("lateness p50 / p99 / max", sprintf("%s / %s / %s ms", p50, p99, max))
         row("frames skipped / repeated", sprintf("%s / %s", skipped, repeated))

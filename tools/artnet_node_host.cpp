@@ -1,6 +1,7 @@
 // A bare Art-Net node as the main window runs it: configured the same way,
-// in a thread of its own at high priority, fed one time code value per frame
-// and asked for DMX input after each. For load runs inside scripts/netns.sh;
+// in a thread of its own at high priority, one time code value per frame
+// sent through it from the main thread, and asked for DMX input after each.
+// For load runs inside scripts/netns.sh;
 // it broadcasts on every interface, so it refuses to start anywhere else.
 #include "app/core/NodeIdentity.h"
 #include "app/core/WorkerThreads.h"
