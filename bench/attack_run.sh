@@ -32,7 +32,7 @@ while [ $# -gt 0 ]; do
 done
 case "$output" in file | pipe) ;; *) echo "--output must be file or pipe" >&2; exit 2 ;; esac
 
-if [ "${KELVANE_IN_NETNS:-}" != 1 ]; then
+if ! bench_inside; then
     bench_prepare "$build" artnet_load
     bench_reenter "$0" "${arguments[@]}"
 fi

@@ -40,7 +40,7 @@ case "$type" in
     *) echo "--type must be 0 .. 3" >&2; exit 2 ;;
 esac
 
-if [ "${KELVANE_IN_NETNS:-}" != 1 ]; then
+if ! bench_inside; then
     bench_prepare "$build"
     bench_reenter "$0" "${arguments[@]}"
 fi

@@ -6,6 +6,10 @@
 #   bench_prepare BUILD [TARGET...]  outside: configures BUILD (Release, no
 #       sanitizers, no tests) if it is new, builds the program and TARGETs,
 #       and compiles the C sender and receiver into BUILD/bench-e2e
+#   bench_inside                     whether this runs in the namespace of
+#       scripts/netns.sh: its marker, and no address but loopback's and the
+#       test networks' (a marker set by hand must not start the program on
+#       the machine's own networks)
 #   bench_reenter SCRIPT ARGS...     outside: SCRIPT ARGS inside scripts/netns.sh
 #   bench_scratch [DISPLAY]          inside: the throw-away store and the
 #       window's platform (offscreen without DISPLAY); at exit every pid in
@@ -31,6 +35,11 @@ bench_prepare() {
     mkdir -p "$build/bench-e2e"
     cc -O2 -Wall -o "$build/bench-e2e/timecode_sender" "$bench_root/bench/timecode_sender.c"
     cc -O2 -Wall -o "$build/bench-e2e/timecode_receiver" "$bench_root/bench/timecode_receiver.c"
+}
+
+bench_inside() {
+    [ "${KELVANE_IN_NETNS:-}" = 1 ] \
+        && [ -z "$(ip -o -4 addr show | awk '$2 != "lo" && $2 != "kvtest0" && $2 != "kvtest1"')" ]
 }
 
 bench_reenter() {

@@ -6,7 +6,12 @@
 #   kvtest1  10.20.30.40/16    (peer kvtest1p)
 set -euo pipefail
 
-if [ "${KELVANE_IN_NETNS:-}" != 1 ]; then
+# The marker alone is not trusted: set by hand, or inherited by a shell
+# started in here, it would put the test networks (and every test) on the
+# machine's own. A namespace of this script's making has no IPv4 address but
+# loopback's until the networks below are added; anywhere else, a new one.
+foreign_addresses() { ip -o -4 addr show | awk '$2 != "lo"'; }
+if [ "${KELVANE_IN_NETNS:-}" != 1 ] || [ -n "$(foreign_addresses)" ]; then
     flags=(--net)
     [ "$(id -u)" -ne 0 ] && flags+=(--map-root-user)
     exec unshare "${flags[@]}" env KELVANE_IN_NETNS=1 "$0" "$@"
