@@ -11,6 +11,7 @@
 #include "config/StoredNumber.h"
 #include "osc/OscListener.h"
 #include "playlist/Playlist.h"
+#include "timecode/TimeCodeHandOver.h"
 #include "timecode/TimecodeCalculator.h"
 
 #include <limits>
@@ -64,6 +65,9 @@ void GeneratorCore::stop()
     disconnectTimecodeFromArtnet();
     WorkerThreads::stop(pCalculator);
     pCalculator = nullptr;
+    dmxCheckToHandOver = {};
+    // A value the calculator hands over while it ends goes nowhere.
+    pHandOver.reset();
     WorkerThreads::stop(static_cast<QObject *>(pArtnet));
     pArtnet = nullptr;
 }
@@ -83,6 +87,13 @@ void GeneratorCore::createArtnet()
 
 void GeneratorCore::createCalculator()
 {
+    pHandOver = std::make_unique<TimeCodeHandOver>(
+        [this](const TimeCode &value) {
+            lastTimeCode = value;
+            emit signalSendTimecodeTimeOut(value.Hour, value.Minute, value.Seconds, value.Frame, value.Type);
+        },
+        [this] { checkDmxIn(); });
+    pSendingTimeCode = std::make_shared<std::atomic<bool>>(false);
     pCalculator = new TimecodeCalculator(options.bVerbose);
     TimecodeCalculator *calculator = pCalculator;
     QThread *thread = WorkerThreads::adopt(calculator, "calculator");
@@ -110,14 +121,22 @@ void GeneratorCore::createCalculator()
         lastTimeCode.reset();
         emit signalChangedTimeReset();
     });
+    // In the calculator's thread, the moment a value is computed: the
+    // datagram first, then the hand-over to this thread.
+    connect(
+        calculator, &TimecodeCalculator::signalSendTimecodeTimeOut, calculator,
+        [sender = pArtnet->timeCodeSender(), sending = pSendingTimeCode, channel = pHandOver->channel()](
+            quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type) {
+            if (sending->load(std::memory_order_relaxed)) {
+                const uchar code[5] = {Frame, Seconds, Minute, Hour, Type};
+                sender->send(code);
+            }
+            channel->publish(TimeCode{Frame, Seconds, Minute, Hour, Type});
+        },
+        Qt::DirectConnection);
     if (pSettingStruct->bArtnetProtocolOn)
         connectTimecodeToArtnet();
     followDmxInSwitch();
-    connect(calculator, &TimecodeCalculator::signalSendTimecodeTimeOut, this,
-            [this](quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type) {
-                lastTimeCode = TimeCode{Frame, Seconds, Minute, Hour, Type};
-                emit signalSendTimecodeTimeOut(Hour, Minute, Seconds, Frame, Type);
-            });
     connect(calculator, &TimecodeCalculator::signalClose, this, &GeneratorCore::signalClose);
     connect(calculator, &TimecodeCalculator::signalEndCodeReached, this, &GeneratorCore::signalEndCodeReached);
 
@@ -200,23 +219,16 @@ void GeneratorCore::followOscListening(bool bListening)
 
 void GeneratorCore::connectTimecodeToArtnet()
 {
-    if (!pCalculator || !pArtnet || timeCodeToArtnet)
+    if (!pCalculator || !pArtnet || pSendingTimeCode->load())
         return;
     pArtnet->openForTimeCode();
-    // Sent in the calculator's thread the moment the value is computed.
-    timeCodeToArtnet = connect(
-        pCalculator, &TimecodeCalculator::signalSendTimecodeTimeOut, pCalculator,
-        [sender = pArtnet->timeCodeSender()](quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type) {
-            const uchar code[5] = {Frame, Seconds, Minute, Hour, Type};
-            sender->send(code);
-        },
-        Qt::DirectConnection);
+    pSendingTimeCode->store(true);
 }
 
 void GeneratorCore::disconnectTimecodeFromArtnet()
 {
-    disconnect(timeCodeToArtnet);
-    timeCodeToArtnet = {};
+    if (pSendingTimeCode)
+        pSendingTimeCode->store(false);
 }
 
 void GeneratorCore::reconfigureNode()
@@ -238,13 +250,16 @@ void GeneratorCore::followDmxInSwitch()
 {
     if (!pCalculator)
         return;
-    // Without remote control the check has nothing to do, and every frame's
-    // hand-over to this thread would cost the calculator a wake-up call.
-    if (pSettingStruct->bDmxInEnabled)
-        connect(pCalculator, &TimecodeCalculator::signalArtnetCheckDmxIn, this, &GeneratorCore::checkDmxIn,
-                Qt::UniqueConnection);
-    else
-        disconnect(pCalculator, &TimecodeCalculator::signalArtnetCheckDmxIn, this, &GeneratorCore::checkDmxIn);
+    // Without remote control the check has nothing to do. With it, the check
+    // rides on the time code's hand-over instead of a wake of its own.
+    if (!pSettingStruct->bDmxInEnabled) {
+        disconnect(dmxCheckToHandOver);
+        dmxCheckToHandOver = {};
+    } else if (!dmxCheckToHandOver) {
+        dmxCheckToHandOver = connect(
+            pCalculator, &TimecodeCalculator::signalArtnetCheckDmxIn, pCalculator,
+            [channel = pHandOver->channel()] { channel->requestCheck(); }, Qt::DirectConnection);
+    }
 }
 
 void GeneratorCore::applyConfiguration()

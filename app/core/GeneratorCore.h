@@ -8,12 +8,15 @@
 #include <QString>
 #include <QObject>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 
 class OscListener;
 class Playlist;
 struct OscCommand;
 class TimecodeCalculator;
+class TimeCodeHandOver;
 struct CommandLineStruct;
 struct SettingStruct;
 struct SettingStructItem;
@@ -151,7 +154,11 @@ private:
     TimecodeCalculator *pCalculator = nullptr;
     Playlist *pPlaylist = nullptr;
     OscListener *pOscListener = nullptr;
-    QMetaObject::Connection timeCodeToArtnet;
+    // Shows the calculator's values in this thread; see TimeCodeHandOver.
+    std::unique_ptr<TimeCodeHandOver> pHandOver;
+    // Whether the calculator's thread sends each value as ArtTimeCode.
+    std::shared_ptr<std::atomic<bool>> pSendingTimeCode;
+    QMetaObject::Connection dmxCheckToHandOver;
     QMetaObject::Connection timeCodeToOsc;
     // The last value sent, for a listener switched on later.
     std::optional<TimeCode> lastTimeCode;

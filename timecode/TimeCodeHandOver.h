@@ -1,0 +1,78 @@
+#pragma once
+
+#include "timecode/TimeCode.h"
+#include "timecode/TimeCodeRing.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class QSocketNotifier;
+
+// Carries the calculator's values and its once-a-frame remote-control check
+// to the thread that shows them, in order. Waking another thread costs the
+// thread that does it more than computing and sending a frame, so the
+// calculator does not: handing a value over is two atomic stores and, once
+// per wake, arming a kernel timer that wakes the receiving thread a moment
+// later, when the calculator is asleep again. Where there is no such timer,
+// the hand-over posts to the receiving thread at once.
+class TimeCodeHandOver : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Wake {
+        Timer, // a timerfd where there is one, else Queued
+        Queued // a queued call, at once
+    };
+
+    // The writing side; any one thread at a time. It may outlive the
+    // hand-over: what it hands over then goes nowhere.
+    class Channel
+    {
+    public:
+        ~Channel();
+        void publish(const TimeCode &value);
+        void requestCheck();
+
+    private:
+        friend class TimeCodeHandOver;
+        void wakeReceiver();
+
+        TimeCodeRing ring;
+        std::atomic<bool> checkDue{false};
+        std::atomic<bool> wakePending{false};
+        int timerFd = -1;
+        long delayNanos = 0;
+        std::mutex receiverMutex; // taken by the queued wake only
+        TimeCodeHandOver *receiver = nullptr;
+    };
+
+    using ValueReceiver = std::function<void(const TimeCode &)>;
+    using CheckReceiver = std::function<void()>;
+
+    // Made in the receiving thread; onValue and onCheck run there, from its
+    // event loop.
+    TimeCodeHandOver(ValueReceiver onValue, CheckReceiver onCheck,
+                     std::chrono::microseconds delay = std::chrono::milliseconds(1), Wake wake = Wake::Timer,
+                     QObject *parent = nullptr);
+    ~TimeCodeHandOver() override;
+
+    std::shared_ptr<Channel> channel() const { return pChannel; }
+    bool wakesByTimer() const { return pChannel->timerFd >= 0; }
+    // Values lost because this thread fell a whole ring behind.
+    quint64 lostValues() const { return iLost; }
+
+    // Everything handed over so far, now.
+    void deliver();
+
+private:
+    ValueReceiver onValue;
+    CheckReceiver onCheck;
+    std::shared_ptr<Channel> pChannel;
+    QSocketNotifier *pNotifier = nullptr;
+    quint64 iLost = 0;
+};
