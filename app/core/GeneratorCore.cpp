@@ -102,21 +102,27 @@ void GeneratorCore::createCalculator()
     connect(thread, &QThread::started, calculator, &TimecodeCalculator::slotChangedTimeReset);
 
     connect(this, &GeneratorCore::signalClickedFile, calculator, &TimecodeCalculator::slotChangedFile);
+    // Each of the calculator's reports first shows the values it handed over
+    // before it, so the front ends see them in the calculator's order.
     connect(calculator, &TimecodeCalculator::signalChangedPlayPause, this, [this](bool bPauseNow, bool bFreezeNow) {
+        deliverHandedOverValues();
         bPause = bPauseNow;
         bFreeze = bFreezeNow;
         emit signalChangedPlayPause(bPauseNow, bFreezeNow);
     });
     connect(calculator, &TimecodeCalculator::signalChangedFreeze, this, [this](bool bPauseNow, bool bFreezeNow) {
+        deliverHandedOverValues();
         bPause = bPauseNow;
         bFreeze = bFreezeNow;
         emit signalChangedFreeze(bPauseNow, bFreezeNow);
     });
     connect(calculator, &TimecodeCalculator::signalChangedFile, this, [this](int iFileNumber) {
+        deliverHandedOverValues();
         iSelectedPlace = iFileNumber;
         emit signalChangedFile(iFileNumber);
     });
     connect(calculator, &TimecodeCalculator::signalChangedTimeReset, this, [this] {
+        deliverHandedOverValues();
         iSelectedPlace = PlaceCode::None;
         lastTimeCode.reset();
         emit signalChangedTimeReset();
@@ -137,8 +143,14 @@ void GeneratorCore::createCalculator()
     if (pSettingStruct->bArtnetProtocolOn)
         connectTimecodeToArtnet();
     followDmxInSwitch();
-    connect(calculator, &TimecodeCalculator::signalClose, this, &GeneratorCore::signalClose);
-    connect(calculator, &TimecodeCalculator::signalEndCodeReached, this, &GeneratorCore::signalEndCodeReached);
+    connect(calculator, &TimecodeCalculator::signalClose, this, [this] {
+        deliverHandedOverValues();
+        emit signalClose();
+    });
+    connect(calculator, &TimecodeCalculator::signalEndCodeReached, this, [this](int iFileNumber) {
+        deliverHandedOverValues();
+        emit signalEndCodeReached(iFileNumber);
+    });
 
     // Still in this thread: nothing else touches the calculator yet.
     calculator->slotChangedFrames(TimeCodeFormat(iFrameFormat));
@@ -215,6 +227,12 @@ void GeneratorCore::followOscListening(bool bListening)
     }
     timeCodeToOsc = connect(this, &GeneratorCore::signalSendTimecodeTimeOut, pOscListener,
                             &OscListener::slotSendTimecodeTimeOut);
+}
+
+void GeneratorCore::deliverHandedOverValues()
+{
+    if (pHandOver) // a report may still arrive after stop()
+        pHandOver->deliver();
 }
 
 void GeneratorCore::connectTimecodeToArtnet()

@@ -145,6 +145,7 @@ private:
     void applyOscSettings();
     void followOscListening(bool bListening);
     void followDmxInSwitch();
+    void deliverHandedOverValues();
     void connectTimecodeToArtnet();
     void disconnectTimecodeFromArtnet();
 

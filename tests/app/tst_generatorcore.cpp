@@ -324,6 +324,31 @@ private slots:
         QCOMPARE(core->frameFormat(), int(Fps30));
     }
 
+    // Values reach the front ends by a way of their own; still, a value and
+    // the report that follows it arrive in the calculator's order.
+    void valuesAndReportsKeepTheCalculatorsOrder()
+    {
+        startCore();
+        QStringList log;
+        QObject context;
+        connect(core.get(), &GeneratorCore::signalSendTimecodeTimeOut, &context,
+                [&log](quint8 h, quint8 m, quint8 s, quint8 f, quint8) {
+                    log << QString::asprintf("%02d:%02d:%02d:%02d", h, m, s, f);
+                });
+        connect(core.get(), &GeneratorCore::signalChangedTimeReset, &context, [&log] { log << "reset"; });
+        core->selectPlace(PlaceCode::SystemTime);
+        QTRY_VERIFY(log.contains("12:00:00:00"));
+        log.clear();
+
+        clock->advance(1000);
+        clock->wakeDue(); // 12:00:01:00 in the calculator's thread, then the reset
+        core->resetTime();
+        QTRY_VERIFY(log.contains("reset"));
+        QTest::qWait(20);
+        const qsizetype value = log.indexOf("12:00:01:00");
+        QVERIFY2(value >= 0 && value < log.indexOf("reset"), qPrintable(log.join(' ')));
+    }
+
     // Sending on and off at run time, as the settings' OK does it.
     void artnetSwitchTakesEffectWithoutRestart()
     {
