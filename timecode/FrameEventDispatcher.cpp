@@ -176,12 +176,7 @@ void FrameEventDispatcher::updateEpoll(const Watch &watch, bool isNew)
         epoll_ctl(epollFd, EPOLL_CTL_DEL, watch.fd, nullptr);
         return;
     }
-    int result = epoll_ctl(epollFd, isNew ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, watch.fd, &event);
-    // Closed and opened again under a notifier still registered: epoll
-    // forgot the old one at the close.
-    if (result != 0 && errno == ENOENT)
-        result = epoll_ctl(epollFd, EPOLL_CTL_ADD, watch.fd, &event);
-    if (result != 0)
+    if (epoll_ctl(epollFd, isNew ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, watch.fd, &event) != 0)
         qWarning("FrameEventDispatcher: cannot watch descriptor %d (errno %d)", watch.fd, errno);
 }
 
