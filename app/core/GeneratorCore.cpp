@@ -11,11 +11,8 @@
 #include "config/StoredNumber.h"
 #include "osc/OscListener.h"
 #include "playlist/Playlist.h"
-#include "timecode/FrameEventDispatcher.h"
 #include "timecode/TimeCodeHandOver.h"
 #include "timecode/TimecodeCalculator.h"
-
-#include <QAbstractEventDispatcher>
 
 #include <limits>
 
@@ -100,8 +97,6 @@ void GeneratorCore::createCalculator()
     pCalculator = new TimecodeCalculator(options.bVerbose);
     TimecodeCalculator *calculator = pCalculator;
     QThread *thread = WorkerThreads::adopt(calculator, "calculator");
-    if (QAbstractEventDispatcher *dispatcher = createFrameEventDispatcher())
-        thread->setEventDispatcher(dispatcher);
     // Paused and reset before the thread runs, and reset again as it starts,
     // so the first value counts from the moment the clock really ticks.
     connect(thread, &QThread::started, calculator, &TimecodeCalculator::slotChangedTimeReset);
