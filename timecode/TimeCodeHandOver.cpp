@@ -36,15 +36,16 @@ TimeCodeHandOver::~TimeCodeHandOver()
 
 void TimeCodeHandOver::deliver()
 {
-    // Cleared before the ring is read: a value handed over from here on
-    // arms a new wake.
-    pChannel->wakePending.store(false);
 #if defined(Q_OS_LINUX)
     if (pChannel->timerFd >= 0) {
         quint64 expirations = 0;
         [[maybe_unused]] const ssize_t ignored = ::read(pChannel->timerFd, &expirations, sizeof expirations);
     }
 #endif
+    // Cleared after the timer is read, so the read cannot swallow a wake
+    // armed for a later value, and before the ring is read, so a value
+    // handed over from here on arms a new wake.
+    pChannel->wakePending.store(false);
     iLost += pChannel->ring.drain([this](const TimeCode &value) {
         if (onValue)
             onValue(value);
