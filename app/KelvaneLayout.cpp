@@ -4,10 +4,10 @@
 #include "app/MainWindowLayout.h"
 #include "app/TimecodeLabel.h"
 #include "app/NodeStatusLine.h"
-#include "config/PlaceCode.h"
+#include "base/PlaceCode.h"
 #include "config/PlacesLayout.h"
 #include "config/ui/PushButtonId.h"
-#include "timecode/TimeCode.h"
+#include "base/TimeCode.h"
 #include "app/Version.h"
 #include "update/UpdateCheckController.h"
 

@@ -3,7 +3,7 @@
 #include "app/NodeStatusLine.h"
 
 #include "app/PlaceHighlight.h"
-#include "config/PlaceCode.h"
+#include "base/PlaceCode.h"
 #include "config/PlacesLayout.h"
 #include "config/ui/PushButtonId.h"
 #include "config/SettingStruct.h"

@@ -1,7 +1,7 @@
 // The settings window and the configuration file, as the main window runs them.
 #include "app/Kelvane.h"
 
-#include "config/PlaceCode.h"
+#include "base/PlaceCode.h"
 #include "config/SettingStruct.h"
 #include "config/SettingsStore.h"
 #include "config/file/ui/ConfigFileDialogs.h"

@@ -1,6 +1,6 @@
 #include "app/MainWindowLayout.h"
 
-#include "timecode/TimeCode.h"
+#include "base/TimeCode.h"
 #include "app/Version.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "osc/OscCodec.h"
-#include "timecode/TimeCode.h"
+#include "base/TimeCode.h"
 
 #include <QMetaType>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "timecode/TimeCode.h"
+#include "base/TimeCode.h"
 
 #include <QByteArray>
 #include <QHostAddress>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/PlaceCode.h"
+#include "base/PlaceCode.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/SettingStruct.h"
-#include "timecode/TimeCode.h"
+#include "base/TimeCode.h"
 
 #include <QtGlobal>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "config/PlaceCode.h"
+#include "base/PlaceCode.h"
 #include "config/SettingStruct.h"
-#include "timecode/TimeCode.h"
+#include "base/TimeCode.h"
 #include "timecode/TimecodeTimer.h"
 #include "timecode/WakeTimer.h"
 

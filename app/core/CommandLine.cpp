@@ -2,7 +2,7 @@
 
 #include "app/core/CommandLineHelp.h"
 #include "app/Version.h"
-#include "config/PlaceCode.h"
+#include "base/PlaceCode.h"
 #include "config/StandardOutput.h"
 
 #include <QCoreApplication>

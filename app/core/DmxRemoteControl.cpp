@@ -1,6 +1,6 @@
 #include "app/core/DmxRemoteControl.h"
 
-#include "config/PlaceCode.h"
+#include "base/PlaceCode.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 #include "app/core/CommandLine.h"
 #include "app/core/NodeIdentity.h"
 #include "app/core/WorkerThreads.h"
-#include "config/PlaceCode.h"
+#include "base/PlaceCode.h"
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
 #include "config/SettingsKeys.h"

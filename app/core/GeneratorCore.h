@@ -2,7 +2,7 @@
 
 #include "app/core/DmxRemoteControl.h"
 #include "artnet/ArtnetNode.h"
-#include "timecode/TimeCode.h"
+#include "base/TimeCode.h"
 
 #include <QList>
 #include <QString>

@@ -3,11 +3,11 @@
 #include "app/core/CommandLine.h"
 #include "app/core/GeneratorCore.h"
 #include "app/core/QuitOnSignal.h"
-#include "config/PlaceCode.h"
+#include "base/PlaceCode.h"
 #include "config/SettingStruct.h"
 #include "config/SettingsStore.h"
 #include "config/StandardOutput.h"
-#include "timecode/TimeCode.h"
+#include "base/TimeCode.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,7 @@
 // platform; the update check asks a server on loopback.
 #include "app/Kelvane.h"
 #include "app/core/WorkerThreads.h"
-#include "config/PlaceCode.h"
+#include "base/PlaceCode.h"
 #include "config/SettingsStore.h"
 #include "update/AboutInfo.h"
 #include "update/UpdateCheckController.h"

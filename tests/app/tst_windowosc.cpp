@@ -5,7 +5,7 @@
 #include "app/Kelvane.h"
 #include "app/core/GeneratorCore.h"
 #include "app/core/WorkerThreads.h"
-#include "config/PlaceCode.h"
+#include "base/PlaceCode.h"
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
 #include "config/SettingsStore.h"

@@ -3,7 +3,7 @@
 #include "app/Kelvane.h"
 #include "app/core/WorkerThreads.h"
 #include "artnet/ArtnetPacket.h"
-#include "config/PlaceCode.h"
+#include "base/PlaceCode.h"
 #include "config/SettingStruct.h"
 #include "config/SettingsStore.h"
 #include "config/ui/Settings.h"
