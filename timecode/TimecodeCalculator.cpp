@@ -16,6 +16,15 @@ int msecsOf(qint64 nanosOfDay)
 {
     return int(nanosOfDay / FrameMath::NanosPerMSec);
 }
+
+// How long ago the frame shown at this time of day began.
+qint64 nanosSinceFrameStart(int type, qint64 nanosOfDay)
+{
+    const int ms = msecsOf(nanosOfDay);
+    const int frameStartMs = ms / 1000 * 1000
+                             + FrameMath::frameStartMillisecond(type, FrameMath::frameFromMillisecond(type, ms % 1000));
+    return nanosOfDay - qint64(frameStartMs) * FrameMath::NanosPerMSec;
+}
 }
 
 // Never started as a periodic timer: the wake timer drives it.
@@ -84,6 +93,7 @@ void TimecodeCalculator::startFromTime(const QTime &t)
 
 void TimecodeCalculator::startFromTimeAt(int t, qint64 current)
 {
+    sinks.locate();
     setPauseAt(false, current);
     iMonotonicStart = current - qint64(t) * FrameMath::NanosPerMSec;
 }
@@ -93,6 +103,7 @@ void TimecodeCalculator::slotChangedFile(SettingStructItem *record, int number)
     if (number == SystemTimePlace) {
         // The place number stays: no end code applies to system time.
         bSystemTime = true;
+        sinks.locate();
         emit signalChangedFile(SystemTimePlace);
         setPauseAt(false, monotonicNow());
         wakeNow();
@@ -117,6 +128,9 @@ void TimecodeCalculator::slotChangedTimeReset()
     // A resume after a reset made in pause starts at 00:00:00:00.
     if (bPause)
         iMonotonicPause = current;
+    // System time goes on as it was.
+    if (!bSystemTime)
+        sinks.locate();
     emit signalChangedTimeReset();
     wakeNow();
 }
@@ -165,7 +179,10 @@ void TimecodeCalculator::slotSendTimecodeTimeOut()
 
     const quint64 commandsBefore = iCommands;
     const TimeCode value = FrameMath::timeCodeAt(msecsOf(nanosOfDay), iFrameType);
-    if (value != stLastTimeCode) {
+    const bool bChanged = value != stLastTimeCode;
+    // The outputs first: the signals wake nobody on the way to the wire.
+    feedSinks(value, bChanged, base, readAt, nanosOfDay);
+    if (bChanged) {
         stLastTimeCode = value;
         if (!bFreeze && !bPause)
             emit signalSendTimecodeTimeOut(value.Hour, value.Minute, value.Seconds, value.Frame, value.Type);
@@ -174,6 +191,23 @@ void TimecodeCalculator::slotSendTimecodeTimeOut()
     // A command from a directly connected receiver has aimed the timer anew.
     if (iCommands == commandsBefore)
         armWakeUp(base, readAt, FrameMath::nanosToNextChange(iFrameType, nanosOfDay, endMs));
+}
+
+void TimecodeCalculator::feedSinks(const TimeCode &value, bool bChanged, ClockBase base, qint64 readAt,
+                                   qint64 nanosOfDay)
+{
+    if (sinks.isEmpty())
+        return;
+    // Sinks count on the monotonic clock, whatever the mode reads.
+    const auto monotonicRead = [&] { return base == ClockBase::Monotonic ? readAt : monotonicNow(); };
+    if (bFreeze || bPause) {
+        if (!sinks.isHeld())
+            sinks.hold(monotonicRead());
+        return;
+    }
+    // Running again: the value it runs from goes out at once.
+    if (bChanged || sinks.isHeld())
+        sinks.frame(value, monotonicRead() - nanosSinceFrameStart(iFrameType, nanosOfDay));
 }
 
 void TimecodeCalculator::armWakeUp(ClockBase base, qint64 readAt, qint64 nanosToChange)
@@ -206,6 +240,8 @@ void TimecodeCalculator::slotChangedFreeze()
 {
     bFreeze = !bFreeze;
     emit signalChangedFreeze(bPause, bFreeze);
+    // The sinks hold, or go on from the value now, at once.
+    wakeNow();
 }
 
 void TimecodeCalculator::slotChangedPlayPause()

@@ -93,7 +93,6 @@ void GeneratorCore::createCalculator()
             emit signalSendTimecodeTimeOut(value.Hour, value.Minute, value.Seconds, value.Frame, value.Type);
         },
         [this] { checkDmxIn(); });
-    pSendingTimeCode = std::make_shared<std::atomic<bool>>(false);
     pCalculator = new TimecodeCalculator(options.bVerbose);
     TimecodeCalculator *calculator = pCalculator;
     QThread *thread = WorkerThreads::adopt(calculator, "calculator");
@@ -127,19 +126,10 @@ void GeneratorCore::createCalculator()
         lastTimeCode.reset();
         emit signalChangedTimeReset();
     });
-    // In the calculator's thread, the moment a value is computed: the
-    // datagram first, then the hand-over to this thread.
-    connect(
-        calculator, &TimecodeCalculator::signalSendTimecodeTimeOut, calculator,
-        [sender = pArtnet->timeCodeSender(), sending = pSendingTimeCode, channel = pHandOver->channel()](
-            quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type) {
-            if (sending->load(std::memory_order_relaxed)) {
-                const uchar code[5] = {Frame, Seconds, Minute, Hour, Type};
-                sender->send(code);
-            }
-            channel->publish(TimeCode{Frame, Seconds, Minute, Hour, Type});
-        },
-        Qt::DirectConnection);
+    // The calculator's outputs, called in its thread the moment a frame
+    // begins: the datagram first, then the hand-over to this thread.
+    calculator->addSink(pArtnet->timeCodeSender());
+    calculator->addSink(pHandOver->channel());
     if (pSettingStruct->bArtnetProtocolOn)
         connectTimecodeToArtnet();
     followDmxInSwitch();
@@ -237,16 +227,16 @@ void GeneratorCore::deliverHandedOverValues()
 
 void GeneratorCore::connectTimecodeToArtnet()
 {
-    if (!pCalculator || !pArtnet || pSendingTimeCode->load())
+    if (!pCalculator || !pArtnet || pArtnet->timeCodeSender()->isEnabled())
         return;
     pArtnet->openForTimeCode();
-    pSendingTimeCode->store(true);
+    pArtnet->timeCodeSender()->setEnabled(true);
 }
 
 void GeneratorCore::disconnectTimecodeFromArtnet()
 {
-    if (pSendingTimeCode)
-        pSendingTimeCode->store(false);
+    if (pArtnet)
+        pArtnet->timeCodeSender()->setEnabled(false);
 }
 
 void GeneratorCore::reconfigureNode()

@@ -8,7 +8,6 @@
 #include <QString>
 #include <QObject>
 
-#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -157,8 +156,6 @@ private:
     OscListener *pOscListener = nullptr;
     // Shows the calculator's values in this thread; see TimeCodeHandOver.
     std::unique_ptr<TimeCodeHandOver> pHandOver;
-    // Whether the calculator's thread sends each value as ArtTimeCode.
-    std::shared_ptr<std::atomic<bool>> pSendingTimeCode;
     QMetaObject::Connection dmxCheckToHandOver;
     QMetaObject::Connection timeCodeToOsc;
     // The last value sent, for a listener switched on later.
