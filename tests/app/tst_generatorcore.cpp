@@ -15,6 +15,7 @@
 #include "tools/ArtnetDatagrams.h"
 
 #include <QMutex>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -41,24 +42,36 @@ public:
     artnet::DatagramSink sink()
     {
         return [this](const QByteArray &datagram, const QHostAddress &destination) {
-            const QMutexLocker locker(&mutex);
-            sent.append({datagram, destination});
+            QString sHoldAt;
+            {
+                const QMutexLocker locker(&mutex);
+                sent.append({datagram, destination});
+                sHoldAt = sHeldCode;
+            }
+            if (!sHoldAt.isEmpty() && codeOf(datagram) == sHoldAt) {
+                entered.release();
+                held.tryAcquire(1, 10000);
+            }
         };
     }
+    // The sender's thread waits in the wire once it has sent this code
+    // ("hh:mm:ss:ff/type"), until release().
+    void holdAt(const QString &sCode)
+    {
+        const QMutexLocker locker(&mutex);
+        sHeldCode = sCode;
+    }
+    bool waitUntilHeld() { return entered.tryAcquire(1, 10000); }
+    void release() { held.release(); }
     // "hh:mm:ss:ff/type" of every ArtTimeCode so far.
     QStringList timeCodes() const
     {
         const QMutexLocker locker(&mutex);
         QStringList codes;
         for (const auto &[datagram, destination] : sent) {
-            if (datagram.size() != 20 || quint8(datagram[9]) != 0x97)
-                continue;
-            codes << QStringLiteral("%1:%2:%3:%4/%5")
-                         .arg(int(quint8(datagram[17])), 2, 10, QLatin1Char('0'))
-                         .arg(int(quint8(datagram[16])), 2, 10, QLatin1Char('0'))
-                         .arg(int(quint8(datagram[15])), 2, 10, QLatin1Char('0'))
-                         .arg(int(quint8(datagram[14])), 2, 10, QLatin1Char('0'))
-                         .arg(int(quint8(datagram[18])));
+            const QString sCode = codeOf(datagram);
+            if (!sCode.isEmpty())
+                codes << sCode;
         }
         return codes;
     }
@@ -72,8 +85,24 @@ public:
     }
 
 private:
+    // "hh:mm:ss:ff/type" of an ArtTimeCode, else empty.
+    static QString codeOf(const QByteArray &datagram)
+    {
+        if (datagram.size() != 20 || quint8(datagram[9]) != 0x97)
+            return QString();
+        return QStringLiteral("%1:%2:%3:%4/%5")
+            .arg(int(quint8(datagram[17])), 2, 10, QLatin1Char('0'))
+            .arg(int(quint8(datagram[16])), 2, 10, QLatin1Char('0'))
+            .arg(int(quint8(datagram[15])), 2, 10, QLatin1Char('0'))
+            .arg(int(quint8(datagram[14])), 2, 10, QLatin1Char('0'))
+            .arg(int(quint8(datagram[18])));
+    }
+
     mutable QMutex mutex;
     QList<std::pair<QByteArray, QHostAddress>> sent;
+    QString sHeldCode;
+    QSemaphore entered;
+    QSemaphore held;
 };
 
 // Universe on the wire with one channel (1-based) held high.
@@ -347,6 +376,34 @@ private slots:
         QTest::qWait(20);
         const qsizetype value = log.indexOf("12:00:01:00");
         QVERIFY2(value >= 0 && value < log.indexOf("reset"), qPrintable(log.join(' ')));
+    }
+
+    // The datagram is the time-critical output: it goes out before the
+    // display is given the value, and the display does not wait for it to
+    // show an earlier one. While the sender is held in the wire, the display
+    // must not have the value yet.
+    void theWireGoesBeforeTheDisplay()
+    {
+        startCore();
+        QStringList shown;
+        QObject context;
+        connect(core.get(), &GeneratorCore::signalSendTimecodeTimeOut, &context,
+                [&shown](quint8 h, quint8 m, quint8 s, quint8 f, quint8) {
+                    shown << QString::asprintf("%02d:%02d:%02d:%02d", h, m, s, f);
+                });
+        core->selectPlace(PlaceCode::SystemTime);
+        QTRY_VERIFY(shown.contains("12:00:00:00"));
+
+        wire->holdAt("12:00:01:00/0");
+        auto release = qScopeGuard([this] { wire->release(); });
+        clock->advance(1000);
+        clock->wakeDue();
+        QVERIFY(wire->waitUntilHeld());
+        QTest::qWait(50); // the display's wake comes a millisecond after a hand-over
+        QVERIFY2(!shown.contains("12:00:01:00"), qPrintable(shown.join(' ')));
+        release.dismiss();
+        wire->release();
+        QTRY_VERIFY(shown.contains("12:00:01:00"));
     }
 
     // Sending on and off at run time, as the settings' OK does it.
