@@ -67,6 +67,12 @@ int runWindow(int argc, char *argv[], const SettingsStoreCheckStruct &stStoreChe
 
 int main(int argc, char *argv[])
 {
+    // Worker threads run Qt's own event loop, which costs the calculator's
+    // thread less at every frame than glib's; the main thread keeps glib
+    // for the desktop. Read as each thread starts, so set before any.
+    if (!qEnvironmentVariableIsSet("QT_NO_THREADED_GLIB"))
+        qputenv("QT_NO_THREADED_GLIB", "1");
+
     // Everything decided before a window exists needs no display: version,
     // help, the import of a file, and the run without a window.
     auto *application = new QCoreApplication(argc, argv);
