@@ -38,7 +38,8 @@ public:
     // Emits signalChangedPlayPause only when the state changes. On resume the
     // place or free-counter time code continues from where it stopped.
     void setPause(bool bPauseOn);
-    // Ends any pause and makes the time code read t now.
+    // Ends any pause and makes the count stand at the time t now: the time
+    // code reads t, at drop-frame the label of the frame at t.
     void startFromTime(const QTime &t);
     // Whether slotStart asks for real-time scheduling of the calling thread
     // (on by default).
