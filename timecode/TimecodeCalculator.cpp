@@ -20,10 +20,17 @@ int msecsOf(qint64 nanosOfDay)
 // How long ago the frame shown at this time of day began.
 qint64 nanosSinceFrameStart(int type, qint64 nanosOfDay)
 {
-    const int ms = msecsOf(nanosOfDay);
-    const int frameStartMs = ms / 1000 * 1000
-                             + FrameMath::frameStartMillisecond(type, FrameMath::frameFromMillisecond(type, ms % 1000));
-    return nanosOfDay - qint64(frameStartMs) * FrameMath::NanosPerMSec;
+    // At drop-frame the day's last label is held past its frame.
+    const int frame = qMin(FrameMath::frameAt(type, msecsOf(nanosOfDay)), FrameMath::framesPerDay(type) - 1);
+    return nanosOfDay - qint64(FrameMath::frameStart(type, frame)) * FrameMath::NanosPerMSec;
+}
+
+// Differs from every value the calculator works out.
+TimeCode noTimeCode()
+{
+    TimeCode value;
+    value.Type = 0xFF;
+    return value;
 }
 }
 
@@ -36,6 +43,7 @@ TimecodeCalculator::TimecodeCalculator(bool bVerbose)
     qRegisterMetaType<TimeCodeFormat>("TimeCodeFormat");
 
     iMonotonicStart = iMonotonicPause = monotonicNow();
+    stLastTimeCode = noTimeCode();
     stSettingItem = new SettingStructItem;
     SetDefaultItem(stSettingItem);
 }
@@ -79,8 +87,10 @@ void TimecodeCalculator::setPauseAt(bool bPauseOn, qint64 current)
         iMonotonicPause = current;
     } else {
         // Shift the start by the length of the pause, so the count goes on
-        // from the value it stopped at.
+        // from the value it stopped at, and send that value again: one
+        // worked out in the pause never went out.
         iMonotonicStart += current - iMonotonicPause;
+        stLastTimeCode = noTimeCode();
     }
     emit signalChangedPlayPause(bPause, bFreeze);
 }
@@ -96,6 +106,8 @@ void TimecodeCalculator::startFromTimeAt(int t, qint64 current)
     sinks.locate();
     setPauseAt(false, current);
     iMonotonicStart = current - qint64(t) * FrameMath::NanosPerMSec;
+    // The first frame goes out even when it equals the last value.
+    stLastTimeCode = noTimeCode();
 }
 
 void TimecodeCalculator::slotChangedFile(SettingStructItem *record, int number)
@@ -104,6 +116,7 @@ void TimecodeCalculator::slotChangedFile(SettingStructItem *record, int number)
         // The place number stays: no end code applies to system time.
         bSystemTime = true;
         sinks.locate();
+        stLastTimeCode = noTimeCode();
         emit signalChangedFile(SystemTimePlace);
         setPauseAt(false, monotonicNow());
         wakeNow();
@@ -114,7 +127,7 @@ void TimecodeCalculator::slotChangedFile(SettingStructItem *record, int number)
         CopyItem(stSettingItem, record);
         emit signalChangedFile(number);
         iFileNumber = number;
-        startFromTimeAt(FrameMath::startCodeOf(*stSettingItem), monotonicNow());
+        startFromTimeAt(FrameMath::startCodeOf(*stSettingItem, iFrameType), monotonicNow());
         wakeNow();
     }
     // Ownership came with the call; an ignored number frees the copy too.
@@ -131,19 +144,21 @@ void TimecodeCalculator::slotChangedTimeReset()
     // System time goes on as it was.
     if (!bSystemTime)
         sinks.locate();
+    stLastTimeCode = noTimeCode();
     emit signalChangedTimeReset();
     wakeNow();
 }
 
 void TimecodeCalculator::slotGotoTimeCode(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame)
 {
-    const int msOfDay = FrameMath::msecsOfDay(Hour, Minute, Seconds);
-    if (msOfDay < 0 || Frame >= framesPerSecond(iFrameType))
+    // At drop-frame a label that is left out goes to the next that exists.
+    const int msOfDay = FrameMath::timeOfLabel(iFrameType, Hour, Minute, Seconds, Frame);
+    if (msOfDay < 0)
         return;
     bSystemTime = false;
     iFileNumber = -1;
     emit signalChangedFile(PlaceCode::None);
-    startFromTimeAt(msOfDay + FrameMath::frameStartMillisecond(iFrameType, Frame), monotonicNow());
+    startFromTimeAt(msOfDay, monotonicNow());
     wakeNow();
 }
 
@@ -154,6 +169,7 @@ void TimecodeCalculator::slotSendTimecodeTimeOut()
     ClockBase base = ClockBase::Monotonic;
     qint64 readAt = 0;
     qint64 nanosOfDay = 0;
+    qint64 dayNanos = FrameMath::NanosPerDay;
     int endMs = -1;
     if (bSystemTime) {
         const WallTime wall = clock.wallTime();
@@ -161,18 +177,20 @@ void TimecodeCalculator::slotSendTimecodeTimeOut()
         readAt = wall.iEpochNanos;
         nanosOfDay = wall.iLocalNanosOfDay;
     } else {
+        // A count wraps after the day's last label, at drop-frame 86.4 ms
+        // before the clock's day is over.
         readAt = clock.monotonicNanos();
-        nanosOfDay = FrameMath::elapsedNanosSince(iMonotonicStart, readAt);
+        dayNanos = FrameMath::countedDayNanos(iFrameType);
+        nanosOfDay = FrameMath::elapsedNanosSince(iMonotonicStart, readAt, dayNanos);
         if (iFileNumber >= 0 && !bPause) {
-            if (FrameMath::isPastEndCode(msecsOf(nanosOfDay), *stSettingItem)) {
+            if (FrameMath::isPastEndCode(msecsOf(nanosOfDay), *stSettingItem, iFrameType)) {
                 emit signalEndCodeReached(iFileNumber);
                 setPauseAt(true, readAt);
                 iFileNumber = -1;
                 if (stSettingItem->ExitsAtEnd)
                     emit signalClose();
             } else {
-                endMs = FrameMath::msecsOfDay(stSettingItem->EndHour, stSettingItem->EndMinute,
-                                              stSettingItem->EndSeconds);
+                endMs = FrameMath::endCodeOf(*stSettingItem, iFrameType);
             }
         }
     }
@@ -190,7 +208,7 @@ void TimecodeCalculator::slotSendTimecodeTimeOut()
     }
     // A command from a directly connected receiver has aimed the timer anew.
     if (iCommands == commandsBefore)
-        armWakeUp(base, readAt, FrameMath::nanosToNextChange(iFrameType, nanosOfDay, endMs));
+        armWakeUp(base, readAt, FrameMath::nanosToNextChange(iFrameType, nanosOfDay, endMs, dayNanos));
 }
 
 void TimecodeCalculator::feedSinks(const TimeCode &value, bool bChanged, ClockBase base, qint64 readAt,
