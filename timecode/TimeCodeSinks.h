@@ -36,6 +36,9 @@ public:
     // Output held (pause or freeze) at iNowNanos on the monotonic clock.
     void hold(std::int64_t iNowNanos);
     bool isHeld() const { return bHeld; }
+    // Whether value is one to hand on: another than the last, or the first
+    // after a jump or a hold, even when it reads the same.
+    bool wants(const TimeCode &value) const { return bHeld || bLocatePending || !bHasLast || value != last; }
     // A new value, whose frame began at iDueNanos on the monotonic clock.
     void frame(const TimeCode &value, std::int64_t iDueNanos);
 

@@ -199,7 +199,7 @@ void TimecodeCalculator::slotSendTimecodeTimeOut()
     const TimeCode value = FrameMath::timeCodeAt(msecsOf(nanosOfDay), iFrameType);
     const bool bChanged = value != stLastTimeCode;
     // The outputs first: the signals wake nobody on the way to the wire.
-    feedSinks(value, bChanged, base, readAt, nanosOfDay);
+    feedSinks(value, base, readAt, nanosOfDay);
     if (bChanged) {
         stLastTimeCode = value;
         if (!bFreeze && !bPause)
@@ -211,8 +211,7 @@ void TimecodeCalculator::slotSendTimecodeTimeOut()
         armWakeUp(base, readAt, FrameMath::nanosToNextChange(iFrameType, nanosOfDay, endMs, dayNanos));
 }
 
-void TimecodeCalculator::feedSinks(const TimeCode &value, bool bChanged, ClockBase base, qint64 readAt,
-                                   qint64 nanosOfDay)
+void TimecodeCalculator::feedSinks(const TimeCode &value, ClockBase base, qint64 readAt, qint64 nanosOfDay)
 {
     if (sinks.isEmpty())
         return;
@@ -223,8 +222,9 @@ void TimecodeCalculator::feedSinks(const TimeCode &value, bool bChanged, ClockBa
             sinks.hold(monotonicRead());
         return;
     }
-    // Running again: the value it runs from goes out at once.
-    if (bChanged || sinks.isHeld())
+    // Running again, the value it runs from goes out at once; a reset of
+    // system time sends nothing twice.
+    if (sinks.wants(value))
         sinks.frame(value, monotonicRead() - nanosSinceFrameStart(iFrameType, nanosOfDay));
 }
 

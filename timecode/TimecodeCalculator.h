@@ -108,7 +108,7 @@ private:
     void wakeNow();
     void armWakeUp(ClockBase base, qint64 readAt, qint64 nanosToChange);
     // Frames to the sinks while the output runs, Paused once when it holds.
-    void feedSinks(const TimeCode &value, bool bChanged, ClockBase base, qint64 readAt, qint64 nanosOfDay);
+    void feedSinks(const TimeCode &value, ClockBase base, qint64 readAt, qint64 nanosOfDay);
 
     const bool bVerbose;
     bool bRealtimeScheduling = true;

@@ -1089,16 +1089,20 @@ private slots:
     void sinksGetTheFramesStartOnTheMonotonicClock_data()
     {
         QTest::addColumn<bool>("system");
-        QTest::newRow("system time") << true;
-        QTest::newRow("free counter") << false;
+        QTest::addColumn<int>("type");
+        for (const int type : {int(Fps30), int(Fps30Drop)}) {
+            QTest::addRow("system time, %s", timeCodeFormatLabel(type)) << true << type;
+            QTest::addRow("free counter, %s", timeCodeFormatLabel(type)) << false << type;
+        }
     }
     void sinksGetTheFramesStartOnTheMonotonicClock()
     {
         QFETCH(bool, system);
+        QFETCH(int, type);
         Rig rig(QTime(12, 0, 0, 517));
         auto sink = std::make_shared<SinkRecorder>(rig.clock);
         rig.calc->addSink(sink);
-        rig.calc->slotChangedFrames(Fps30);
+        rig.calc->slotChangedFrames(TimeCodeFormat(type));
         if (system)
             rig.calc->slotChangedFile(nullptr, TimecodeCalculator::SystemTimePlace);
         rig.start();
@@ -1115,8 +1119,9 @@ private slots:
         for (const SinkRecorder::Frame &frame : sink->frames) {
             const TimeCode &value = frame.value;
             // The time of day (system) or of the count (free counter) at which the value began.
-            const qint64 began = qint64(FrameMath::msecsOfDay(value.Hour, value.Minute, value.Seconds)
-                                        + FrameMath::frameStartMillisecond(Fps30, value.Frame))
+            const qint64 began = qint64(FrameMath::frameStart(
+                                            type, FrameMath::frameOfLabel(type, value.Hour, value.Minute,
+                                                                          value.Seconds, value.Frame)))
                                  * 1000000;
             const qint64 nowOfValue = system ? frame.iLocalNanosThen
                                              : FrameMath::elapsedNanosSince(rig.calc->monotonicStart(),
