@@ -23,31 +23,30 @@ constexpr int SendFlags = 0;
 
 // Windows has no plain duplicate of a socket: the node's own is borrowed,
 // and the node clears it here before it closes it.
-qintptr ownDescriptorOf(qintptr iDescriptor)
+qintptr duplicateOf(qintptr)
 {
-    return iDescriptor;
+    return -1;
 }
-void releaseDescriptor(qintptr) {}
+void closeDescriptor(qintptr) {}
 #else
 using NativeSocket = int;
 // The node's socket is non-blocking already; this holds for every send
 // whatever the node does with its flags.
-#ifdef MSG_DONTWAIT
+#if defined(MSG_DONTWAIT) && defined(MSG_NOSIGNAL)
 constexpr int SendFlags = MSG_DONTWAIT | MSG_NOSIGNAL;
+#elif defined(MSG_DONTWAIT)
+constexpr int SendFlags = MSG_DONTWAIT;
 #else
 constexpr int SendFlags = 0;
 #endif
 
-qintptr ownDescriptorOf(qintptr iDescriptor)
+qintptr duplicateOf(qintptr iDescriptor)
 {
-    if (iDescriptor < 0)
-        return -1;
     return ::fcntl(int(iDescriptor), F_DUPFD_CLOEXEC, 0);
 }
-void releaseDescriptor(qintptr iDescriptor)
+void closeDescriptor(qintptr iDescriptor)
 {
-    if (iDescriptor >= 0)
-        ::close(int(iDescriptor));
+    ::close(int(iDescriptor));
 }
 #endif
 }
@@ -56,17 +55,25 @@ ArtnetTimeCodeSender::ArtnetTimeCodeSender(DatagramSink datagramSink) : datagram
 
 ArtnetTimeCodeSender::~ArtnetTimeCodeSender()
 {
-    releaseDescriptor(iSocket);
+    if (bOwnsSocket)
+        closeDescriptor(iSocket);
 }
 
 void ArtnetTimeCodeSender::setSocketDescriptor(qintptr iDescriptor)
 {
-    qintptr iOwn = ownDescriptorOf(iDescriptor);
+    qintptr iNew = iDescriptor < 0 ? -1 : duplicateOf(iDescriptor);
+    bool bOwnsNew = iNew >= 0;
+    // Without a duplicate (none here, or no descriptor left) the node's own
+    // is borrowed: the node clears it here before it closes it.
+    if (!bOwnsNew)
+        iNew = iDescriptor;
     {
         QMutexLocker locker(&mutex);
-        std::swap(iSocket, iOwn);
+        std::swap(iSocket, iNew);
+        std::swap(bOwnsSocket, bOwnsNew);
     }
-    releaseDescriptor(iOwn);
+    if (bOwnsNew)
+        closeDescriptor(iNew);
 }
 
 void ArtnetTimeCodeSender::setBroadcasts(const QList<QHostAddress> &all)

@@ -35,8 +35,9 @@ public:
     ArtnetTimeCodeSender(const ArtnetTimeCodeSender &) = delete;
     ArtnetTimeCodeSender &operator=(const ArtnetTimeCodeSender &) = delete;
 
-    // The node's open UDP socket, or -1 when the node closes it. The sender
-    // keeps a duplicate, closed at the next call and at its end.
+    // The node's open UDP socket, or -1 before the node closes it. The
+    // sender keeps a duplicate, closed at the next call and at its end;
+    // where it cannot make one it borrows the node's.
     void setSocketDescriptor(qintptr iDescriptor);
     // Every network's broadcast address, and the one chosen in the settings
     // (none: all of them).
@@ -85,6 +86,7 @@ private:
 
     // What a send reads.
     mutable QMutex mutex;
-    qintptr iSocket = -1; // guarded by mutex; owned (a duplicate) where the system duplicates
+    qintptr iSocket = -1; // guarded by mutex
+    bool bOwnsSocket = false; // a duplicate of the node's, else borrowed; guarded by mutex
     Destinations destinations; // guarded by mutex
 };
