@@ -23,6 +23,7 @@ public:
     struct Admission
     {
         QList<OscCommand> stCommands; // to carry out, in order
+        QList<qsizetype> taken;       // their places in the list given
         int iCollapsed = 0;           // repeats left out
         QString sRefused;             // set when nothing is carried out: why
     };

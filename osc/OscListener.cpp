@@ -209,8 +209,8 @@ void OscListener::handleDatagram(const QByteArray &datagram, const QHostAddress 
                                      .arg(sFrom, admission.sRefused));
         return;
     }
-    for (const QString &sLine : std::as_const(commandLines))
-        logLimited(commandLineLimit, sLine);
+    for (const qsizetype i : admission.taken)
+        logLimited(commandLineLimit, commandLines[i]);
     if (admission.iCollapsed > 0)
         logLimited(commandLineLimit, QStringLiteral("OSC: %1 repeated commands from %2 left out").arg(admission.iCollapsed).arg(sFrom));
     for (const OscCommand &stCommand : admission.stCommands)

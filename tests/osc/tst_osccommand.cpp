@@ -510,6 +510,9 @@ private slots:
         QCOMPARE(admission.sRefused, QString());
         QCOMPARE(actions(admission.stCommands), admitted);
         QCOMPARE(admission.iCollapsed, collapsed);
+        QCOMPARE(admission.taken.size(), admission.stCommands.size());
+        for (qsizetype i = 0; i < admission.taken.size(); ++i)
+            QCOMPARE(commands.at(admission.taken[i]), admission.stCommands.at(i));
     }
 
     // Whole datagrams or nothing, within a bound per datagram and a second.
