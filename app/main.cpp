@@ -1,5 +1,6 @@
 #include "app/Kelvane.h"
 #include "app/core/CommandLine.h"
+#include "app/core/DescriptorLimit.h"
 #include "app/core/HeadlessRunner.h"
 #include "app/core/QuitOnSignal.h"
 #include "app/core/StartupImport.h"
@@ -107,6 +108,16 @@ int main(int argc, char *argv[])
     QString sWriterError;
     if (!startQueuedLineWriter(&sWriterError)) {
         reportCannotStart(QStringLiteral("no thread for standard output (%1)").arg(sWriterError));
+        delete translator;
+        delete application;
+        return ExitCannotStart;
+    }
+
+    // Before any thread: the event loop library ends the process without a
+    // word when a thread's loop gets no descriptor.
+    const QString sDescriptors = DescriptorLimit::checkProcess();
+    if (!sDescriptors.isEmpty()) {
+        reportCannotStart(sDescriptors);
         delete translator;
         delete application;
         return ExitCannotStart;

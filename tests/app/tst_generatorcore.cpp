@@ -1,6 +1,7 @@
 // The core's wiring from clock to wire, without a window and without a
 // socket: a manual clock drives the calculator in its real thread and the
 // node hands its datagrams to a sink.
+#include "app/core/DescriptorLimit.h"
 #include "app/core/GeneratorCore.h"
 #include "app/core/WorkerThreads.h"
 #include "base/PlaceCode.h"
@@ -458,6 +459,29 @@ private slots:
         core->togglePlayPause();
         core.reset();
         QVERIFY(WorkerThreads::waitForAll(10000));
+    }
+
+    void descriptorLimit_data()
+    {
+        QTest::addColumn<quint64>("soft");
+        QTest::addColumn<quint64>("hard");
+        QTest::addColumn<bool>("enough");
+        QTest::newRow("ulimit -n 16") << quint64(16) << quint64(16) << false;
+        QTest::newRow("one short") << DescriptorLimit::Needed - 1 << DescriptorLimit::Needed - 1 << false;
+        QTest::newRow("just enough") << DescriptorLimit::Needed << DescriptorLimit::Needed << true;
+        QTest::newRow("soft low, hard enough: raised") << quint64(16) << quint64(4096) << true;
+        QTest::newRow("usual") << quint64(1024) << quint64(524288) << true;
+    }
+    void descriptorLimit()
+    {
+        QFETCH(quint64, soft);
+        QFETCH(quint64, hard);
+        QFETCH(bool, enough);
+        const QString sProblem = DescriptorLimit::problem(soft, hard);
+        QCOMPARE(sProblem.isEmpty(), enough);
+        if (!enough)
+            QVERIFY2(sProblem.contains(QStringLiteral("limit of open files")) && sProblem.contains(QString::number(hard)),
+                     qPrintable(sProblem));
     }
 
     void lastRemoteCommandWins_data()

@@ -17,6 +17,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,8 +160,10 @@ class TestProgram : public QObject
                || arguments.contains(QStringLiteral("help"));
     }
 
-    // iOutput: a descriptor that becomes the program's standard output.
-    void start(const QStringList &arguments, const QString &sOutputFile = QString(), int iOutput = -1)
+    // iOutput: a descriptor that becomes the program's standard output;
+    // iOpenFiles: the program's limit of open files.
+    void start(const QStringList &arguments, const QString &sOutputFile = QString(), int iOutput = -1,
+               int iOpenFiles = -1)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), store->path());
@@ -178,8 +181,15 @@ class TestProgram : public QObject
         program->setArguments(arguments);
         if (!sOutputFile.isEmpty())
             program->setStandardOutputFile(sOutputFile);
-        if (iOutput >= 0)
-            program->setChildProcessModifier([iOutput] { ::dup2(iOutput, STDOUT_FILENO); });
+        if (iOutput >= 0 || iOpenFiles >= 0)
+            program->setChildProcessModifier([iOutput, iOpenFiles] {
+                if (iOutput >= 0)
+                    ::dup2(iOutput, STDOUT_FILENO);
+                if (iOpenFiles >= 0) {
+                    const rlimit limit{rlim_t(iOpenFiles), rlim_t(iOpenFiles)};
+                    ::setrlimit(RLIMIT_NOFILE, &limit);
+                }
+            });
         program->start();
         QVERIFY2(program->waitForStarted(StartTimeoutMs), qPrintable(program->errorString()));
     }
@@ -690,6 +700,26 @@ private slots:
                  qPrintable(replies.join(" | ")));
         QVERIFY2(replies.value(1).startsWith("01:02:03:") && replies.value(1).endsWith(" 30 playing 1 -1"),
                  qPrintable(replies.join(" | ")));
+    }
+
+    // "ulimit -n 16": a clear word and an end, where the threads' event
+    // loops once ended the process without one.
+    void tooFewOpenFilesEndTheStartWithAWord_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("window") << QStringList{"systemtime"};
+        QTest::newRow("headless") << QStringList{"headless", "systemtime"};
+    }
+    void tooFewOpenFilesEndTheStartWithAWord()
+    {
+        QFETCH(QStringList, arguments);
+        setSettings({{"osc_enabled", 1}, {"osc_port", 9127}});
+        start(arguments, QString(), -1, 16);
+        QVERIFY2(finishes(), "did not end");
+        QCOMPARE(program->exitCode(), 1);
+        const QByteArray errors = program->readAllStandardError();
+        QVERIFY2(errors.contains("Kelvane cannot start: the limit of open files of the process (ulimit -n, now 16)"),
+                 errors.constData());
     }
 
     void headlessCannotStartWhenItsOscPortIsTaken()
