@@ -140,7 +140,8 @@ void OscListener::slotReadPendingDatagrams()
 void OscListener::handleDatagram(const QByteArray &datagram, const QHostAddress &sender, quint16 iSenderPort)
 {
     const qint64 iNowMs = now();
-    const QString sFrom = endpoint(sender, iSenderPort);
+    // The log's texts cost more than the commands: made only for a log.
+    const QString sFrom = bVerbose ? endpoint(sender, iSenderPort) : QString();
     if (!isAllowedSender(stAllowed, sender)) {
         logLimited(strangerLines, QStringLiteral("OSC: ignored %1 bytes from %2: not an allowed sender")
                                       .arg(datagram.size())
@@ -168,11 +169,14 @@ void OscListener::handleDatagram(const QByteArray &datagram, const QHostAddress 
     QList<OscCommand> commands;
     QStringList commandLines;
     for (const Osc::OscMessageStruct &stMessage : packet.stMessages) {
-        const QString sMessage = Osc::describeMessage(stMessage);
+        const QString sMessage = bVerbose ? Osc::describeMessage(stMessage) : QString();
         for (const OscInterpretation &result : interpretMessage(stMessage, stContext)) {
-            QString sHead = QStringLiteral("OSC: %1 from %2").arg(sMessage, sFrom);
-            if (!result.sAddress.isEmpty() && result.sAddress != stMessage.sAddress)
-                sHead += QStringLiteral(" as ") + QString::fromLatin1(result.sAddress);
+            QString sHead;
+            if (bVerbose) {
+                sHead = QStringLiteral("OSC: %1 from %2").arg(sMessage, sFrom);
+                if (!result.sAddress.isEmpty() && result.sAddress != stMessage.sAddress)
+                    sHead += QStringLiteral(" as ") + QString::fromLatin1(result.sAddress);
+            }
             OscCommand stCommand = result.stCommand;
             if (stCommand.action == OscAction::None) {
                 logLimited(rejectedLines, sHead + (result.bRejected ? QStringLiteral(" rejected: ")
@@ -182,19 +186,19 @@ void OscListener::handleDatagram(const QByteArray &datagram, const QHostAddress 
             }
             if (stCommand.action == OscAction::State) {
                 const quint16 iReplyPort = stCommand.iReplyPort ? quint16(stCommand.iReplyPort) : iSenderPort;
-                const QString sLine = sHead + QStringLiteral(": state sent to %1, pushed for %2 s")
-                                                  .arg(endpoint(sender, iReplyPort))
-                                                  .arg(OscStateFeed::LeaseMs / 1000);
+                if (bVerbose)
+                    sHead += QStringLiteral(": state sent to %1, pushed for %2 s")
+                                 .arg(endpoint(sender, iReplyPort))
+                                 .arg(OscStateFeed::LeaseMs / 1000);
                 if (commands.isEmpty()) {
-                    logLimited(stateLines, sLine);
+                    logLimited(stateLines, sHead);
                     stFeed.request(sender, iReplyPort, iNowMs);
                     continue;
                 }
                 stCommand.replyAddress = sender;
                 stCommand.iReplyPort = iReplyPort;
-                commands.append(stCommand);
-                commandLines.append(sLine + QStringLiteral(" after the commands before it"));
-                continue;
+                if (bVerbose)
+                    sHead += QStringLiteral(" after the commands before it");
             }
             commands.append(stCommand);
             commandLines.append(sHead);
