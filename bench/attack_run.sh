@@ -7,13 +7,13 @@
 # after the flood; at the end the program must still run and answer ArtPoll.
 #
 #   bench/attack_run.sh [--flood artnet|osc-bundle] [--rate N] [--seconds 60]
-#                       [--build build-rel] [--output file|pipe]
+#                       [--messages 2707] [--build build-rel] [--output file|pipe]
 #
 # --flood artnet (the default): artnet_load's mix of Art-Net and junk
 # datagrams, 50,000 a second unless --rate says otherwise. osc-bundle: OSC
 # on, with 10.20.30.40 an allowed sender, and osc_flood sends bundles of
-# 2,707 valid /kelvane/play (64,984 bytes each), 100 a second unless --rate
-# says otherwise.
+# 2,707 valid /kelvane/play (64,984 bytes each; --messages sets another
+# count), 100 a second unless --rate says otherwise.
 # --output file: verbose lines go to a file (the default); pipe: to a pipe
 # nobody reads, which fills after 64 KiB and then stalls every write.
 # The verbose output of a file run is kept in BUILD/attack-run-program.log.
@@ -24,9 +24,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 . "$root/bench/program_in_netns.sh"
 
 arguments=("$@")
-rate="" seconds=60 build="$root/build-rel" output=file flood=artnet
+rate="" seconds=60 build="$root/build-rel" output=file flood=artnet messages=2707
 while [ $# -gt 0 ]; do
     case "$1" in
+        --messages) messages="$2"; shift 2 ;;
         --flood) flood="$2"; shift 2 ;;
         --rate) rate="$2"; shift 2 ;;
         --seconds) seconds="$2"; shift 2 ;;
@@ -98,7 +99,7 @@ bench_pids+=("$receiver")
 sleep 1
 if [ "$flood" = osc-bundle ]; then
     "$build/bench-e2e/osc_flood" --target "$target" --bind "$flooder" --port "$osc_port" --rate "$rate" \
-        --seconds "$seconds" > "$scratch/flood.txt"
+        --seconds "$seconds" --count "$messages" > "$scratch/flood.txt"
 else
     "$load" --target "$target" --bind "$flooder" --listen "$broadcast" --rate "$rate" --duration "$seconds" \
         > "$scratch/flood.txt"
