@@ -208,7 +208,7 @@ void OscListener::handleDatagram(const QByteArray &datagram, const QHostAddress 
 
     const OscCommandGate::Admission admission = stGate.admit(commands, iNowMs);
     if (!admission.sRefused.isEmpty()) {
-        logLimited(droppedLines, QStringLiteral("OSC: dropped %1 commands from %2: %3")
+        logLimited(droppedLines, QStringLiteral("OSC: dropped a datagram of %1 commands from %2: %3")
                                      .arg(commands.size())
                                      .arg(sFrom, admission.sRefused));
         return;
