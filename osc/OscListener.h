@@ -4,7 +4,7 @@
 #include "osc/OscCommandGate.h"
 #include "config/OscSenders.h"
 #include "config/OscSettings.h"
-#include "config/StandardOutput.h"
+#include "base/StandardOutput.h"
 #include "osc/OscState.h"
 
 #include <QElapsedTimer>
