@@ -168,6 +168,7 @@ void OscListener::handleDatagram(const QByteArray &datagram, const QHostAddress 
     // a command must wait for it, so it travels with the commands.
     QList<OscCommand> commands;
     QStringList commandLines;
+    bool bAsked = false;
     for (const Osc::OscMessageStruct &stMessage : packet.stMessages) {
         const QString sMessage = bVerbose ? Osc::describeMessage(stMessage) : QString();
         for (const OscInterpretation &result : interpretMessage(stMessage, stContext)) {
@@ -193,6 +194,7 @@ void OscListener::handleDatagram(const QByteArray &datagram, const QHostAddress 
                 if (commands.isEmpty()) {
                     logLimited(stateLines, sHead);
                     stFeed.request(sender, iReplyPort, iNowMs);
+                    bAsked = true;
                     continue;
                 }
                 stCommand.replyAddress = sender;
@@ -204,7 +206,8 @@ void OscListener::handleDatagram(const QByteArray &datagram, const QHostAddress 
             commandLines.append(sHead);
         }
     }
-    slotSendDueState();
+    if (bAsked)
+        slotSendDueState();
 
     const OscCommandGate::Admission admission = stGate.admit(commands, iNowMs);
     if (!admission.sRefused.isEmpty()) {

@@ -679,7 +679,8 @@ private slots:
         QVERIFY2(waitForTimeCodes(), qPrintable("no ArtTimeCode: " + program->readAllStandardError()));
         const QList<QByteArray> cases = {
             oscBundle({oscMessage("/kelvane/fps/30"), oscMessage("/kelvane/place/[2]"), oscMessage("/kelvane/state")}),
-            oscBundle({oscMessage("/kelvane/goto", "01:02:03:04"), oscMessage("/kelvane/frozen", 1),
+            oscBundle({oscMessage("/kelvane/goto", "01:02:03:04"), oscMessage("/kelvane/state")}),
+            oscBundle({oscMessage("/kelvane/frozen", 1), oscMessage("/kelvane/playing", 0),
                        oscMessage("/kelvane/state")}),
         };
         QStringList replies;
@@ -698,8 +699,9 @@ private slots:
         stop();
         QVERIFY2(replies.value(0).startsWith("07:00:00:") && replies.value(0).endsWith(" 30 playing 0 2"),
                  qPrintable(replies.join(" | ")));
-        QVERIFY2(replies.value(1).startsWith("01:02:03:") && replies.value(1).endsWith(" 30 playing 1 -1"),
+        QVERIFY2(replies.value(1).startsWith("01:02:03:") && replies.value(1).endsWith(" 30 playing 0 -1"),
                  qPrintable(replies.join(" | ")));
+        QVERIFY2(replies.value(2).endsWith(" 30 paused 1 -1"), qPrintable(replies.join(" | ")));
     }
 
     // "ulimit -n 16": a clear word and an end, where the threads' event
