@@ -1,5 +1,6 @@
 #include "app/Kelvane.h"
 #include "app/core/CommandLine.h"
+#include "app/core/DescriptorLimit.h"
 #include "app/core/HeadlessRunner.h"
 #include "app/core/QuitOnSignal.h"
 #include "app/core/StartupImport.h"
@@ -19,6 +20,15 @@
 #include <cstdio>
 
 namespace {
+constexpr int ExitCannotStart = 1;
+
+void reportCannotStart(const QString &sReason)
+{
+    const QString sLine = QCoreApplication::translate("Kelvane", "Kelvane cannot start: %1").arg(sReason);
+    std::fputs(qPrintable(sLine + QLatin1Char('\n')), stderr);
+    std::fflush(stderr);
+}
+
 // Long enough for a busy machine, short enough for a service manager.
 constexpr int WorkerStopTimeoutMs = 5000;
 constexpr int QueuedLinesFlushTimeoutMs = 1000;
@@ -48,6 +58,12 @@ int runWindow(int argc, char *argv[], const SettingsStoreCheckStruct &stStoreChe
     installTranslation(*translator, QCoreApplication::applicationDirPath());
 
     auto *window = new Kelvane;
+    if (!window->core().startError().isEmpty()) {
+        reportCannotStart(window->core().startError());
+        delete window;
+        waitForWorkers();
+        return ExitCannotStart;
+    }
     window->show();
     if (stStoreCheck.bUnreadable)
         QMessageBox::warning(window, QStringLiteral("ArtnetKelvane"), SettingsStoreCheckMessage(stStoreCheck));
@@ -73,6 +89,9 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("QT_NO_THREADED_GLIB"))
         qputenv("QT_NO_THREADED_GLIB", "1");
 
+    // A closed pipe on standard output ("| head -2", a log reader that went
+    // away) must cost lines, never the time code.
+    ignoreBrokenPipeSignal();
     // Everything decided before a window exists needs no display: version,
     // help, the import of a file, and the run without a window.
     auto *application = new QCoreApplication(argc, argv);
@@ -88,6 +107,26 @@ int main(int argc, char *argv[])
         delete translator;
         delete application;
         return 0;
+    }
+
+    // The threads of the time code wait for no line: without the writer
+    // there would be no line at all, not even of the state.
+    QString sWriterError;
+    if (!startQueuedLineWriter(&sWriterError)) {
+        reportCannotStart(QStringLiteral("no thread for standard output (%1)").arg(sWriterError));
+        delete translator;
+        delete application;
+        return ExitCannotStart;
+    }
+
+    // Before any thread: the event loop library ends the process without a
+    // word when a thread's loop gets no descriptor.
+    const QString sDescriptors = DescriptorLimit::checkProcess();
+    if (!sDescriptors.isEmpty()) {
+        reportCannotStart(sDescriptors);
+        delete translator;
+        delete application;
+        return ExitCannotStart;
     }
 
     // Before anything writes to the store: a file it cannot read is kept.

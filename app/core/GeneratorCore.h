@@ -4,9 +4,11 @@
 #include "artnet/ArtnetNode.h"
 #include "base/TimeCode.h"
 
+#include <QHostAddress>
 #include <QList>
 #include <QString>
 #include <QObject>
+#include <QThread>
 
 #include <memory>
 #include <optional>
@@ -53,9 +55,12 @@ public:
     explicit GeneratorCore(GeneratorCoreOptions options = {}, QObject *parent = nullptr);
     ~GeneratorCore() override;
 
-    // Creates and wires node, calculator and playlist, each in a thread of
-    // its own. The calculator starts paused and reset.
-    void start();
+    // Creates and wires node, calculator, playlist and OSC listener, each in
+    // a thread of its own. The calculator starts paused and reset. False
+    // when a thread could not be started: then startError() says which, and
+    // the workers already started are asked to stop.
+    bool start();
+    QString startError() const { return sStartError; }
     // Asks every worker to end in its own thread (WorkerThreads::waitForAll
     // waits for them); later commands do nothing.
     void stop();
@@ -109,6 +114,8 @@ public slots:
     void togglePlaylist();
     void performDmxCommand(const DmxRemoteControl::Command &command);
     void performOscCommand(const OscCommand &stCommand);
+    // Freeze on or off, whatever it was.
+    void setFrozen(bool bFreezeOn);
     // One remote-control check, about once per frame.
     void checkDmxIn();
 
@@ -137,10 +144,12 @@ signals:
     void signalOscError(QString sError);
 
 private:
-    void createArtnet();
-    void createCalculator();
-    void createPlaylist();
-    void createOscListener();
+    bool createArtnet();
+    bool createCalculator();
+    bool createPlaylist();
+    bool createOscListener();
+    bool startThread(QThread *thread, QThread::Priority priority, const char *pName);
+    void answerOscStateAfterCommands(const QHostAddress &address, quint16 iPort);
     void applyOscSettings();
     void followOscListening(bool bListening);
     void followDmxInSwitch();
@@ -161,6 +170,7 @@ private:
     // The last value sent, for a listener switched on later.
     std::optional<TimeCode> lastTimeCode;
     QString sOscError;
+    QString sStartError;
     int iStoredFrameFormat = 0;
     int iFrameFormat = 0;
     bool bPause = true;

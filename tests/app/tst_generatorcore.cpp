@@ -2,6 +2,7 @@
 // socket: a manual clock drives the calculator in its real thread and the
 // node hands its datagrams to a sink.
 #include "app/core/CommandLine.h"
+#include "app/core/DescriptorLimit.h"
 #include "app/core/GeneratorCore.h"
 #include "app/core/WorkerThreads.h"
 #include "base/PlaceCode.h"
@@ -183,6 +184,7 @@ private slots:
     void cleanup()
     {
         core.reset();
+        WorkerThreads::setStarter({});
         QVERIFY(WorkerThreads::waitForAll(10000));
         installed.reset();
         store.reset();
@@ -466,6 +468,19 @@ private slots:
         QTRY_VERIFY(core->isFrozen());
         oscCommand(OscAction::Freeze);
         QTRY_VERIFY(!core->isFrozen());
+        // The states act as they say, whatever the state was.
+        oscCommand(OscAction::FreezeOn);
+        QTRY_VERIFY(core->isFrozen());
+        oscCommand(OscAction::FreezeOn);
+        oscCommand(OscAction::Pause);
+        QTRY_VERIFY(core->isPaused());
+        QVERIFY(core->isFrozen());
+        oscCommand(OscAction::FreezeOff);
+        QTRY_VERIFY(!core->isFrozen());
+        oscCommand(OscAction::FreezeOff);
+        oscCommand(OscAction::Play);
+        QTRY_VERIFY(!core->isPaused());
+        QVERIFY(!core->isFrozen());
         oscCommand(OscAction::FrameFormat, Fps25);
         QTRY_COMPARE(core->frameFormat(), int(Fps25));
         oscCommand(OscAction::SelectPlace, 4);
@@ -491,6 +506,65 @@ private slots:
         clock->advance(1000);
         clock->wakeDue();
         QTRY_VERIFY(wire->timeCodes().contains("01:02:04:24/1"));
+    }
+
+    // The system gives no thread (memory, thread limit): the start ends with
+    // the thread's name, the workers already started end, and nothing waits
+    // for the one that never ran (the OSC listener's start waits for its
+    // thread, which once meant for ever).
+    void aThreadThatCannotStartEndsTheStart_data()
+    {
+        QTest::addColumn<QString>("thread");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Art-Net node") << "artnet" << "the Art-Net thread";
+        QTest::newRow("calculator") << "calculator" << "the calculator thread";
+        QTest::newRow("playlist") << "playlist" << "the playlist thread";
+        QTest::newRow("OSC listener") << "osc" << "the OSC thread";
+    }
+    void aThreadThatCannotStartEndsTheStart()
+    {
+        QFETCH(QString, thread);
+        QFETCH(QString, name);
+        WorkerThreads::setStarter([thread](QThread *pThread, QThread::Priority priority) {
+            if (pThread->objectName() == thread)
+                return false;
+            pThread->start(priority);
+            return true;
+        });
+        GeneratorCoreOptions options;
+        options.network = NetworkSeam{{}, wire->sink()};
+        core = std::make_unique<GeneratorCore>(options);
+        QVERIFY(!core->start());
+        QVERIFY2(core->startError().startsWith(name + " could not be started"), qPrintable(core->startError()));
+        QVERIFY(!core->oscListener() && !core->playlist() && !core->node());
+        // Commands after a failed start do nothing.
+        core->selectPlace(2);
+        core->togglePlayPause();
+        core.reset();
+        QVERIFY(WorkerThreads::waitForAll(10000));
+    }
+
+    void descriptorLimit_data()
+    {
+        QTest::addColumn<quint64>("soft");
+        QTest::addColumn<quint64>("hard");
+        QTest::addColumn<bool>("enough");
+        QTest::newRow("ulimit -n 16") << quint64(16) << quint64(16) << false;
+        QTest::newRow("one short") << DescriptorLimit::Needed - 1 << DescriptorLimit::Needed - 1 << false;
+        QTest::newRow("just enough") << DescriptorLimit::Needed << DescriptorLimit::Needed << true;
+        QTest::newRow("soft low, hard enough: raised") << quint64(16) << quint64(4096) << true;
+        QTest::newRow("usual") << quint64(1024) << quint64(524288) << true;
+    }
+    void descriptorLimit()
+    {
+        QFETCH(quint64, soft);
+        QFETCH(quint64, hard);
+        QFETCH(bool, enough);
+        const QString sProblem = DescriptorLimit::problem(soft, hard);
+        QCOMPARE(sProblem.isEmpty(), enough);
+        if (!enough)
+            QVERIFY2(sProblem.contains(QStringLiteral("limit of open files")) && sProblem.contains(QString::number(hard)),
+                     qPrintable(sProblem));
     }
 
     void lastRemoteCommandWins_data()
