@@ -14,8 +14,3 @@ void RemoveAllSettings(QSettings &store)
     store.remove(QString());
 }
 
-void RemoveAllSettings()
-{
-    SettingsStore store;
-    RemoveAllSettings(store);
-}

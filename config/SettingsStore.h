@@ -13,4 +13,3 @@ public:
 
 // Removes every key of the application, including those of other parts.
 void RemoveAllSettings(QSettings &store);
-void RemoveAllSettings();

@@ -316,7 +316,10 @@ void Settings::slotPressOk()
             tr("You must restart %1, before changed count of places or places per line").arg(sProgramName),
             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
         if (answer == QMessageBox::Ok) {
-            WritePlacesLayout(pSpinCountOfPlaces->value(), pSpinPlacesPerLine->value());
+            const StoreWriteOutcome stored =
+                WritePlacesLayout(pSpinCountOfPlaces->value(), pSpinPlacesPerLine->value());
+            if (!stored.bWritten)
+                QMessageBox::warning(this, sProgramName, StoreWriteMessage(stored), QMessageBox::Ok);
         } else {
             pSpinCountOfPlaces->setValue(iCountOfPlaces);
             pSpinPlacesPerLine->setValue(iPlacesPerLine);
