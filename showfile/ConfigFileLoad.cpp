@@ -130,5 +130,5 @@ std::shared_future<ConfigFileLoad> StartLoadingConfigFile(ConfigFileLoader loade
 
 QString ConfigFileNoAnswerText(int iTimeoutMs)
 {
-    return tr("It did not answer within %1 seconds").arg((iTimeoutMs + 999) / 1000);
+    return tr("It did not answer within %1 s").arg((iTimeoutMs + 999) / 1000);
 }
