@@ -49,7 +49,7 @@ int runWindow(int argc, char *argv[], const SettingsStoreCheckStruct &stStoreChe
 
     auto *window = new Kelvane;
     window->show();
-    if (stStoreCheck.bUnreadable)
+    if (!stStoreCheck.isClean())
         QMessageBox::warning(window, QStringLiteral("ArtnetKelvane"), SettingsStoreCheckMessage(stStoreCheck));
 
     const int result = QApplication::exec();
@@ -89,7 +89,7 @@ int main(int argc, char *argv[])
 
     int result = 0;
     if (stCommandLine.bHasImport || stCommandLine.bHeadless) {
-        if (stStoreCheck.bUnreadable)
+        if (!stStoreCheck.isClean())
             ReportSettingsStoreCheck(stStoreCheck);
         ReadPlacesLayout(countOfPlacesOverride(stCommandLine), placesPerLineOverride(stCommandLine));
         if (stCommandLine.bHasImport) {

@@ -212,7 +212,7 @@ StoreWriteOutcome WriteSettingsStore(const StoreChange &change)
         outcome.sReason = tr("The settings store refused the write");
     }
 #else
-    outcome.sFileName = SettingsStore().fileName();
+    outcome.sFileName = SettingsStoreFileName();
     outcome = writeLocked(storeTarget(outcome.sFileName), change, outcome);
     // Store objects opened later read the new file; this makes the library
     // notice it at once for those still open.

@@ -4,6 +4,8 @@
 #include "config/SettingStruct.h"
 #include "config/SettingsStore.h"
 #include "showfile/ConfigFile.h"
+#include "playlist/Playlist.h"
+#include "FileSizeLimit.h"
 #include "StoreFixture.h"
 
 #include <QElapsedTimer>
@@ -16,6 +18,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,6 +99,8 @@ class TestProgram : public QObject
     std::unique_ptr<QUdpSocket> sender;   // our own ArtDmx and ArtPoll, from 192.168.1.10:6454
     QList<TimeCodePacket> timeCodes;
     QList<QByteArray> pollReplies;
+    // The disk as full as the program sees it: no file past this size.
+    std::optional<rlim_t> childFileLimit;
 
     void setSettings(const QVariantMap &values)
     {
@@ -127,6 +132,8 @@ class TestProgram : public QObject
         program->setProcessEnvironment(environment);
         program->setProgram(QStringLiteral(KELVANE_EXECUTABLE));
         program->setArguments(arguments);
+        if (const std::optional<rlim_t> limit = childFileLimit)
+            program->setChildProcessModifier([iLimit = *limit] { FileSizeLimit::applyInChild(iLimit); });
         if (!sOutputFile.isEmpty())
             program->setStandardOutputFile(sOutputFile);
         program->start();
@@ -255,6 +262,7 @@ private slots:
         QVERIFY(sender->bind(TestAddress, ArtnetPort, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
         timeCodes.clear();
         pollReplies.clear();
+        childFileLimit.reset();
     }
 
     void cleanup()
@@ -513,6 +521,9 @@ private slots:
         QTest::newRow("headless, not XML") << QStringList{"headless"} << QByteArray("<x") << "not a valid Kelvane XML file";
         QTest::newRow("window, wrong root") << QStringList{} << QByteArray("<x/>") << "not a valid Kelvane XML file";
         QTest::newRow("headless, missing file") << QStringList{"headless"} << QByteArray() << "could not be read";
+        // Opened, it would wait for a writer for ever.
+        QTest::newRow("headless, FIFO") << QStringList{"headless"} << QByteArray("fifo")
+                                        << "could not be read!\nIt is not a regular file.";
     }
     void badImportEndsTheStartAndChangesNothing()
     {
@@ -521,13 +532,52 @@ private slots:
         QFETCH(QString, message);
         setSettings({{"start_hour_2", 5}, {"FrameFormat", 3}});
         const QVariantMap before = storeContents();
-        const QString sPath = contents.isEmpty() ? store->path() + QStringLiteral("/none.kvxml")
-                                                 : writeFile(QStringLiteral("bad.kvxml"), contents);
+        QString sPath = contents.isEmpty() ? store->path() + QStringLiteral("/none.kvxml")
+                                           : writeFile(QStringLiteral("bad.kvxml"), contents);
+        if (contents == "fifo") {
+            sPath = store->path() + QStringLiteral("/show.kvxml");
+            QCOMPARE(::mkfifo(QFile::encodeName(sPath).constData(), 0600), 0);
+        }
         start(arguments + QStringList{"import", sPath});
         QVERIFY2(finishes(), "did not end");
         QVERIFY(program->exitCode() != 0);
         const QByteArray errors = program->readAllStandardError();
         QVERIFY2(errors.contains(message.toLatin1()) && errors.contains(sPath.toLocal8Bit()), errors.constData());
+        QCOMPARE(storeContents(), before);
+    }
+
+    // A sound file and a full disk: the start ends with the reason, and the
+    // store keeps the old show whole (places and playlist alike).
+    void importOntoAFullDiskEndsTheStartAndKeepsTheStore()
+    {
+        setSettings({{"start_hour_2", 5}, {"playlist_count", 2}, {"playlist_enabled", 1}, {"playlist_place_0", 3},
+                     {"playlist_place_1", 3}, {"FrameFormat", 1}});
+        const QVariantMap before = storeContents();
+        const QString sStoreFile = SettingsStore().fileName();
+
+        PlacesLayout::apply(PlacesLayout::DefaultPlaces, PlacesLayout::DefaultPerLine);
+        SettingStruct record;
+        record.stItems.resize(size_t(iCountOfPlaces));
+        record.stItems[2].StartHour = 7;
+        Playlist playlist(false);
+        for (int n = 0; n < 30; ++n) {
+            PlaylistStructItem stItem;
+            stItem.stTime.iPlace = 1;
+            stItem.stTime.iHour = qint8(n % 24);
+            playlist.appendItem(stItem);
+        }
+        const QString sPath = writeFile(QStringLiteral("show.kvxml"),
+                                        ConfigFileBytes(CreateConfigDocument(QStringLiteral("show.kvxml"), record, &playlist)));
+        QVERIFY(!sPath.isEmpty());
+
+        childFileLimit = rlim_t(QFileInfo(sStoreFile).size() + 400);
+        start({"headless", "import", sPath});
+        QVERIFY2(finishes(), "did not end");
+        const QByteArray errors = program->readAllStandardError();
+        QVERIFY2(program->exitCode() != 0, errors.constData());
+        QVERIFY2(errors.contains("The settings could not be stored in " + sStoreFile.toLocal8Bit() + "!\n")
+                     && errors.contains("The file " + sPath.toLocal8Bit() + " was not imported."),
+                 errors.constData());
         QCOMPARE(storeContents(), before);
     }
 
