@@ -5,7 +5,9 @@
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
 #include "config/SettingsStore.h"
+#include "config/StoredConfiguration.h"
 #include "ui/ConfirmDefaults.h"
+#include "ui/ConfirmOverwrite.h"
 #include "ui/SettingsPlaces.h"
 #include "ui/SettingsPlaylist.h"
 
@@ -63,6 +65,7 @@ Settings::Settings(Playlist *pPlaylist, SettingStruct *pSettingStruct, artnet *p
 
     pSettingStructCopy = CreateSettingStruct();
     CopySettingStruct(pSettingStructCopy, pSettingStruct);
+    baStoredWhenOpened = StoredConfigurationDigest();
 
     pSettingsPlaylist = new SettingsPlaylist(pPlaylist);
     pSettingsPlaces = new SettingsPlaces(pSettingStructCopy);
@@ -310,6 +313,8 @@ void Settings::slotPressOk()
         pEditOscAllowed->selectAll();
         return;
     }
+    if (StoredConfigurationDigest() != baStoredWhenOpened && !confirmOverwriteStoredChanges(this))
+        return;
     if (pSpinCountOfPlaces->value() != iCountOfPlaces || pSpinPlacesPerLine->value() != iPlacesPerLine) {
         const QMessageBox::StandardButton answer = QMessageBox::information(
             nullptr, tr("Restart %1").arg(sProgramName),
