@@ -6,6 +6,7 @@
 #include "app/Translation.h"
 #include "app/core/WorkerThreads.h"
 #include "config/PlacesLayout.h"
+#include "config/SettingsStore.h"
 #include "config/SettingsStoreCheck.h"
 #include "base/StandardOutput.h"
 
@@ -14,11 +15,25 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QMessageBox>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
+// Open through the start: every part that reads the store shares this one
+// reading of the file instead of parsing it again (the settings library
+// forgets a large file as soon as no store object holds it).
+std::unique_ptr<SettingsStore> pStartStore;
+
+// Once the event loop runs, the start is over: the store goes, and with it
+// the memory a large one takes.
+void releaseStartStoreWhenRunning()
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { pStartStore.reset(); });
+}
+
 // Long enough for a busy machine, short enough for a service manager.
 constexpr int WorkerStopTimeoutMs = 5000;
 constexpr int QueuedLinesFlushTimeoutMs = 1000;
@@ -49,6 +64,7 @@ int runWindow(int argc, char *argv[], const SettingsStoreCheckStruct &stStoreChe
 
     auto *window = new Kelvane;
     window->show();
+    releaseStartStoreWhenRunning();
     if (!stStoreCheck.isClean())
         QMessageBox::warning(window, QStringLiteral("ArtnetKelvane"), SettingsStoreCheckMessage(stStoreCheck));
 
@@ -86,6 +102,7 @@ int main(int argc, char *argv[])
 
     // Before anything writes to the store: a file it cannot read is kept.
     const SettingsStoreCheckStruct stStoreCheck = CheckSettingsStore(QDateTime::currentDateTime());
+    pStartStore = std::make_unique<SettingsStore>();
 
     int result = 0;
     if (stCommandLine.bHasImport || stCommandLine.bHeadless) {
@@ -96,6 +113,7 @@ int main(int argc, char *argv[])
             const QString sError = ImportConfigFileAtStart(stCommandLine.sImportFile);
             if (!sError.isEmpty()) {
                 std::fputs(qPrintable(sError + QLatin1Char('\n')), stderr);
+                pStartStore.reset();
                 delete translator;
                 delete application;
                 return 2;
@@ -104,6 +122,7 @@ int main(int argc, char *argv[])
         if (stCommandLine.bHeadless) {
             for (const QString &argument : outcome.unknownArguments)
                 qDebug().noquote() << QCoreApplication::translate("Kelvane", "skip unknown parameter \"%1\"").arg(argument);
+            releaseStartStoreWhenRunning();
             result = RunHeadless(stCommandLine);
             if (!waitForWorkers())
                 return result;

@@ -15,7 +15,11 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <arpa/inet.h>
 #include <csignal>
+#include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -32,6 +36,7 @@ struct TimeCodePacket
 {
     QByteArray bytes;
     QTime received;
+    qint64 iKernelNs = 0; // when the kernel received it (SO_TIMESTAMPNS)
     int frame() const { return quint8(bytes[14]); }
     int seconds() const { return quint8(bytes[15]); }
     int minutes() const { return quint8(bytes[16]); }
@@ -140,14 +145,39 @@ class TestProgram : public QObject
         QVERIFY2(program->waitForStarted(StartTimeoutMs), qPrintable(program->errorString()));
     }
 
-    // Reads everything that arrived until now.
+    // Reads everything that arrived until now. The time code straight from
+    // the listener's descriptor, for the kernel's receive time: a test that
+    // stalls reads late, but the kernel stamps each datagram as it comes.
     void drain()
     {
-        while (listener->hasPendingDatagrams()) {
-            const QNetworkDatagram datagram = listener->receiveDatagram();
+        const int fd = int(listener->socketDescriptor());
+        for (;;) {
+            char data[1500];
+            sockaddr_in from = {};
+            alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+            iovec io = {data, sizeof data};
+            msghdr message = {};
+            message.msg_name = &from;
+            message.msg_namelen = sizeof from;
+            message.msg_iov = &io;
+            message.msg_iovlen = 1;
+            message.msg_control = control;
+            message.msg_controllen = sizeof control;
+            const ssize_t got = ::recvmsg(fd, &message, MSG_DONTWAIT);
+            if (got < 0)
+                break;
+            qint64 iKernelNs = 0;
+            for (cmsghdr *header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
+                if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_TIMESTAMPNS) {
+                    timespec stamp = {};
+                    std::memcpy(&stamp, CMSG_DATA(header), sizeof stamp);
+                    iKernelNs = qint64(stamp.tv_sec) * 1000000000 + stamp.tv_nsec;
+                }
+            }
+            const QByteArray bytes(data, int(got));
             // The kvtest1 copies come from 10.20.30.40; count each value once.
-            if (isArtnet(datagram.data(), 0x9700) && QHostAddress(datagram.senderAddress().toIPv4Address()) == TestAddress)
-                timeCodes << TimeCodePacket{datagram.data(), QTime::currentTime()};
+            if (isArtnet(bytes, 0x9700) && QHostAddress(ntohl(from.sin_addr.s_addr)) == TestAddress)
+                timeCodes << TimeCodePacket{bytes, QTime::currentTime(), iKernelNs};
         }
         while (sender->hasPendingDatagrams()) {
             const QNetworkDatagram datagram = sender->receiveDatagram();
@@ -258,6 +288,8 @@ private slots:
         listener = std::make_unique<QUdpSocket>();
         QVERIFY(listener->bind(QHostAddress::AnyIPv4, ArtnetPort,
                                QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
+        const int on = 1;
+        QCOMPARE(::setsockopt(int(listener->socketDescriptor()), SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on), 0);
         sender = std::make_unique<QUdpSocket>();
         QVERIFY(sender->bind(TestAddress, ArtnetPort, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
         timeCodes.clear();
@@ -302,12 +334,22 @@ private slots:
             values << ((packet.hours() * 60 + packet.minutes()) * 60 + packet.seconds()) * 25 + packet.frame();
         }
         // Every frame once, in order: one datagram per value on this network,
-        // none skipped, none repeated (across midnight too).
+        // none repeated (across midnight too), and none skipped, unless the
+        // program stood still: system time keeps to the clock, so a thread
+        // (or a whole machine) held past a frame's end leaves that frame out,
+        // and the value after the gap comes as much later. A value on time
+        // that skips a frame is a fault of the program.
         constexpr int FramesPerDay = 86400 * 25;
+        constexpr qint64 FrameMs = 40;
         QVERIFY2(values.size() >= seconds * 20, qPrintable(QStringLiteral("%1 values in %2 s").arg(values.size()).arg(seconds)));
         for (int i = 1; i < values.size(); ++i) {
             const int step = (values[i] - values[i - 1] + FramesPerDay) % FramesPerDay;
-            QVERIFY2(step == 1, qPrintable(QStringLiteral("frame %1 followed by %2").arg(values[i - 1]).arg(values[i])));
+            const qint64 iGapMs = (timeCodes[i].iKernelNs - timeCodes[i - 1].iKernelNs) / 1000000;
+            const QString sStep = QStringLiteral("frame %1 followed by %2 after %3 ms")
+                                      .arg(values[i - 1]).arg(values[i]).arg(iGapMs);
+            QVERIFY2(step == 1 || (step > 1 && iGapMs > step * FrameMs - FrameMs / 2), qPrintable(sStep));
+            if (step > 1)
+                qInfo("left out while the program stood still: %s", qPrintable(sStep));
         }
 
         stop();
