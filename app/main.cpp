@@ -101,8 +101,7 @@ int main(int argc, char *argv[])
     }
 
     // Before anything writes to the store: a file it cannot read is kept.
-    const SettingsStoreCheckStruct stStoreCheck = CheckSettingsStore(QDateTime::currentDateTime());
-    pStartStore = std::make_unique<SettingsStore>();
+    const SettingsStoreCheckStruct stStoreCheck = CheckSettingsStore(QDateTime::currentDateTime(), &pStartStore);
 
     int result = 0;
     if (stCommandLine.bHasImport || stCommandLine.bHeadless) {

@@ -25,7 +25,7 @@ QString freeNameBeside(const QString &sFileName, const char *sWhy, const QDateTi
 }
 }
 
-SettingsStoreCheckStruct CheckSettingsStore(const QDateTime &now)
+SettingsStoreCheckStruct CheckSettingsStore(const QDateTime &now, std::unique_ptr<SettingsStore> *pOpened)
 {
     SettingsStoreCheckStruct stCheck;
     stCheck.sFileName = SettingsStoreFileName();
@@ -42,7 +42,10 @@ SettingsStoreCheckStruct CheckSettingsStore(const QDateTime &now)
             stCheck.sKeptFileName = sAside;
         return stCheck;
     }
-    stCheck.bUnreadable = SettingsStore().status() != QSettings::NoError;
+    auto store = std::make_unique<SettingsStore>();
+    stCheck.bUnreadable = store->status() != QSettings::NoError;
+    if (pOpened)
+        *pOpened = std::move(store);
     QFile file(stCheck.sFileName);
     if (!stCheck.bUnreadable && file.open(QIODevice::ReadOnly))
         stCheck.bUnreadable = SettingsTextIsDamaged(file.read(MaxSettingsStoreBytes));

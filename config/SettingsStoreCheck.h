@@ -3,6 +3,10 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
+
+class SettingsStore;
+
 // What the start-up check found in the settings store.
 struct SettingsStoreCheckStruct
 {
@@ -25,7 +29,9 @@ struct SettingsStoreCheckStruct
 // file it could not read. A file larger than any this program writes is
 // moved aside unread, so reading the store costs a bounded time and the
 // time code is not held up: the program starts on its defaults.
-SettingsStoreCheckStruct CheckSettingsStore(const QDateTime &now);
+// The store it read is handed to pOpened when given (nothing for a folder
+// or a file too large): kept open, it spares every later reader a parse.
+SettingsStoreCheckStruct CheckSettingsStore(const QDateTime &now, std::unique_ptr<SettingsStore> *pOpened = nullptr);
 
 // The store's own read status misses some damage (an unterminated quote
 // swallows the rest of the file without an error), so the text is checked

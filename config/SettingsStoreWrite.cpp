@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QMap>
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QStorageInfo>
@@ -47,33 +46,6 @@ void removeLeftovers(const QString &sStore)
         folder.remove(sName);
 }
 
-// Every key with its value as text, so that values set in memory (numbers)
-// compare with what reads back from the file (text).
-QMap<QString, QString> contents(const QSettings &store)
-{
-    QMap<QString, QString> map;
-    for (const QString &sKey : store.allKeys()) {
-        const QVariant value = store.value(sKey);
-        const int type = value.typeId();
-        const bool bList = type == QMetaType::QStringList || type == QMetaType::QVariantList;
-        // A list of one is written as its one value.
-        if (bList && value.toList().size() != 1)
-            map.insert(sKey, QStringLiteral("list:") + value.toStringList().join(QChar(0x1f)));
-        else
-            map.insert(sKey, bList ? value.toList().constFirst().toString() : value.toString());
-    }
-    return map;
-}
-
-QString lockProblem(const QLockFile &lock)
-{
-    switch (lock.error()) {
-    case QLockFile::LockFailedError: return tr("Another program keeps it locked");
-    case QLockFile::PermissionError: return tr("Its folder is read-only");
-    default: return tr("Its lock file cannot be made");
-    }
-}
-
 // The settings store's own write does not say why it failed.
 QString writeProblem(const QString &sFolder)
 {
@@ -81,6 +53,17 @@ QString writeProblem(const QString &sFolder)
     if (storage.isValid() && storage.bytesAvailable() < 64 * 1024)
         return tr("The disk is full");
     return tr("The file could not be written whole");
+}
+
+QString lockProblem(const QLockFile &lock, const QString &sFolder)
+{
+    switch (lock.error()) {
+    case QLockFile::LockFailedError: return tr("Another program keeps it locked");
+    case QLockFile::PermissionError: return tr("Its folder is read-only");
+    default: break;
+    }
+    const QString sDisk = writeProblem(sFolder);
+    return sDisk == tr("The disk is full") ? sDisk : tr("Its lock file cannot be made");
 }
 
 bool renameOver(const QString &sFrom, const QString &sTo, QString *psError)
@@ -137,7 +120,7 @@ StoreWriteOutcome writeLocked(const QString &sStore, const StoreChange &change, 
 
     QLockFile lock(sStore + QStringLiteral(".lock"));
     if (!lock.tryLock(LockWaitMs))
-        return failed(lockProblem(lock));
+        return failed(lockProblem(lock, sFolder));
     removeLeftovers(sStore);
 
     QByteArray current;
@@ -162,28 +145,35 @@ StoreWriteOutcome writeLocked(const QString &sStore, const StoreChange &change, 
         return failed(copied.sError);
     QFile::setPermissions(sWorking, permissions);
 
-    QMap<QString, QString> expected;
+    qsizetype iKeys = 0;
     {
         QSettings working(sWorking, QSettings::IniFormat);
-        const QMap<QString, QString> before = contents(working);
         change(working);
-        expected = contents(working);
-        if (expected == before)
-            return outcome;
+        iKeys = working.allKeys().size();
         working.sync();
         if (working.status() != QSettings::NoError)
             return failed(writeProblem(sFolder));
     }
-    // Read back under a name never read before in this process, so that the
-    // settings library parses the file on the disk instead of answering from
-    // what it wrote: its own save can lose the end of a file on a full disk
-    // and still report success.
+    QFile written(sWorking);
+    if (!written.open(QIODevice::ReadOnly))
+        return failed(written.errorString());
+    const QByteArray bytes = written.read(2 * MaxSettingsStoreBytes);
+    written.close();
+    if (bytes == current)
+        return outcome;
+    // The settings library's own save can lose the end of a file on a full
+    // disk and still report success. Such a file ends inside a line, or it
+    // lost whole lines and with them keys: it is read back under a name
+    // never read before in this process, so that the library parses the
+    // file on the disk instead of answering from what it wrote.
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        return failed(writeProblem(sFolder));
     QString sError;
     if (!renameOver(sWorking, sChecking, &sError))
         return failed(sError);
     {
         const QSettings checking(sChecking, QSettings::IniFormat);
-        if (checking.status() != QSettings::NoError || contents(checking) != expected)
+        if (checking.status() != QSettings::NoError || checking.allKeys().size() != iKeys)
             return failed(writeProblem(sFolder));
     }
     if (!SyncFileToDisk(sChecking, &sError) || !renameOver(sChecking, sStore, &sError))
@@ -213,11 +203,10 @@ StoreWriteOutcome WriteSettingsStore(const StoreChange &change)
     }
 #else
     outcome.sFileName = SettingsStoreFileName();
+    // Store objects opened from now on read the new file, and so do those
+    // already open once a new one is opened: the library compares the
+    // file's size and time.
     outcome = writeLocked(storeTarget(outcome.sFileName), change, outcome);
-    // Store objects opened later read the new file; this makes the library
-    // notice it at once for those still open.
-    if (outcome.bWritten)
-        SettingsStore().sync();
 #endif
     return outcome;
 }
