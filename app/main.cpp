@@ -7,6 +7,7 @@
 #include "app/Translation.h"
 #include "app/core/WorkerThreads.h"
 #include "config/PlacesLayout.h"
+#include "config/SettingsStore.h"
 #include "config/SettingsStoreCheck.h"
 #include "base/StandardOutput.h"
 
@@ -15,9 +16,11 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QMessageBox>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 constexpr int ExitCannotStart = 1;
@@ -27,6 +30,18 @@ void reportCannotStart(const QString &sReason)
     const QString sLine = QCoreApplication::translate("Kelvane", "Kelvane cannot start: %1").arg(sReason);
     std::fputs(qPrintable(sLine + QLatin1Char('\n')), stderr);
     std::fflush(stderr);
+}
+
+// Open through the start: every part that reads the store shares this one
+// reading of the file instead of parsing it again (the settings library
+// forgets a large file as soon as no store object holds it).
+std::unique_ptr<SettingsStore> pStartStore;
+
+// Once the event loop runs, the start is over: the store goes, and with it
+// the memory a large one takes.
+void releaseStartStoreWhenRunning()
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { pStartStore.reset(); });
 }
 
 // Long enough for a busy machine, short enough for a service manager.
@@ -65,7 +80,8 @@ int runWindow(int argc, char *argv[], const SettingsStoreCheckStruct &stStoreChe
         return ExitCannotStart;
     }
     window->show();
-    if (stStoreCheck.bUnreadable)
+    releaseStartStoreWhenRunning();
+    if (!stStoreCheck.isClean())
         QMessageBox::warning(window, QStringLiteral("ArtnetKelvane"), SettingsStoreCheckMessage(stStoreCheck));
 
     const int result = QApplication::exec();
@@ -130,17 +146,18 @@ int main(int argc, char *argv[])
     }
 
     // Before anything writes to the store: a file it cannot read is kept.
-    const SettingsStoreCheckStruct stStoreCheck = CheckSettingsStore(QDateTime::currentDateTime());
+    const SettingsStoreCheckStruct stStoreCheck = CheckSettingsStore(QDateTime::currentDateTime(), &pStartStore);
 
     int result = 0;
     if (stCommandLine.bHasImport || stCommandLine.bHeadless) {
-        if (stStoreCheck.bUnreadable)
+        if (!stStoreCheck.isClean())
             ReportSettingsStoreCheck(stStoreCheck);
         ReadPlacesLayout(countOfPlacesOverride(stCommandLine), placesPerLineOverride(stCommandLine));
         if (stCommandLine.bHasImport) {
             const QString sError = ImportConfigFileAtStart(stCommandLine.sImportFile);
             if (!sError.isEmpty()) {
                 std::fputs(qPrintable(sError + QLatin1Char('\n')), stderr);
+                pStartStore.reset();
                 delete translator;
                 delete application;
                 return 2;
@@ -149,6 +166,7 @@ int main(int argc, char *argv[])
         if (stCommandLine.bHeadless) {
             for (const QString &argument : outcome.unknownArguments)
                 qDebug().noquote() << QCoreApplication::translate("Kelvane", "skip unknown parameter \"%1\"").arg(argument);
+            releaseStartStoreWhenRunning();
             result = RunHeadless(stCommandLine);
             if (!waitForWorkers())
                 return result;

@@ -294,13 +294,18 @@ void GeneratorCore::followDmxInSwitch()
     }
 }
 
-void GeneratorCore::applyConfiguration()
+StoreWriteOutcome GeneratorCore::applyConfiguration(const StoreChange &first)
 {
-    WriteSettingStruct(pSettingStruct);
-    if (pPlaylist)
-        pPlaylist->writeSettings();
+    const StoreWriteOutcome outcome = WriteSettingsStore([this, &first](QSettings &store) {
+        if (first)
+            first(store);
+        WriteSettingStruct(store, pSettingStruct);
+        if (pPlaylist)
+            pPlaylist->writeSettings(store);
+    });
     reconfigureNode();
     applyOscSettings();
+    return outcome;
 }
 
 void GeneratorCore::restoreDefaults()

@@ -3,6 +3,7 @@
 #include "app/core/DmxRemoteControl.h"
 #include "artnet/ArtnetNode.h"
 #include "base/TimeCode.h"
+#include "config/SettingsStoreWrite.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -79,9 +80,11 @@ public:
     // configuration; empty while it listens or is switched off.
     QString oscError() const { return sOscError; }
 
-    // Stores the configuration and the playlist, then reconfigures the node
-    // and the OSC listener.
-    void applyConfiguration();
+    // Stores the configuration and the playlist in one step, after the
+    // change first makes its own (emptying the store, a folder), then
+    // reconfigures the node and the OSC listener. The running show takes the
+    // configuration even when the store could not: the outcome says so.
+    StoreWriteOutcome applyConfiguration(const StoreChange &first = {});
     // Hands the node universe, send interface, time code on/off and DMX
     // input state of the configuration, without storing anything.
     void reconfigureNode();
