@@ -1,9 +1,8 @@
 #include "ui/IdWidgets.h"
 
-#include "ui/WheelToParent.h"
-
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 PushButtonId::PushButtonId(const QIcon &icon, const QString &text, WidgetId Id, QWidget *parent)
     : WithId(Id, icon, text, parent)
@@ -37,9 +36,9 @@ void TimeEditId::setUp()
 
 void TimeEditId::wheelEvent(QWheelEvent *event)
 {
-    // A field passing under the pointer while the table scrolls must keep
-    // its time.
-    passWheelToParent(this, event);
+    // Left to the table, which scrolls: a field passing under the pointer
+    // while the table scrolls must keep its time.
+    event->ignore();
 }
 
 bool TimeEditId::eventFilter(QObject *watched, QEvent *event)

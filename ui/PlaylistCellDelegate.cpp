@@ -1,10 +1,10 @@
 #include "ui/PlaylistCellDelegate.h"
 
 #include "ui/PlaylistTableModel.h"
-#include "ui/WheelToParent.h"
 
 #include <QComboBox>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 
@@ -21,8 +21,8 @@ public:
     bool chosen() const { return currentIndex() >= 0 && (bPicked || currentIndex() != iShownIndex); }
 
 protected:
-    // A turn of the wheel over a cell is meant for the table.
-    void wheelEvent(QWheelEvent *event) override { passWheelToParent(this, event); }
+    // A turn of the wheel over a cell is left to the table, which scrolls.
+    void wheelEvent(QWheelEvent *event) override { event->ignore(); }
 };
 
 } // namespace

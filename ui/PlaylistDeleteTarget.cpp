@@ -30,7 +30,7 @@ PlaylistDeleteTarget playlistDeleteTarget(QList<int> selectedRows, int iRowCount
         target.sText = QCoreApplication::translate("SettingsPlaylist", "Delete rows %1 and %2")
                            .arg(target.rows[1] + 1)
                            .arg(target.rows[0] + 1);
-    else
-        target.sText = QCoreApplication::translate("SettingsPlaylist", "Delete %n rows", nullptr, int(target.rows.size()));
+    else // three or more: plural in every language shipped
+        target.sText = QCoreApplication::translate("SettingsPlaylist", "Delete %1 rows").arg(target.rows.size());
     return target;
 }

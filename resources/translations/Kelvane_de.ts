@@ -927,29 +927,54 @@ Leer: nur dieser Computer. Befehle aller anderen Absender werden ignoriert.</tra
         <translation>Programm beenden</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaylist.cpp" line="69"/>
+        <location filename="../../ui/SettingsPlaylist.cpp" line="41"/>
         <source>Ctrl+O - enable/disable play list triggering</source>
         <translation>Strg+O - schaltet die Playlist ein/aus</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaylist.cpp" line="72"/>
+        <location filename="../../ui/SettingsPlaylist.cpp" line="44"/>
         <source>Ctrl+Ins - add a new line at end</source>
         <translation>Strg+Einfg - fügt am Ende eine Zeile an</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaylist.cpp" line="74"/>
+        <location filename="../../ui/SettingsPlaylist.cpp" line="46"/>
         <source>Ctrl+Del - delete last or selected line</source>
         <translation>Strg+Entf - löscht die gewählte oder letzte Zeile</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaylist.cpp" line="77"/>
+        <location filename="../../ui/SettingsPlaylist.cpp" line="49"/>
         <source>Ctrl+U - shift selected line up</source>
         <translation>Strg+U - schiebt die gewählte Zeile nach oben</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaylist.cpp" line="79"/>
+        <location filename="../../ui/SettingsPlaylist.cpp" line="51"/>
         <source>Ctrl+D - shift selected line down</source>
         <translation>Strg+D - schiebt die gewählte Zeile nach unten</translation>
+    </message>
+    <message>
+        <location filename="../../ui/PlaylistDeleteTarget.cpp" line="15"/>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <location filename="../../ui/PlaylistDeleteTarget.cpp" line="26"/>
+        <source>Delete last row (%1)</source>
+        <translation>Letzte Zeile (%1) löschen</translation>
+    </message>
+    <message>
+        <location filename="../../ui/PlaylistDeleteTarget.cpp" line="28"/>
+        <source>Delete row %1</source>
+        <translation>Zeile %1 löschen</translation>
+    </message>
+    <message>
+        <location filename="../../ui/PlaylistDeleteTarget.cpp" line="30"/>
+        <source>Delete rows %1 and %2</source>
+        <translation>Zeilen %1 und %2 löschen</translation>
+    </message>
+    <message>
+        <location filename="../../ui/PlaylistDeleteTarget.cpp" line="34"/>
+        <source>Delete %1 rows</source>
+        <translation>%1 Zeilen löschen</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "ManualClock.h"
 #include "PlaylistTestSupport.h"
 #include "StoreFixture.h"
+#include "WheelTurn.h"
 #include "config/PlacesLayout.h"
 #include "playlist/Playlist.h"
 #include "ui/PlaylistColumns.h"
@@ -95,16 +96,6 @@ struct Editor
     QTableView *table = nullptr;
     QAbstractItemModel *model = nullptr;
 };
-
-// One notch of a mouse wheel over a widget, delivered as the window system
-// does, so an ignored turn goes on to the parents.
-void wheel(QWidget *widget, QPoint at, int delta)
-{
-    QWheelEvent event(QPointF(at), QPointF(widget->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    QApplication::sendEvent(widget, &event);
-}
 
 QImage iconImage(const QIcon &icon)
 {
@@ -702,7 +693,7 @@ private slots:
             const int before = bar->value();
             const QPoint at = target == box ? box->rect().center() : editor.cellCentre(1, PlaylistColumns::Minute);
             for (int turn = 0; turn < 3; ++turn)
-                wheel(target, at, -120);
+                turnWheel(target, at);
             QVERIFY2(bar->value() > before, target->metaObject()->className());
         }
         QCOMPARE(editor.places().size(), 60);
