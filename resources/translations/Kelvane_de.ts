@@ -175,7 +175,7 @@
     </message>
     <message>
         <location filename="../../app/KelvaneLayout.cpp" line="61"/>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="62"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="71"/>
         <source>ArtnetKelvane</source>
         <translation>ArtnetKelvane</translation>
     </message>
@@ -414,7 +414,7 @@
     </message>
     <message>
         <location filename="../../app/core/StartupImport.cpp" line="17"/>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="63"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="72"/>
         <source>The file %1 could not be read!
 %2.</source>
         <translation>Die Datei %1 konnte nicht gelesen werden!
@@ -422,7 +422,7 @@
     </message>
     <message>
         <location filename="../../app/core/StartupImport.cpp" line="20"/>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="76"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="85"/>
         <source>Could not load file %1! It is not a valid Kelvane XML file (*.kvxml).</source>
         <translation>Die Datei %1 konnte nicht geladen werden! Sie ist keine gültige Kelvane-XML-Datei (*.kvxml).</translation>
     </message>
@@ -439,17 +439,25 @@
 %2.</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="75"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="41"/>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 ist bereits vorhanden.
+Möchten Sie die Datei ersetzen?</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="84"/>
         <source>XML-Error</source>
         <translation>XML-Fehler</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="91"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="40"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="103"/>
         <source>Export File</source>
         <translation>Datei exportieren</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="107"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="124"/>
         <source>Choose a File to Open for Import</source>
         <translation>Wählen Sie eine Datei für den Import</translation>
     </message>
