@@ -4,6 +4,7 @@
 #include "ui/PlaylistTableModel.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPalette>
 
 #include <algorithm>
@@ -55,6 +56,10 @@ bool PlaylistTableView::edit(const QModelIndex &index, EditTrigger trigger, QEve
     // into searches them.
     const bool bMouse = trigger == DoubleClicked || trigger == SelectedClicked
         || (trigger == AllEditTriggers && !event && bClickPending);
+    if (trigger == SelectedClicked && bNarrowedByClick) {
+        bNarrowedByClick = false;
+        return false;
+    }
     if (trigger != NoEditTriggers)
         bClickPending = trigger == SelectedClicked;
     pDelegate->setOpenListOnEdit(bMouse);
@@ -63,6 +68,22 @@ bool PlaylistTableView::edit(const QModelIndex &index, EditTrigger trigger, QEve
     if (bEditing)
         emit editingChanged();
     return bEditing;
+}
+
+void PlaylistTableView::mousePressEvent(QMouseEvent *event)
+{
+    // A plain click on one of several selected rows leaves that row alone
+    // selected (Qt keeps them all, for a drag).
+    bNarrowedByClick = false;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const bool bPlain = event->button() == Qt::LeftButton
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
+    if (bPlain && index.isValid() && selectionModel()->isRowSelected(index.row())
+        && selectionModel()->selectedRows().size() > 1) {
+        selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        bNarrowedByClick = true;
+    }
+    QTableView::mousePressEvent(event);
 }
 
 void PlaylistTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)

@@ -27,6 +27,7 @@ signals:
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     // Every cell of a column is as wide as the editor of that column, so
@@ -38,4 +39,6 @@ private:
     // A click in a selected row opens its editor a moment later, so a
     // double click can still be told apart.
     bool bClickPending = false;
+    // A click that narrowed the selection to its row selects, nothing more.
+    bool bNarrowedByClick = false;
 };

@@ -552,6 +552,8 @@ private slots:
                                          << L{0, 2} << "Delete rows 1 and 3";
         QTest::newRow("ctrl again takes it away")
             << L{0, 2, 2} << L{1, 1, 4} << L{0, ctrl, ctrl} << L{0} << "Delete row 1";
+        QTest::newRow("a plain click on one of several selected rows")
+            << L{0, 2, 2} << L{1, 1, PlaylistColumns::Hour} << L{0, ctrl, 0} << L{2} << "Delete row 3";
         QTest::newRow("shift takes the rows between")
             << L{1, 4} << L{PlaylistColumns::Weekday, PlaylistColumns::Place} << L{0, shift} << L{1, 2, 3, 4}
             << "Delete 4 rows";
