@@ -180,6 +180,9 @@ void TestConfigFileDialogs::exportAndImportThroughTheDialogs()
 {
     SettingsStore store;
     QVERIFY(QDir().mkpath(DefaultDocumentsFolder()));
+    // The documents folder outlives a run: the file of an earlier run would
+    // bring a question about replacing it.
+    QFile::remove(DefaultDocumentsFolder() + QStringLiteral("first.kvxml"));
     SeenDialog seen;
     typeFileName(QStringLiteral("first"), &seen);
     QVERIFY(SettingsExport(nullptr, record.get(), playlist.get(), store));
@@ -466,6 +469,8 @@ void TestConfigFileDialogs::importThatGetsNoAnswerIsReported()
     QCOMPARE(message.sTitle, QStringLiteral("ArtnetKelvane"));
     QCOMPARE(message.sText, QStringLiteral("The file %1 could not be read!\nIt did not answer within 1 s.").arg(path));
     QCOMPARE(describeLive(*record, *playlist), live);
+}
+
 void TestConfigFileDialogs::exportAsksBeforeReplacing_data()
 {
     QTest::addColumn<QStringList>("answers");
