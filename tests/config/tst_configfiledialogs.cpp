@@ -157,6 +157,8 @@ void TestConfigFileDialogs::exportAndImportThroughTheDialogs()
 {
     SettingsStore store;
     QVERIFY(QDir().mkpath(DefaultDocumentsFolder()));
+    // The documents folder outlives a run; an earlier file would be asked about.
+    QFile::remove(DefaultDocumentsFolder() + QStringLiteral("first.kvxml"));
     SeenDialog seen;
     typeFileName(QStringLiteral("first"), &seen);
     QVERIFY(SettingsExport(nullptr, record.get(), playlist.get(), store));
