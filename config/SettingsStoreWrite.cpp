@@ -17,13 +17,14 @@
 
 namespace {
 
-// Long enough for another program's save of the largest store.
-constexpr int LockWaitMs = 5000;
-
 QString tr(const char *sText)
 {
     return QCoreApplication::translate("SettingsStoreWrite", sText);
 }
+
+#if !defined(Q_OS_WIN) && !defined(Q_OS_DARWIN)
+// Long enough for another program's save of the largest store.
+constexpr int LockWaitMs = 5000;
 
 const QLatin1String WorkingInfix(".saving-");
 const QLatin1String CheckingInfix(".checking-");
@@ -181,6 +182,8 @@ StoreWriteOutcome writeLocked(const QString &sStore, const StoreChange &change, 
     SyncFolderToDisk(sFolder);
     return outcome;
 }
+
+#endif
 
 } // namespace
 
