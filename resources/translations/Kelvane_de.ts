@@ -54,11 +54,29 @@
     </message>
 </context>
 <context>
+    <name>ConfigFileLoad</name>
+    <message>
+        <location filename="../../showfile/ConfigFileLoad.cpp" line="31"/>
+        <source>It is a folder, not a file</source>
+        <translation>Es ist ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigFileLoad.cpp" line="32"/>
+        <source>It is not a regular file</source>
+        <translation>Es ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigFileLoad.cpp" line="130"/>
+        <source>It did not answer within %1 s</source>
+        <translation>Sie hat nicht innerhalb von %1 s geantwortet</translation>
+    </message>
+</context>
+<context>
     <name>Kelvane</name>
     <message>
         <location filename="../../app/core/CommandLine.cpp" line="187"/>
-        <location filename="../../app/main.cpp" line="80"/>
-        <location filename="../../app/main.cpp" line="106"/>
+        <location filename="../../app/main.cpp" line="96"/>
+        <location filename="../../app/main.cpp" line="123"/>
         <source>skip unknown parameter &quot;%1&quot;</source>
         <translation>unbekannten Parameter &quot;%1&quot; übersprungen</translation>
     </message>
@@ -175,7 +193,7 @@
     </message>
     <message>
         <location filename="../../app/KelvaneLayout.cpp" line="61"/>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="62"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="45"/>
         <source>ArtnetKelvane</source>
         <translation>ArtnetKelvane</translation>
     </message>
@@ -272,7 +290,7 @@
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="34"/>
-        <location filename="../../update/UpdateCheckController.cpp" line="146"/>
+        <location filename="../../update/UpdateCheckController.cpp" line="151"/>
         <source>Check for Updates</source>
         <translation>Nach Updates suchen</translation>
     </message>
@@ -388,68 +406,74 @@
         <translation>&lt;b&gt;Hilfe&lt;/b&gt;&lt;br&gt;Bitte nutzen Sie die Online-Hilfe auf der Website:&lt;br&gt;%1</translation>
     </message>
     <message>
-        <location filename="../../update/UpdateCheckController.cpp" line="87"/>
+        <location filename="../../update/UpdateCheckController.cpp" line="92"/>
         <source>&lt;center&gt;A new version %1 is available!&lt;/b&gt;&lt;br&gt;Download the update here :&lt;br&gt;%2&lt;/center&gt;</source>
         <translation>&lt;center&gt;Eine neue Version %1 ist verfügbar!&lt;/b&gt;&lt;br&gt;Das Update gibt es hier:&lt;br&gt;%2&lt;/center&gt;</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="22"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="23"/>
         <source>Kelvane cannot start: %1</source>
         <translation>Kelvane kann nicht starten: %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="64"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="65"/>
         <source>no network interface to send time code on</source>
         <translation>keine Netzwerkschnittstelle, um Timecode zu senden</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="130"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="131"/>
         <source>OSC remote control: %1</source>
         <translation>OSC-Fernsteuerung: %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/StartupImport.cpp" line="14"/>
+        <location filename="../../app/core/StartupImport.cpp" line="17"/>
         <source>The start option &quot;import&quot; needs a file name.</source>
         <translation>Die Startoption &quot;import&quot; benötigt einen Dateinamen.</translation>
     </message>
     <message>
-        <location filename="../../app/core/StartupImport.cpp" line="17"/>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="63"/>
+        <location filename="../../app/core/StartupImport.cpp" line="21"/>
+        <location filename="../../app/core/StartupImport.cpp" line="25"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="46"/>
         <source>The file %1 could not be read!
 %2.</source>
         <translation>Die Datei %1 konnte nicht gelesen werden!
 %2.</translation>
     </message>
     <message>
-        <location filename="../../app/core/StartupImport.cpp" line="20"/>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="76"/>
+        <location filename="../../app/core/StartupImport.cpp" line="27"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="135"/>
         <source>Could not load file %1! It is not a valid Kelvane XML file (*.kvxml).</source>
         <translation>Die Datei %1 konnte nicht geladen werden! Sie ist keine gültige Kelvane-XML-Datei (*.kvxml).</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="18"/>
+        <location filename="../../app/core/StartupImport.cpp" line="45"/>
+        <source>The file %1 was not imported.</source>
+        <translation>Die Datei %1 wurde nicht importiert.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="23"/>
         <source>Kelvane XML Files (*.kvxml);;All Files (*)</source>
         <translation>Kelvane-XML-Dateien (*.kvxml);;Alle Dateien (*)</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="34"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="39"/>
         <source>The file %1 could not be written!
 %2.</source>
         <translation>Die Datei %1 konnte nicht geschrieben werden!
 %2.</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="75"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="134"/>
         <source>XML-Error</source>
         <translation>XML-Fehler</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="91"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="151"/>
         <source>Export File</source>
         <translation>Datei exportieren</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="107"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="171"/>
         <source>Choose a File to Open for Import</source>
         <translation>Wählen Sie eine Datei für den Import</translation>
     </message>
@@ -523,22 +547,22 @@
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../../base/TimeCode.h" line="54"/>
+        <location filename="../../base/TimeCode.h" line="56"/>
         <source>24 FPS</source>
         <translation>24 FPS</translation>
     </message>
     <message>
-        <location filename="../../base/TimeCode.h" line="55"/>
+        <location filename="../../base/TimeCode.h" line="57"/>
         <source>25 FPS</source>
         <translation>25 FPS</translation>
     </message>
     <message>
-        <location filename="../../base/TimeCode.h" line="56"/>
+        <location filename="../../base/TimeCode.h" line="58"/>
         <source>30 Drop</source>
         <translation>30 Drop</translation>
     </message>
     <message>
-        <location filename="../../base/TimeCode.h" line="57"/>
+        <location filename="../../base/TimeCode.h" line="59"/>
         <source>30 FPS</source>
         <translation>30 FPS</translation>
     </message>
@@ -558,12 +582,12 @@ Every stored setting of %1 is removed: places, playlist, Art-Net and DMX setting
 Alle gespeicherten Einstellungen von %1 werden gelöscht: Plätze, Playlist, Art-Net- und DMX-Einstellungen. Das lässt sich nicht rückgängig machen.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="62"/>
+        <location filename="../../ui/Settings.cpp" line="64"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="88"/>
+        <location filename="../../ui/Settings.cpp" line="91"/>
         <source>Channel %1 = time code place %2,
 </source>
         <comment>normal line</comment>
@@ -571,13 +595,13 @@ Alle gespeicherten Einstellungen von %1 werden gelöscht: Plätze, Playlist, Art
 </translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="90"/>
+        <location filename="../../ui/Settings.cpp" line="93"/>
         <source>Channel %1 = time code place %2</source>
         <comment>last line (no comma, no new line)</comment>
         <translation>Kanal %1 = Timecode-Platz %2</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="96"/>
+        <location filename="../../ui/Settings.cpp" line="99"/>
         <source>Enable/Disable DMX Remote Control,
 Channel 1 = 24fps,
 Channel 2 = 25fps,
@@ -604,97 +628,97 @@ Kanal 10 = Systemzeit Platz 0,
 %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="105"/>
+        <location filename="../../ui/Settings.cpp" line="108"/>
         <source>Change count of Places, if changed must restart the %1</source>
         <translation>Anzahl der Plätze; eine Änderung gilt erst nach einem Neustart von %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="108"/>
+        <location filename="../../ui/Settings.cpp" line="111"/>
         <source>Change count of Places per Line, if changed must restart the %1</source>
         <translation>Plätze pro Zeile; eine Änderung gilt erst nach einem Neustart von %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="111"/>
+        <location filename="../../ui/Settings.cpp" line="114"/>
         <source>Export</source>
         <translation>Exportieren</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="111"/>
+        <location filename="../../ui/Settings.cpp" line="114"/>
         <source>click for export configuration</source>
         <translation>exportiert die Einstellungen in eine Datei</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="112"/>
+        <location filename="../../ui/Settings.cpp" line="115"/>
         <source>Import</source>
         <translation>Importieren</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="112"/>
+        <location filename="../../ui/Settings.cpp" line="115"/>
         <source>click for import configuiration</source>
         <translation>importiert die Einstellungen aus einer Datei</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="113"/>
+        <location filename="../../ui/Settings.cpp" line="116"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="113"/>
+        <location filename="../../ui/Settings.cpp" line="116"/>
         <source>click OK to apply the changes</source>
         <translation>übernimmt die Änderungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="114"/>
+        <location filename="../../ui/Settings.cpp" line="117"/>
         <source>Defaults</source>
         <translation>Standardwerte</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="114"/>
+        <location filename="../../ui/Settings.cpp" line="117"/>
         <source>click Defaults to restore the default settings</source>
         <translation>stellt die Standardeinstellungen wieder her</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="116"/>
+        <location filename="../../ui/Settings.cpp" line="119"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="116"/>
+        <location filename="../../ui/Settings.cpp" line="119"/>
         <source>click Cancel to discard any changes</source>
         <translation>verwirft alle Änderungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="123"/>
+        <location filename="../../ui/Settings.cpp" line="126"/>
         <source>ArtNet</source>
         <translation>Art-Net</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="124"/>
+        <location filename="../../ui/Settings.cpp" line="127"/>
         <source>Trigger</source>
         <translation>Senden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="133"/>
+        <location filename="../../ui/Settings.cpp" line="136"/>
         <source>DMX Remote Control on Universe:</source>
         <translation>DMX-Fernsteuerung auf Universe:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="141"/>
+        <location filename="../../ui/Settings.cpp" line="144"/>
         <source>Universe for DMX Remote Control</source>
         <translation>Universe für die DMX-Fernsteuerung</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="146"/>
+        <location filename="../../ui/Settings.cpp" line="149"/>
         <source>Places</source>
         <translation>Plätze</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="147"/>
+        <location filename="../../ui/Settings.cpp" line="150"/>
         <source>Playlist</source>
         <translation>Playlist</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="152"/>
+        <location filename="../../ui/Settings.cpp" line="155"/>
         <source>Senders whose OSC commands are obeyed: IPv4 addresses or subnets such as
 192.168.1.20, 192.168.1.0/24 or 10.0.0.0/8, separated by commas, semicolons or spaces.
 Empty: this computer only. Commands from any other sender are ignored.</source>
@@ -703,147 +727,159 @@ Empty: this computer only. Commands from any other sender are ignored.</source>
 Leer: nur dieser Computer. Befehle aller anderen Absender werden ignoriert.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="160"/>
+        <location filename="../../ui/Settings.cpp" line="163"/>
         <source>OSC</source>
         <translation>OSC</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="161"/>
+        <location filename="../../ui/Settings.cpp" line="164"/>
         <source>OSC Remote Control on Port:</source>
         <translation>OSC-Fernsteuerung auf Port:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="163"/>
+        <location filename="../../ui/Settings.cpp" line="166"/>
         <source>Enable/Disable OSC Remote Control (UDP)</source>
         <translation>OSC-Fernsteuerung (UDP) ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="167"/>
+        <location filename="../../ui/Settings.cpp" line="170"/>
         <source>UDP port for OSC Remote Control</source>
         <translation>UDP-Port für die OSC-Fernsteuerung</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="174"/>
+        <location filename="../../ui/Settings.cpp" line="177"/>
         <source>this computer only</source>
         <translation>nur dieser Computer</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="190"/>
+        <location filename="../../ui/Settings.cpp" line="193"/>
         <source>&quot;%1&quot; is no IPv4 address or subnet (such as 192.168.1.0/24). OK is refused until the list of allowed senders is corrected.</source>
         <translation>&quot;%1&quot; ist keine IPv4-Adresse und kein Subnetz (wie 192.168.1.0/24). OK wird abgelehnt, bis Sie die Liste der erlaubten Absender korrigiert haben.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="222"/>
+        <location filename="../../ui/Settings.cpp" line="225"/>
         <source>not found</source>
         <translation>nicht gefunden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="244"/>
+        <location filename="../../ui/Settings.cpp" line="247"/>
         <source>Allowed Senders:</source>
         <translation>Erlaubte Absender:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="254"/>
+        <location filename="../../ui/Settings.cpp" line="257"/>
         <source>Count of Places</source>
         <translation>Anzahl der Plätze</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="259"/>
+        <location filename="../../ui/Settings.cpp" line="262"/>
         <source>Places per Line</source>
         <translation>Plätze pro Zeile</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="315"/>
+        <location filename="../../ui/Settings.cpp" line="320"/>
         <source>Restart %1</source>
         <translation>%1 neu starten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="316"/>
+        <location filename="../../ui/Settings.cpp" line="321"/>
         <source>You must restart %1, before changed count of places or places per line</source>
         <translation>Eine geänderte Anzahl der Plätze oder Plätze pro Zeile gilt erst nach einem Neustart von %1.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmOverwrite.cpp" line="10"/>
+        <source>Settings changed elsewhere - %1</source>
+        <translation>Einstellungen anderswo geändert - %1</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmOverwrite.cpp" line="11"/>
+        <source>The stored settings were changed since this window opened, by another window or program of %1.
+Replace them with the settings of this window?</source>
+        <translation>Die gespeicherten Einstellungen wurden geändert, seit dieses Fenster geöffnet ist, von einem anderen Fenster oder Programm von %1.
+Sollen sie durch die Einstellungen dieses Fensters ersetzt werden?</translation>
     </message>
 </context>
 <context>
     <name>SettingsPlaces</name>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="44"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="56"/>
         <source>#</source>
         <translation>#</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="44"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="56"/>
         <source>information about state</source>
         <translation>Statusinformation</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="45"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="57"/>
         <source>time start</source>
         <translation>Startcode</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="45"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="57"/>
         <source>time code range start</source>
         <translation>Beginn des Timecode-Bereichs</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="46"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="58"/>
         <source>time end</source>
         <translation>Endcode</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="46"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="58"/>
         <source>time code range end</source>
         <translation>Ende des Timecode-Bereichs</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="48"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="60"/>
         <source>at end</source>
         <translation>am Ende</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="48"/>
-        <location filename="../../ui/SettingsPlaces.cpp" line="111"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="60"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="123"/>
         <source>exit software at end of time code</source>
         <translation>Programm am Ende des Timecodes beenden</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="110"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="122"/>
         <source>Exit</source>
         <translation>Beenden</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="171"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="183"/>
         <source>start time code out of range
 </source>
         <translation>Startcode außerhalb des Bereichs
 </translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="175"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="187"/>
         <source>end time code out of range
 </source>
         <translation>Endcode außerhalb des Bereichs
 </translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="182"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="194"/>
         <source>start time code greater then end time code
 </source>
         <translation>Startcode liegt nach dem Endcode
 </translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="204"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="205"/>
         <source>at 30 Drop the start code runs from %1;02: drop-frame has no %1;00</source>
         <translation>bei 30 Drop läuft der Startcode ab %1;02: Drop-Frame hat kein %1;00</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="207"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="208"/>
         <source>at 30 Drop the end code is %1;02: drop-frame has no %1;00</source>
         <translation>bei 30 Drop ist der Endcode %1;02: Drop-Frame hat kein %1;00</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="198"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="228"/>
         <source>ok</source>
         <translation>OK</translation>
     </message>
@@ -965,14 +1001,98 @@ Leer: nur dieser Computer. Befehle aller anderen Absender werden ignoriert.</tra
 <context>
     <name>SettingsStoreCheck</name>
     <message>
-        <location filename="../../config/SettingsStoreCheck.cpp" line="81"/>
+        <location filename="../../config/SettingsStoreCheck.cpp" line="103"/>
+        <source>The settings file %1 is a folder, not a file: no settings can be read from it or stored in it. The program runs on its defaults.</source>
+        <translation>Die Einstellungsdatei %1 ist ein Ordner, keine Datei: Es können keine Einstellungen aus ihr gelesen oder in ihr gespeichert werden. Das Programm arbeitet mit den Standardeinstellungen.</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreCheck.cpp" line="108"/>
+        <source>The settings file %1 is larger than %2 MiB, far more than this program ever writes, and could not be moved aside. Reading it may hold up the start.</source>
+        <translation>Die Einstellungsdatei %1 ist größer als %2 MiB, weit mehr, als dieses Programm je schreibt, und konnte nicht beiseitegelegt werden. Sie zu lesen kann den Start aufhalten.</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreCheck.cpp" line="115"/>
+        <source>The settings file %1 is larger than %2 MiB, far more than this program ever writes, and was not read. It is kept as %3. The program runs on its defaults.</source>
+        <translation>Die Einstellungsdatei %1 ist größer als %2 MiB, weit mehr, als dieses Programm je schreibt, und wurde nicht gelesen. Sie bleibt als %3 erhalten. Das Programm arbeitet mit den Standardeinstellungen.</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreCheck.cpp" line="125"/>
         <source>The settings file %1 could not be read completely, and no copy of it could be kept. The program runs on what could be read.</source>
         <translation>Die Einstellungsdatei %1 konnte nicht vollständig gelesen werden, und es konnte keine Kopie von ihr aufbewahrt werden. Das Programm arbeitet mit dem, was gelesen werden konnte.</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreCheck.cpp" line="85"/>
+        <location filename="../../config/SettingsStoreCheck.cpp" line="129"/>
         <source>The settings file %1 could not be read completely. The file as it was is kept as %2. The program runs on what could be read.</source>
         <translation>Die Einstellungsdatei %1 konnte nicht vollständig gelesen werden. Die Datei bleibt unverändert als %2 erhalten. Das Programm arbeitet mit dem, was gelesen werden konnte.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStoreWrite</name>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="50"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="64"/>
+        <source>The disk is full</source>
+        <translation>Der Datenträger ist voll</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="51"/>
+        <source>The file could not be written whole</source>
+        <translation>Die Datei konnte nicht vollständig geschrieben werden</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="58"/>
+        <source>Another program keeps it locked</source>
+        <translation>Ein anderes Programm hält sie gesperrt</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="60"/>
+        <source>Its folder is read-only</source>
+        <translation>Ihr Ordner ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="66"/>
+        <source>Its lock file cannot be made</source>
+        <translation>Ihre Sperrdatei kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="114"/>
+        <source>It is a folder, not a file</source>
+        <translation>Es ist ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="116"/>
+        <source>It is read-only</source>
+        <translation>Sie ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="119"/>
+        <source>Its folder cannot be made</source>
+        <translation>Ihr Ordner kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="133"/>
+        <source>It is larger than %1 MiB</source>
+        <translation>Sie ist größer als %1 MiB</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="205"/>
+        <source>The settings store refused the write</source>
+        <translation>Der Einstellungsspeicher hat das Schreiben abgelehnt</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="221"/>
+        <source>The settings could not be stored in %1!
+%2.</source>
+        <translation>Die Einstellungen konnten nicht in %1 gespeichert werden!
+%2.</translation>
+    </message>
+</context>
+<context>
+    <name>WholeFileWrite</name>
+    <message>
+        <location filename="../../base/WholeFileWrite.cpp" line="43"/>
+        <source>The disk took only part of the file</source>
+        <translation>Der Datenträger hat nur einen Teil der Datei aufgenommen</translation>
     </message>
 </context>
 <context>
