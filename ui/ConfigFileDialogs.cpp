@@ -89,6 +89,15 @@ void warnIfNotStored(QWidget *parent, const StoreWriteOutcome &outcome)
         QMessageBox::warning(parent, QStringLiteral("ArtnetKelvane"), StoreWriteMessage(outcome), QMessageBox::Ok);
 }
 
+bool confirmReplace(QWidget *parent, const QString &sPath)
+{
+    return QMessageBox::warning(parent, QCoreApplication::translate("Kelvane", "Export File"),
+                                QCoreApplication::translate("Kelvane", "%1 already exists.\nDo you want to replace it?")
+                                    .arg(QFileInfo(sPath).fileName()),
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
 } // namespace
 
 bool ExportConfigFile(QWidget *parent, const QString &sPath, const SettingStruct &record, const Playlist *pPlaylist)
@@ -147,12 +156,20 @@ bool SettingsExport(QWidget *parent, const SettingStruct *pSettingStruct, const 
 {
     if (!pSettingStruct)
         return false;
-    const QString sFolder = ExportImportFolder(store);
-    const QString sChosen = QFileDialog::getSaveFileName(parent, QCoreApplication::translate("Kelvane", "Export File"),
-                                                         sFolder + QStringLiteral("ArtnetKelvane.kvxml"), fileFilter());
-    if (sChosen.isEmpty())
-        return false;
-    const QString sPath = WithConfigFileExtension(sChosen);
+    QString sProposed = ExportImportFolder(store) + QStringLiteral("ArtnetKelvane.kvxml");
+    QString sPath;
+    for (;;) {
+        const QString sChosen = QFileDialog::getSaveFileName(
+            parent, QCoreApplication::translate("Kelvane", "Export File"), sProposed, fileFilter());
+        if (sChosen.isEmpty())
+            return false;
+        sPath = WithConfigFileExtension(sChosen);
+        // The dialog asked about the name as typed; the file that gets
+        // written is another one when the extension was added.
+        if (sPath == sChosen || !QFileInfo::exists(sPath) || confirmReplace(parent, sPath))
+            break;
+        sProposed = sPath;
+    }
     if (!ExportConfigFile(parent, sPath, *pSettingStruct, pPlaylist))
         return false;
     const QString sWrittenFolder = QFileInfo(sPath).path();

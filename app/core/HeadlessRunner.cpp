@@ -123,7 +123,10 @@ int RunHeadless(const CommandLineStruct &stCommandLine)
         queueVerboseLine(HeadlessLog::closing());
         QCoreApplication::quit();
     });
-    core.start();
+    if (!core.start()) {
+        reportCannotStart(core.startError());
+        return ExitCannotStart;
+    }
     // After the start, which pauses the calculator before its thread runs.
     connectLog(core);
     if (!core.oscError().isEmpty()) {

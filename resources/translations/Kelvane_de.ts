@@ -75,8 +75,8 @@
     <name>Kelvane</name>
     <message>
         <location filename="../../app/core/CommandLine.cpp" line="187"/>
-        <location filename="../../app/main.cpp" line="96"/>
-        <location filename="../../app/main.cpp" line="123"/>
+        <location filename="../../app/main.cpp" line="121"/>
+        <location filename="../../app/main.cpp" line="168"/>
         <source>skip unknown parameter &quot;%1&quot;</source>
         <translation>unbekannten Parameter &quot;%1&quot; übersprungen</translation>
     </message>
@@ -412,6 +412,7 @@
     </message>
     <message>
         <location filename="../../app/core/HeadlessRunner.cpp" line="23"/>
+        <location filename="../../app/main.cpp" line="30"/>
         <source>Kelvane cannot start: %1</source>
         <translation>Kelvane kann nicht starten: %1</translation>
     </message>
@@ -421,7 +422,7 @@
         <translation>keine Netzwerkschnittstelle, um Timecode zu senden</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="131"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="134"/>
         <source>OSC remote control: %1</source>
         <translation>OSC-Fernsteuerung: %1</translation>
     </message>
@@ -441,7 +442,7 @@
     </message>
     <message>
         <location filename="../../app/core/StartupImport.cpp" line="27"/>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="135"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="144"/>
         <source>Could not load file %1! It is not a valid Kelvane XML file (*.kvxml).</source>
         <translation>Die Datei %1 konnte nicht geladen werden! Sie ist keine gültige Kelvane-XML-Datei (*.kvxml).</translation>
     </message>
@@ -463,17 +464,25 @@
 %2.</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="134"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="95"/>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 ist bereits vorhanden.
+Möchten Sie die Datei ersetzen?</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="143"/>
         <source>XML-Error</source>
         <translation>XML-Fehler</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="151"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="94"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="163"/>
         <source>Export File</source>
         <translation>Datei exportieren</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="171"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="188"/>
         <source>Choose a File to Open for Import</source>
         <translation>Wählen Sie eine Datei für den Import</translation>
     </message>
@@ -973,29 +982,54 @@ Sollen sie durch die Einstellungen dieses Fensters ersetzt werden?</translation>
         <translation>Programm beenden</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaylist.cpp" line="69"/>
+        <location filename="../../ui/SettingsPlaylist.cpp" line="41"/>
         <source>Ctrl+O - enable/disable play list triggering</source>
         <translation>Strg+O - schaltet die Playlist ein/aus</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaylist.cpp" line="72"/>
+        <location filename="../../ui/SettingsPlaylist.cpp" line="44"/>
         <source>Ctrl+Ins - add a new line at end</source>
         <translation>Strg+Einfg - fügt am Ende eine Zeile an</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaylist.cpp" line="74"/>
+        <location filename="../../ui/SettingsPlaylist.cpp" line="46"/>
         <source>Ctrl+Del - delete last or selected line</source>
         <translation>Strg+Entf - löscht die gewählte oder letzte Zeile</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaylist.cpp" line="77"/>
+        <location filename="../../ui/SettingsPlaylist.cpp" line="49"/>
         <source>Ctrl+U - shift selected line up</source>
         <translation>Strg+U - schiebt die gewählte Zeile nach oben</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaylist.cpp" line="79"/>
+        <location filename="../../ui/SettingsPlaylist.cpp" line="51"/>
         <source>Ctrl+D - shift selected line down</source>
         <translation>Strg+D - schiebt die gewählte Zeile nach unten</translation>
+    </message>
+    <message>
+        <location filename="../../ui/PlaylistDeleteTarget.cpp" line="15"/>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <location filename="../../ui/PlaylistDeleteTarget.cpp" line="26"/>
+        <source>Delete last row (%1)</source>
+        <translation>Letzte Zeile (%1) löschen</translation>
+    </message>
+    <message>
+        <location filename="../../ui/PlaylistDeleteTarget.cpp" line="28"/>
+        <source>Delete row %1</source>
+        <translation>Zeile %1 löschen</translation>
+    </message>
+    <message>
+        <location filename="../../ui/PlaylistDeleteTarget.cpp" line="30"/>
+        <source>Delete rows %1 and %2</source>
+        <translation>Zeilen %1 und %2 löschen</translation>
+    </message>
+    <message>
+        <location filename="../../ui/PlaylistDeleteTarget.cpp" line="34"/>
+        <source>Delete %1 rows</source>
+        <translation>%1 Zeilen löschen</translation>
     </message>
 </context>
 <context>

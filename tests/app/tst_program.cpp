@@ -9,6 +9,7 @@
 #include "StoreFixture.h"
 
 #include <QElapsedTimer>
+#include <QtEndian>
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QTime>
@@ -23,6 +24,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,16 +71,63 @@ QByteArray artDmx(int iUniverse, std::initializer_list<std::pair<int, uchar>> ch
     return packet + data;
 }
 
+QByteArray oscPadded(QByteArray bytes)
+{
+    bytes += '\0';
+    while (bytes.size() % 4)
+        bytes += '\0';
+    return bytes;
+}
+
 // An OSC message with one string argument, padded to four bytes each.
 QByteArray oscMessage(const QByteArray &sAddress, const QByteArray &sArgument)
 {
-    auto padded = [](QByteArray bytes) {
-        bytes += '\0';
-        while (bytes.size() % 4)
-            bytes += '\0';
-        return bytes;
-    };
-    return padded(sAddress) + padded(",s") + padded(sArgument);
+    return oscPadded(sAddress) + oscPadded(",s") + oscPadded(sArgument);
+}
+
+QByteArray oscMessage(const QByteArray &sAddress)
+{
+    return oscPadded(sAddress) + oscPadded(",");
+}
+
+QByteArray oscMessage(const QByteArray &sAddress, qint32 iArgument)
+{
+    QByteArray value(4, '\0');
+    qToBigEndian(iArgument, value.data());
+    return oscPadded(sAddress) + oscPadded(",i") + value;
+}
+
+// "timecode fps playing frozen place" from the /kelvane/state message at
+// the head of a state reply (",sssii").
+QString stateOf(const QByteArray &reply)
+{
+    qsizetype iAt = reply.indexOf(",sssii");
+    if (iAt < 0)
+        return QStringLiteral("no state in the reply");
+    iAt += 8;
+    QStringList values;
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray value(reply.constData() + iAt);
+        values << QString::fromLatin1(value);
+        iAt += (value.size() + 4) & ~3;
+    }
+    for (int i = 0; i < 2; ++i, iAt += 4)
+        values << QString::number(qint32(qFromBigEndian<quint32>(reply.constData() + iAt)));
+    return values.join(QLatin1Char(' '));
+}
+
+QByteArray oscBundle(const QList<QByteArray> &messages)
+{
+    QByteArray bundle = oscPadded("#bundle") + QByteArray(7, '\0') + '\1';
+    for (const QByteArray &message : messages) {
+        const quint32 iSize = quint32(message.size());
+        bundle += char(iSize >> 24);
+        bundle += char(iSize >> 16);
+        bundle += char(iSize >> 8);
+        bundle += char(iSize);
+        bundle += message;
+    }
+    return bundle;
 }
 
 QByteArray artPoll()
@@ -121,7 +170,10 @@ class TestProgram : public QObject
                || arguments.contains(QStringLiteral("help"));
     }
 
-    void start(const QStringList &arguments, const QString &sOutputFile = QString())
+    // iOutput: a descriptor that becomes the program's standard output;
+    // iOpenFiles: the program's limit of open files.
+    void start(const QStringList &arguments, const QString &sOutputFile = QString(), int iOutput = -1,
+               int iOpenFiles = -1)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), store->path());
@@ -137,10 +189,21 @@ class TestProgram : public QObject
         program->setProcessEnvironment(environment);
         program->setProgram(QStringLiteral(KELVANE_EXECUTABLE));
         program->setArguments(arguments);
-        if (const std::optional<rlim_t> limit = childFileLimit)
-            program->setChildProcessModifier([iLimit = *limit] { FileSizeLimit::applyInChild(iLimit); });
         if (!sOutputFile.isEmpty())
             program->setStandardOutputFile(sOutputFile);
+        // One modifier: a second call would replace the first.
+        const std::optional<rlim_t> fileLimit = childFileLimit;
+        if (iOutput >= 0 || iOpenFiles >= 0 || fileLimit)
+            program->setChildProcessModifier([iOutput, iOpenFiles, fileLimit] {
+                if (fileLimit)
+                    FileSizeLimit::applyInChild(*fileLimit);
+                if (iOutput >= 0)
+                    ::dup2(iOutput, STDOUT_FILENO);
+                if (iOpenFiles >= 0) {
+                    const rlimit limit{rlim_t(iOpenFiles), rlim_t(iOpenFiles)};
+                    ::setrlimit(RLIMIT_NOFILE, &limit);
+                }
+            });
         program->start();
         QVERIFY2(program->waitForStarted(StartTimeoutMs), qPrintable(program->errorString()));
     }
@@ -499,6 +562,38 @@ private slots:
         QVERIFY2(bAnswering, "no ArtPollReply");
     }
 
+    // "kelvane ... verbose | head -2": the reader takes two lines and goes.
+    // The next line finds no reader; that costs the line, not the program.
+    void aClosedOutputCostsLinesOnly_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("window") << QStringList{"systemtime", "verbose"};
+        QTest::newRow("headless") << QStringList{"headless", "systemtime", "verbose"};
+    }
+    void aClosedOutputCostsLinesOnly()
+    {
+        QFETCH(QStringList, arguments);
+        int ends[2];
+        QCOMPARE(::pipe2(ends, O_CLOEXEC), 0);
+        start(arguments, QString(), ends[1]);
+        ::close(ends[1]);
+        QByteArray head;
+        char c = 0;
+        while (head.count('\n') < 2 && ::read(ends[0], &c, 1) == 1)
+            head += c;
+        ::close(ends[0]);
+        QCOMPARE(head.count('\n'), 2);
+
+        // Polls make the node write lines to the closed pipe.
+        QVERIFY2(!pollReply().isEmpty(), "no ArtPollReply after the reader went");
+        timeCodes.clear();
+        wait(1000);
+        QVERIFY2(!timeCodes.isEmpty(), "no ArtTimeCode after the reader went");
+        QVERIFY2(!pollReply().isEmpty(), "no ArtPollReply after the reader went");
+        QCOMPARE(program->state(), QProcess::Running);
+        stop();
+    }
+
     void versionAndHelpNeedNoDisplay_data()
     {
         QTest::addColumn<QString>("option");
@@ -667,6 +762,60 @@ private slots:
         stop();
         const QByteArray output = program->readAllStandardOutput();
         QVERIFY2(output.contains("time code started from a given code\n"), output.constData());
+    }
+
+    // The state a bundle asks for after its commands is the state they
+    // made, time code included, not the one before them.
+    void bundleStateFollowsItsCommands()
+    {
+        setSettings({{"osc_enabled", 1}, {"osc_port", 9126}, {"start_hour_1", 7}});
+        start({"headless", "systemtime", "25fps"});
+        QVERIFY2(waitForTimeCodes(), qPrintable("no ArtTimeCode: " + program->readAllStandardError()));
+        const QList<QByteArray> cases = {
+            oscBundle({oscMessage("/kelvane/fps/30"), oscMessage("/kelvane/place/[2]"), oscMessage("/kelvane/state")}),
+            oscBundle({oscMessage("/kelvane/goto", "01:02:03:04"), oscMessage("/kelvane/state")}),
+            oscBundle({oscMessage("/kelvane/frozen", 1), oscMessage("/kelvane/playing", 0),
+                       oscMessage("/kelvane/state")}),
+        };
+        QStringList replies;
+        for (const QByteArray &bundle : cases) {
+            // A client of its own each: one client gets a few answers a second.
+            QUdpSocket osc;
+            QVERIFY(osc.bind(QHostAddress::LocalHost, 0));
+            QVERIFY(osc.writeDatagram(bundle, QHostAddress::LocalHost, 9126) == bundle.size());
+            QElapsedTimer timer;
+            timer.start();
+            while (!osc.hasPendingDatagrams() && timer.elapsed() < StartTimeoutMs)
+                wait(20);
+            QVERIFY2(osc.hasPendingDatagrams(), "no answer");
+            replies << stateOf(osc.receiveDatagram().data());
+        }
+        stop();
+        QVERIFY2(replies.value(0).startsWith("07:00:00:") && replies.value(0).endsWith(" 30 playing 0 2"),
+                 qPrintable(replies.join(" | ")));
+        QVERIFY2(replies.value(1).startsWith("01:02:03:") && replies.value(1).endsWith(" 30 playing 0 -1"),
+                 qPrintable(replies.join(" | ")));
+        QVERIFY2(replies.value(2).endsWith(" 30 paused 1 -1"), qPrintable(replies.join(" | ")));
+    }
+
+    // "ulimit -n 16": a clear word and an end, where the threads' event
+    // loops once ended the process without one.
+    void tooFewOpenFilesEndTheStartWithAWord_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("window") << QStringList{"systemtime"};
+        QTest::newRow("headless") << QStringList{"headless", "systemtime"};
+    }
+    void tooFewOpenFilesEndTheStartWithAWord()
+    {
+        QFETCH(QStringList, arguments);
+        setSettings({{"osc_enabled", 1}, {"osc_port", 9127}});
+        start(arguments, QString(), -1, 16);
+        QVERIFY2(finishes(), "did not end");
+        QCOMPARE(program->exitCode(), 1);
+        const QByteArray errors = program->readAllStandardError();
+        QVERIFY2(errors.contains("Kelvane cannot start: the limit of open files of the process (ulimit -n, now 16)"),
+                 errors.constData());
     }
 
     void headlessCannotStartWhenItsOscPortIsTaken()

@@ -62,6 +62,55 @@ QString notValidText(const QString &path)
     return QStringLiteral("Could not load file %1! It is not a valid Kelvane XML file (*.kvxml).").arg(path);
 }
 
+// A user who answers each file dialog and message box in turn: a name to
+// type (empty: cancel) or, for a question, "yes" or "no". Records the
+// questions asked.
+class ScriptedUser
+{
+public:
+    explicit ScriptedUser(QStringList answers) : answers(std::move(answers))
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] { act(); });
+        timer.start(10);
+    }
+    QStringList questions;
+    QStringList answers;
+
+private:
+    void act()
+    {
+        QWidget *window = QApplication::activeModalWidget();
+        if (!window || !window->isVisible() || window->property("answered").toBool() || answers.isEmpty())
+            return;
+        window->setProperty("answered", true);
+        // Answered from the event loop, not from the timer: an answer that
+        // opens the next question blocks until that one is answered too.
+        QTimer::singleShot(0, window, [this, window, sAnswer = answers.takeFirst()] { answer(window, sAnswer); });
+    }
+    void answer(QWidget *window, const QString &answer)
+    {
+        if (auto *box = qobject_cast<QMessageBox *>(window)) {
+            questions.append(box->text());
+            // The dialog that asked waits for a name again.
+            if (QWidget *owner = box->parentWidget())
+                owner->setProperty("answered", false);
+            box->button(answer == QLatin1String("yes") ? QMessageBox::Yes : QMessageBox::No)->click();
+        } else if (auto *dialog = qobject_cast<QFileDialog *>(window)) {
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (answer.isEmpty() || !edit) {
+                dialog->reject();
+                return;
+            }
+            QApplication::setActiveWindow(dialog);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, answer);
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+    }
+    QTimer timer;
+};
+
 } // namespace
 
 class TestConfigFileDialogs : public QObject
@@ -123,6 +172,8 @@ private slots:
     void importOpensOnlyRegularFiles();
     void importWaitsWithTheEventsRunning();
     void importThatGetsNoAnswerIsReported();
+    void exportAsksBeforeReplacing_data();
+    void exportAsksBeforeReplacing();
 };
 
 void TestConfigFileDialogs::exportAndImportThroughTheDialogs()
@@ -415,6 +466,58 @@ void TestConfigFileDialogs::importThatGetsNoAnswerIsReported()
     QCOMPARE(message.sTitle, QStringLiteral("ArtnetKelvane"));
     QCOMPARE(message.sText, QStringLiteral("The file %1 could not be read!\nIt did not answer within 1 s.").arg(path));
     QCOMPARE(describeLive(*record, *playlist), live);
+void TestConfigFileDialogs::exportAsksBeforeReplacing_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("exported");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("showReplaced");
+    QTest::addColumn<QString>("otherFile");
+    QTest::newRow("typed without extension, replace") << QStringList{"Show", "yes"} << true << 1 << true << QString();
+    QTest::newRow("typed without extension, keep it, cancel")
+        << QStringList{"Show", "no", ""} << false << 1 << false << QString();
+    QTest::newRow("typed without extension, keep it, another name")
+        << QStringList{"Show", "no", "Encore"} << true << 1 << false << "Encore.kvxml";
+    QTest::newRow("typed with extension: the dialog asks once")
+        << QStringList{"Show.kvxml", "yes"} << true << 1 << true << QString();
+    QTest::newRow("typed with extension, keep it") << QStringList{"Show.kvxml", "no", ""} << false << 1 << false
+                                                   << QString();
+    QTest::newRow("a new name asks nothing") << QStringList{"Matinee"} << true << 0 << false << "Matinee.kvxml";
+}
+
+// An export must never replace a file without asking, whether the typed
+// name had the extension or it was added.
+void TestConfigFileDialogs::exportAsksBeforeReplacing()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(bool, exported);
+    QFETCH(int, questions);
+    QFETCH(bool, showReplaced);
+    QFETCH(QString, otherFile);
+    const QString show = scratch->filePath(QStringLiteral("Show.kvxml"));
+    {
+        QFile old(show);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("last night's show");
+    }
+    SettingsStore store;
+    SaveExportImportFolder(store, scratch->path());
+
+    ScriptedUser user(answers);
+    QCOMPARE(SettingsExport(nullptr, record.get(), playlist.get(), store), exported);
+    QVERIFY2(user.answers.isEmpty(), qPrintable(user.answers.join(QLatin1Char(','))));
+    QCOMPARE(user.questions.size(), questions);
+    for (const QString &question : user.questions)
+        QVERIFY2(question.startsWith(QStringLiteral("Show.kvxml already exists.")), qPrintable(question));
+
+    QFile written(show);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll() != "last night's show", showReplaced);
+    QStringList files{QStringLiteral("Show.kvxml")};
+    if (!otherFile.isEmpty())
+        files.prepend(otherFile);
+    files.sort();
+    QCOMPARE(QDir(folderPath()).entryList(QDir::Files, QDir::Name), files);
 }
 
 QTEST_MAIN(TestConfigFileDialogs)
