@@ -17,6 +17,7 @@
 
 namespace {
 
+#if !defined(Q_OS_WIN) && !defined(Q_OS_DARWIN)
 // Long enough for another program's save of the largest store.
 constexpr int LockWaitMs = 5000;
 
@@ -53,12 +54,16 @@ QString writeProblem(const QString &sFolder)
 QString lockProblem(const QLockFile &lock, const QString &sFolder)
 {
     switch (lock.error()) {
-    case QLockFile::LockFailedError: return QCoreApplication::translate("SettingsStoreWrite", "Another program keeps it locked");
-    case QLockFile::PermissionError: return QCoreApplication::translate("SettingsStoreWrite", "Its folder is read-only");
+    case QLockFile::LockFailedError:
+        return QCoreApplication::translate("SettingsStoreWrite", "Another program keeps it locked");
+    case QLockFile::PermissionError:
+        return QCoreApplication::translate("SettingsStoreWrite", "Its folder is read-only");
     default: break;
     }
     const QString sDisk = writeProblem(sFolder);
-    return sDisk == QCoreApplication::translate("SettingsStoreWrite", "The disk is full") ? sDisk : QCoreApplication::translate("SettingsStoreWrite", "Its lock file cannot be made");
+    if (sDisk == QCoreApplication::translate("SettingsStoreWrite", "The disk is full"))
+        return sDisk;
+    return QCoreApplication::translate("SettingsStoreWrite", "Its lock file cannot be made");
 }
 
 bool renameOver(const QString &sFrom, const QString &sTo, QString *psError)
@@ -125,7 +130,8 @@ StoreWriteOutcome writeLocked(const QString &sStore, const StoreChange &change, 
         if (!file.open(QIODevice::ReadOnly))
             return failed(file.errorString());
         if (file.size() > MaxSettingsStoreBytes)
-            return failed(QCoreApplication::translate("SettingsStoreWrite", "It is larger than %1 MiB").arg(MaxSettingsStoreBytes / (1024 * 1024)));
+            return failed(QCoreApplication::translate("SettingsStoreWrite", "It is larger than %1 MiB")
+                              .arg(MaxSettingsStoreBytes / (1024 * 1024)));
         current = file.read(MaxSettingsStoreBytes);
         if (file.error() != QFileDevice::NoError)
             return failed(file.errorString());
@@ -177,6 +183,8 @@ StoreWriteOutcome writeLocked(const QString &sStore, const StoreChange &change, 
     return outcome;
 }
 
+#endif
+
 } // namespace
 
 StoreWriteOutcome WriteSettingsStore(const StoreChange &change)
@@ -210,7 +218,8 @@ QString StoreWriteMessage(const StoreWriteOutcome &outcome)
 {
     if (outcome.bWritten)
         return QString();
-    return QCoreApplication::translate("SettingsStoreWrite", "The settings could not be stored in %1!\n%2.").arg(outcome.sFileName, outcome.sReason);
+    return QCoreApplication::translate("SettingsStoreWrite", "The settings could not be stored in %1!\n%2.")
+        .arg(outcome.sFileName, outcome.sReason);
 }
 
 void ReportStoreWrite(const StoreWriteOutcome &outcome)

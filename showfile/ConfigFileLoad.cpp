@@ -27,7 +27,9 @@ ConfigFileLoad readFailed(const QString &sError)
 
 QString notRegularText(bool bFolder)
 {
-    return bFolder ? QCoreApplication::translate("ConfigFileLoad", "It is a folder, not a file") : QCoreApplication::translate("ConfigFileLoad", "It is not a regular file");
+    if (bFolder)
+        return QCoreApplication::translate("ConfigFileLoad", "It is a folder, not a file");
+    return QCoreApplication::translate("ConfigFileLoad", "It is not a regular file");
 }
 
 #ifdef Q_OS_UNIX
@@ -125,5 +127,6 @@ std::shared_future<ConfigFileLoad> StartLoadingConfigFile(ConfigFileLoader loade
 
 QString ConfigFileNoAnswerText(int iTimeoutMs)
 {
-    return QCoreApplication::translate("ConfigFileLoad", "It did not answer within %1 s").arg((iTimeoutMs + 999) / 1000);
+    return QCoreApplication::translate("ConfigFileLoad", "It did not answer within %1 s")
+        .arg((iTimeoutMs + 999) / 1000);
 }

@@ -56,17 +56,17 @@
 <context>
     <name>ConfigFileLoad</name>
     <message>
-        <location filename="../../showfile/ConfigFileLoad.cpp" line="30"/>
+        <location filename="../../showfile/ConfigFileLoad.cpp" line="31"/>
         <source>It is a folder, not a file</source>
         <translation>Es ist ein Ordner, keine Datei</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileLoad.cpp" line="30"/>
+        <location filename="../../showfile/ConfigFileLoad.cpp" line="32"/>
         <source>It is not a regular file</source>
         <translation>Es ist keine gewöhnliche Datei</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileLoad.cpp" line="128"/>
+        <location filename="../../showfile/ConfigFileLoad.cpp" line="130"/>
         <source>It did not answer within %1 s</source>
         <translation>Sie hat nicht innerhalb von %1 s geantwortet</translation>
     </message>
@@ -804,7 +804,7 @@ Leer: nur dieser Computer. Befehle aller anderen Absender werden ignoriert.</tra
         <location filename="../../ui/ConfirmOverwrite.cpp" line="11"/>
         <source>The stored settings were changed since this window opened, by another window or program of %1.
 Replace them with the settings of this window?</source>
-        <translation>Die gespeicherten Einstellungen wurden geändert, seit dieses Fenster geöffnet wurde, von einem anderen Fenster oder Programm von %1.
+        <translation>Die gespeicherten Einstellungen wurden geändert, seit dieses Fenster geöffnet ist, von einem anderen Fenster oder Programm von %1.
 Sollen sie durch die Einstellungen dieses Fensters ersetzt werden?</translation>
     </message>
 </context>
@@ -1035,27 +1035,27 @@ Sollen sie durch die Einstellungen dieses Fensters ersetzt werden?</translation>
 <context>
     <name>SettingsStoreCheck</name>
     <message>
-        <location filename="../../config/SettingsStoreCheck.cpp" line="102"/>
+        <location filename="../../config/SettingsStoreCheck.cpp" line="103"/>
         <source>The settings file %1 is a folder, not a file: no settings can be read from it or stored in it. The program runs on its defaults.</source>
-        <translation>Die Einstellungsdatei %1 ist ein Ordner, keine Datei: Aus ihr können keine Einstellungen gelesen und in ihr keine gespeichert werden. Das Programm läuft mit seinen Voreinstellungen.</translation>
+        <translation>Die Einstellungsdatei %1 ist ein Ordner, keine Datei: Es können keine Einstellungen aus ihr gelesen oder in ihr gespeichert werden. Das Programm arbeitet mit den Standardeinstellungen.</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreCheck.cpp" line="106"/>
+        <location filename="../../config/SettingsStoreCheck.cpp" line="108"/>
         <source>The settings file %1 is larger than %2 MiB, far more than this program ever writes, and could not be moved aside. Reading it may hold up the start.</source>
-        <translation>Die Einstellungsdatei %1 ist größer als %2 MiB, weit mehr, als dieses Programm je schreibt, und konnte nicht beiseitegelegt werden. Sie zu lesen kann den Start verzögern.</translation>
+        <translation>Die Einstellungsdatei %1 ist größer als %2 MiB, weit mehr, als dieses Programm je schreibt, und konnte nicht beiseitegelegt werden. Sie zu lesen kann den Start aufhalten.</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreCheck.cpp" line="111"/>
+        <location filename="../../config/SettingsStoreCheck.cpp" line="115"/>
         <source>The settings file %1 is larger than %2 MiB, far more than this program ever writes, and was not read. It is kept as %3. The program runs on its defaults.</source>
-        <translation>Die Einstellungsdatei %1 ist größer als %2 MiB, weit mehr, als dieses Programm je schreibt, und wurde nicht gelesen. Sie wird als %3 aufbewahrt. Das Programm läuft mit seinen Voreinstellungen.</translation>
+        <translation>Die Einstellungsdatei %1 ist größer als %2 MiB, weit mehr, als dieses Programm je schreibt, und wurde nicht gelesen. Sie bleibt als %3 erhalten. Das Programm arbeitet mit den Standardeinstellungen.</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreCheck.cpp" line="119"/>
+        <location filename="../../config/SettingsStoreCheck.cpp" line="125"/>
         <source>The settings file %1 could not be read completely, and no copy of it could be kept. The program runs on what could be read.</source>
         <translation>Die Einstellungsdatei %1 konnte nicht vollständig gelesen werden, und es konnte keine Kopie von ihr aufbewahrt werden. Das Programm arbeitet mit dem, was gelesen werden konnte.</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreCheck.cpp" line="122"/>
+        <location filename="../../config/SettingsStoreCheck.cpp" line="129"/>
         <source>The settings file %1 could not be read completely. The file as it was is kept as %2. The program runs on what could be read.</source>
         <translation>Die Einstellungsdatei %1 konnte nicht vollständig gelesen werden. Die Datei bleibt unverändert als %2 erhalten. Das Programm arbeitet mit dem, was gelesen werden konnte.</translation>
     </message>
@@ -1063,58 +1063,58 @@ Sollen sie durch die Einstellungen dieses Fensters ersetzt werden?</translation>
 <context>
     <name>SettingsStoreWrite</name>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="49"/>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="61"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="50"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="64"/>
         <source>The disk is full</source>
         <translation>Der Datenträger ist voll</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="50"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="51"/>
         <source>The file could not be written whole</source>
         <translation>Die Datei konnte nicht vollständig geschrieben werden</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="56"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="58"/>
         <source>Another program keeps it locked</source>
         <translation>Ein anderes Programm hält sie gesperrt</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="57"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="60"/>
         <source>Its folder is read-only</source>
         <translation>Ihr Ordner ist schreibgeschützt</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="61"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="66"/>
         <source>Its lock file cannot be made</source>
         <translation>Ihre Sperrdatei kann nicht angelegt werden</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="109"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="114"/>
         <source>It is a folder, not a file</source>
         <translation>Es ist ein Ordner, keine Datei</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="111"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="116"/>
         <source>It is read-only</source>
         <translation>Sie ist schreibgeschützt</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="114"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="119"/>
         <source>Its folder cannot be made</source>
         <translation>Ihr Ordner kann nicht angelegt werden</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="128"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="133"/>
         <source>It is larger than %1 MiB</source>
         <translation>Sie ist größer als %1 MiB</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="197"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="205"/>
         <source>The settings store refused the write</source>
-        <translation>Der Einstellungsspeicher hat das Schreiben verweigert</translation>
+        <translation>Der Einstellungsspeicher hat das Schreiben abgelehnt</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="213"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="221"/>
         <source>The settings could not be stored in %1!
 %2.</source>
         <translation>Die Einstellungen konnten nicht in %1 gespeichert werden!
