@@ -42,11 +42,6 @@ void Kelvane::slotActivatedPlaylistItem(int iPlace)
     pCore->activatePlaylistItem(iPlace);
 }
 
-void Kelvane::slotArtnetCheckDmxIn()
-{
-    pCore->checkDmxIn();
-}
-
 void Kelvane::slotChangedFile(int iFileNumber)
 {
     if (iFileNumber == PlaceCode::SystemTime || (iFileNumber >= 0 && iFileNumber < iCountOfPlaces))

@@ -23,8 +23,6 @@ std::atomic<bool> bFirstTimeCodePending{true};
 // A flood of datagrams must not hold back queued time code: the rest of a
 // burst is read on the next turn of the event loop.
 constexpr int DatagramsPerRead = 64;
-// A port held by another program is tried again about once a second.
-constexpr int PortRetryMs = 1000;
 constexpr qint64 ForeignTimeCodeReportMs = 60000;
 
 qint64 elapsedSinceStart()
@@ -64,7 +62,6 @@ artnet::~artnet()
         pUdpSocket = nullptr;
     }
     delete[] pDmxIn;
-    delete[] pPollIn;
     delete pInterfaceList;
 }
 
@@ -126,7 +123,7 @@ bool artnet::openSocket()
         return true;
     pRetryTimer = new QTimer(this);
     connect(pRetryTimer, &QTimer::timeout, this, &artnet::retryOpenSocket);
-    pRetryTimer->start(PortRetryMs);
+    pRetryTimer->start(iPortRetryMs);
     log(QStringLiteral("cannot open UDP port ") + QString::number(ArtnetPacket::Port)
         + QStringLiteral(", another program holds it: nothing is sent or answered, trying again every second"));
     emit signalPortOpen(false);
@@ -300,53 +297,78 @@ void artnet::readPackage()
 
 void artnet::handlePacket(QByteArray datagram, QHostAddress sender)
 {
+    using Handler = void (artnet::*)(const QByteArray &, const QHostAddress &);
+    struct OpCodeHandler
+    {
+        quint16 iOpCode;
+        Handler handler;
+    };
+    static constexpr OpCodeHandler handlers[] = {
+        {ArtnetPacket::OpPoll, &artnet::handlePoll},
+        {ArtnetPacket::OpPollReply, &artnet::handlePollReply},
+        {ArtnetPacket::OpDmx, &artnet::handleDmx},
+        {ArtnetPacket::OpSync, &artnet::handleSync},
+        {ArtnetPacket::OpTimeCode, &artnet::handleTimeCode},
+    };
     quint16 iOpCode = 0;
     if (!ArtnetPacket::classify(datagram.constData(), datagram.size(), &iOpCode))
         return;
-    switch (iOpCode) {
-    case ArtnetPacket::OpPoll:
-        if (!bAnswerPoll)
+    for (const OpCodeHandler &entry : handlers) {
+        if (entry.iOpCode == iOpCode) {
+            (this->*entry.handler)(datagram, sender);
             return;
-        if (!pPollIn)
-            pPollIn = new uchar[ArtnetPacket::PollInSize];
-        std::memset(pPollIn, 0, ArtnetPacket::PollInSize);
-        std::memcpy(pPollIn, datagram.constData(),
-                    size_t(std::min<qsizetype>(datagram.size(), ArtnetPacket::PollInSize)));
-        sendPollReply(&sender);
-        return;
-    case ArtnetPacket::OpPollReply:
-        logLimited(pollReplyLineLimit, QStringLiteral("Art-Net PollReply"));
-        return;
-    case ArtnetPacket::OpDmx: {
-        QMutexLocker locker(&mutex);
-        if (!pDmxIn || !bDmxInReady)
-            return;
-        const uchar *pData = nullptr;
-        quint16 iLength = 0;
-        if (ArtnetPacket::readDmx(datagram.constData(), datagram.size(), iDmxInAddress, &pData, &iLength)
-            != ArtnetPacket::DmxResult::Accepted)
-            return;
-        if (iLength > 0)
-            std::memcpy(pDmxIn, pData, iLength);
-        iDmxInLength = iLength;
-        iDmxInNew = 1;
-        return;
+        }
     }
-    case ArtnetPacket::OpSync:
-        if (bFirstSyncPending.exchange(false))
-            log(QStringLiteral("receiving Art-Net SYNC ..."));
-        logLimited(syncLineLimit, QStringLiteral("ART SYNC "));
+    handleUnknownOpCode(iOpCode);
+}
+
+void artnet::handlePoll(const QByteArray &, const QHostAddress &sender)
+{
+    if (!bAnswerPoll)
         return;
-    case ArtnetPacket::OpTimeCode:
-        if (bFirstTimeCodePending.exchange(false))
-            log(QStringLiteral("receiving Art-Net TIMECODE ..."));
-        noteTimeCodeFrom(sender);
+    QHostAddress poller = sender;
+    sendPollReply(&poller);
+}
+
+void artnet::handlePollReply(const QByteArray &, const QHostAddress &)
+{
+    logLimited(pollReplyLineLimit, QStringLiteral("Art-Net PollReply"));
+}
+
+void artnet::handleDmx(const QByteArray &datagram, const QHostAddress &)
+{
+    QMutexLocker locker(&mutex);
+    if (!pDmxIn || !bDmxInReady)
         return;
-    default:
-        logLimited(unknownOpCodeLineLimit, QStringLiteral("receive not implemented OpCode at time 0x")
-            + QString::number(iOpCode, 16).toUpper() + QLatin1Char('\n'));
+    const uchar *pData = nullptr;
+    quint16 iLength = 0;
+    if (ArtnetPacket::readDmx(datagram.constData(), datagram.size(), iDmxInAddress, &pData, &iLength)
+        != ArtnetPacket::DmxResult::Accepted)
         return;
-    }
+    if (iLength > 0)
+        std::memcpy(pDmxIn, pData, iLength);
+    iDmxInLength = iLength;
+    iDmxInNew = 1;
+}
+
+void artnet::handleSync(const QByteArray &, const QHostAddress &)
+{
+    if (bFirstSyncPending.exchange(false))
+        log(QStringLiteral("receiving Art-Net SYNC ..."));
+    logLimited(syncLineLimit, QStringLiteral("ART SYNC "));
+}
+
+void artnet::handleTimeCode(const QByteArray &, const QHostAddress &sender)
+{
+    if (bFirstTimeCodePending.exchange(false))
+        log(QStringLiteral("receiving Art-Net TIMECODE ..."));
+    noteTimeCodeFrom(sender);
+}
+
+void artnet::handleUnknownOpCode(quint16 iOpCode)
+{
+    logLimited(unknownOpCodeLineLimit, QStringLiteral("receive not implemented OpCode at time 0x")
+        + QString::number(iOpCode, 16).toUpper() + QLatin1Char('\n'));
 }
 
 void artnet::noteTimeCodeFrom(const QHostAddress &sender)

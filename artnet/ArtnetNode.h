@@ -74,6 +74,9 @@ public:
     quint8 iOemLo = 255;
     quint8 iVersionHi = 0;
     quint8 iVersionLo = 0;
+    // A port held by another program is tried again this often; a test may
+    // shorten it.
+    int iPortRetryMs = 1000;
 
 signals:
     // The UDP port could not be opened (false; retried about once a second)
@@ -100,6 +103,13 @@ private:
     bool enableDmxIn();
     qint64 sendDatagram(const char *pData, quint16 iLength, QHostAddress *pDest);
     void sendPollReply(QHostAddress *pSender);
+    // One handler per OpCode; handlePacket() picks it.
+    void handlePoll(const QByteArray &datagram, const QHostAddress &sender);
+    void handlePollReply(const QByteArray &datagram, const QHostAddress &sender);
+    void handleDmx(const QByteArray &datagram, const QHostAddress &sender);
+    void handleSync(const QByteArray &datagram, const QHostAddress &sender);
+    void handleTimeCode(const QByteArray &datagram, const QHostAddress &sender);
+    void handleUnknownOpCode(quint16 iOpCode);
     bool inOwnThread() const;
     void log(const QString &sLine) const;
     void noteTimeCodeFrom(const QHostAddress &sender);
@@ -116,7 +126,6 @@ private:
     quint16 iDmxInLength = 0; // guarded by mutex
     quint16 iDmxInNew = 0; // guarded by mutex
     quint32 iDmxInAddress = 0xFFFFFFFF; // guarded by mutex
-    uchar *pPollIn = nullptr;
     // Credits until the creator names the node.
     QString sShortName = QStringLiteral("Kelvane node");
     QString sLongName = QStringLiteral("Kelvane Art-Net time code node");
