@@ -121,6 +121,12 @@ private slots:
         QTest::newRow("multicast top") << "239.255.255.250" << false;
         // A controller on the same machine.
         QTest::newRow("own address") << "192.168.1.10" << true;
+        // Point-to-point links: the system reports the peer of a /31 as its
+        // broadcast, and a /32's own address; neither is one.
+        QTest::newRow("peer on a /31 link") << "10.0.0.1" << true;
+        QTest::newRow("own address on a /31 link") << "10.0.0.0" << true;
+        QTest::newRow("peer at the low end of a /31 link") << "10.1.0.0" << true;
+        QTest::newRow("own address on a /32 link") << "10.9.9.9" << true;
     }
     void pollFromAnAddressNoPollerHasGetsNoReply()
     {
@@ -137,7 +143,12 @@ private slots:
             {QStringLiteral("kv0"), QStringLiteral("02:00:00:00:00:01"),
              {entry("192.168.1.10", "255.255.255.0", "192.168.1.255")}},
             {QStringLiteral("kv1"), QStringLiteral("02:00:00:00:00:02"),
-             {entry("10.20.30.40", "255.255.0.0", "10.20.255.255")}}};
+             {entry("10.20.30.40", "255.255.0.0", "10.20.255.255")}},
+            // As the system reports them (ip addr add 10.0.0.0/31 ...).
+            {QStringLiteral("kv31"), QStringLiteral("02:00:00:00:00:03"),
+             {entry("10.0.0.0", "255.255.255.254", "10.0.0.1"), entry("10.1.0.1", "255.255.255.254", "10.1.0.1")}},
+            {QStringLiteral("kv32"), QStringLiteral("02:00:00:00:00:04"),
+             {entry("10.9.9.9", "255.255.255.255", "10.9.9.9")}}};
         QList<QHostAddress> destinations;
         artnet node(false, sources,
                     [&](const QByteArray &, const QHostAddress &destination) { destinations << destination; });

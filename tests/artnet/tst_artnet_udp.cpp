@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QNetworkInterface>
 #include <QThread>
+#include <QTimer>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -298,9 +299,11 @@ private slots:
         QCOMPARE(::bind(blocker, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
 
         std::unique_ptr<artnet> held;
+        constexpr int RetryMs = 20;
         for (bool bShare : {false, true}) {
             held = std::make_unique<artnet>(true);
             held->bShareAddress = bShare;
+            held->iPortRetryMs = RetryMs;
             QSignalSpy portOpen(held.get(), &artnet::signalPortOpen);
             StdoutCapture capture;
             held->setAnswerPoll(true);
@@ -320,9 +323,16 @@ private slots:
 
         // The last node opens on its own and answers the poll asked for before.
         QSignalSpy portOpen(held.get(), &artnet::signalPortOpen);
+        StdoutCapture capture;
         QTRY_COMPARE_WITH_TIMEOUT(portOpen.size(), 1, 3000);
         QCOMPARE(portOpen.first().first().toBool(), true);
         QCOMPARE(int(pollReplyTo(Net0, *replies0).at(ArtnetPacket::PollReply::NumPortsLo)), 0);
+        // Said once: a retry that went on would open the port anew every time.
+        QTest::qWait(10 * RetryMs);
+        QCOMPARE(portOpen.size(), 1);
+        QCOMPARE(capture.text().count("UDP port 6454 open\n"), 1);
+        const QList<QTimer *> timers = held->findChildren<QTimer *>();
+        QVERIFY(std::none_of(timers.begin(), timers.end(), [](const QTimer *timer) { return timer->isActive(); }));
     }
 
     // Another Art-Net program shares the port: the plain bind fails, the
