@@ -201,7 +201,7 @@ void artnet::setAnswerPoll(bool bOn)
 
 bool artnet::setDmxInUniverse(uint iUniverse)
 {
-    if (iUniverse > 0xFFFF)
+    if (iUniverse > ArtnetPacket::MaxPortAddress)
         return false;
     QMutexLocker locker(&mutex);
     if (iUniverse != iDmxInAddress) {
@@ -422,7 +422,7 @@ void artnet::sendPollReply(QHostAddress *pSender)
         fields.iUniverse = iDmxInAddress;
     }
     // Without a universe there is no port worth announcing.
-    fields.iPorts = (bDmxInReady && fields.iUniverse <= 0xFFFF) ? 1 : 0;
+    fields.iPorts = (bDmxInReady && fields.iUniverse <= ArtnetPacket::MaxPortAddress) ? 1 : 0;
 
     uchar buffer[ArtnetPacket::PollReplySize];
     ArtnetPacket::buildPollReply(fields, buffer);

@@ -41,7 +41,9 @@ public:
     void setNames(QString sShort, QString sLong);
     // Called from another thread, runs queued in the node's thread.
     void setAnswerPoll(bool bOn);
-    // Safe from any thread: these three take the node's mutex. getDmxIn()
+    // Safe from any thread: these three take the node's mutex.
+    // setDmxInUniverse() takes a Port-Address (0 .. 32767) and refuses
+    // anything above, which no ArtDmx can address. getDmxIn()
     // from another thread before the socket is open opens it in the node's
     // thread and returns false until that is done.
     bool setDmxInUniverse(uint iUniverse);

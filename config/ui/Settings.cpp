@@ -1,6 +1,7 @@
 #include "config/ui/Settings.h"
 
 #include "artnet/ArtnetNode.h"
+#include "artnet/ArtnetPacket.h"
 #include "config/OscSenders.h"
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
@@ -140,11 +141,30 @@ void Settings::createControls()
                             std::clamp(int(pSettingStructCopy->iDmxInUniverse), MinDmxInUniverse, MaxDmxInUniverse),
                             tr("Universe for DMX Remote Control"), QStringLiteral("spinUniverse"));
     connect(pSpinUniverse, &QSpinBox::valueChanged, this, &Settings::slotChanged);
+    // The universe counts from 1 here and from 0 on consoles and in other
+    // programs: say what to patch.
+    pLabelPortAddress = new QLabel(portAddressText(pSpinUniverse->value()));
+    pLabelPortAddress->setObjectName(QStringLiteral("labelPortAddress"));
+    pLabelPortAddress->setToolTip(tr("Patch this on the console or controller that sends the DMX remote control:\n"
+                                     "Net:Sub-Net:Universe, or the Port-Address, both counted from 0."));
+    connect(pSpinUniverse, &QSpinBox::valueChanged, this,
+            [this](int iUniverse) { pLabelPortAddress->setText(portAddressText(iUniverse)); });
 
     createOscControls();
 
     pGroupPlaces = new QGroupBox(tr("Places"));
     pGroupPlaylist = new QGroupBox(tr("Playlist"));
+}
+
+QString Settings::portAddressText(int iUniverse)
+{
+    const quint16 iPortAddress = quint16(iUniverse - 1);
+    const ArtnetPacket::PortAddress address = ArtnetPacket::splitPortAddress(iPortAddress);
+    return tr("Art-Net %1:%2:%3, Port-Address %4")
+        .arg(address.iNet)
+        .arg(address.iSubNet)
+        .arg(address.iUniverse)
+        .arg(iPortAddress);
 }
 
 QString Settings::oscAllowedHelpText()
@@ -233,6 +253,7 @@ void Settings::createLayout()
     auto *dmxLine = new QHBoxLayout;
     dmxLine->addWidget(pCheckDmx);
     dmxLine->addWidget(pSpinUniverse);
+    dmxLine->addWidget(pLabelPortAddress);
     dmxLine->addStretch();
     auto *artnetLayout = new QVBoxLayout(pGroupArtnet);
     artnetLayout->addLayout(artnetLine);

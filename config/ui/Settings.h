@@ -31,6 +31,8 @@ public:
     static QString dmxHelpText(int iCountOfPlaces);
     // Tool tip of the allowed senders' field: what it accepts.
     static QString oscAllowedHelpText();
+    // What a console patches to reach the configured universe (1 .. 256).
+    static QString portAddressText(int iUniverse);
     // The playlist editor, so the main window can refresh its on/off toggle.
     SettingsPlaylist *playlistEditor() const { return pSettingsPlaylist; }
 
@@ -82,6 +84,7 @@ private:
     QComboBox *pComboInterface = nullptr;
     QCheckBox *pCheckDmx = nullptr;
     QSpinBox *pSpinUniverse = nullptr;
+    QLabel *pLabelPortAddress = nullptr;
     QGroupBox *pGroupOsc = nullptr;
     QCheckBox *pCheckOsc = nullptr;
     QSpinBox *pSpinOscPort = nullptr;

@@ -160,13 +160,15 @@ private slots:
             QCOMPARE(destinations, QList<QHostAddress>{});
     }
 
-    void universeAbove65535IsRefused()
+    // A Port-Address has 15 bits: no ArtDmx can reach anything above.
+    void universeAbovePortAddressRangeIsRefused()
     {
         artnet node(false, noInterfaces);
         QVERIFY(node.setDmxInUniverse(255));
         QVERIFY(!node.setDmxInUniverse(65536));
         QVERIFY(!node.setDmxInUniverse(uint(-1))); // configured universe 0
-        QVERIFY(node.setDmxInUniverse(65535));
+        QVERIFY(!node.setDmxInUniverse(32768));
+        QVERIFY(node.setDmxInUniverse(32767));
         QVERIFY(node.setDmxInUniverse(0));
     }
 };

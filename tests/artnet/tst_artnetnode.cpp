@@ -180,7 +180,9 @@ private slots:
         QVERIFY(node->setDmxInUniverse(255)); // the configured default 256
         const QByteArray reply = pollReplyFrom(Poller0);
         QCOMPARE(int(reply.at(ArtnetPacket::PollReply::NumPortsLo)), 1);
-        QCOMPARE(reply.mid(ArtnetPacket::PollReply::SwOut, 4).toHex(), QByteArray("ff000000"));
+        // Port-Address 255 is Net 0, Sub-Net 15, universe 15.
+        QCOMPARE(reply.mid(ArtnetPacket::PollReply::NetSwitch, 2).toHex(), QByteArray("000f"));
+        QCOMPARE(reply.mid(ArtnetPacket::PollReply::SwOut, 4).toHex(), QByteArray("0f000000"));
         QCOMPARE(reply.mid(ArtnetPacket::PollReply::PortTypes, 4).toHex(), QByteArray("85858585"));
 
         node->disableDmxIn();

@@ -223,6 +223,26 @@ private slots:
         store.reset();
     }
 
+    // The window counts universes from 1, consoles and the wire from 0.
+    void universeShowsWhatAConsolePatches_data()
+    {
+        QTest::addColumn<int>("universe");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1") << 1 << "Art-Net 0:0:0, Port-Address 0";
+        QTest::newRow("16") << 16 << "Art-Net 0:0:15, Port-Address 15";
+        QTest::newRow("17") << 17 << "Art-Net 0:1:0, Port-Address 16";
+        QTest::newRow("256") << 256 << "Art-Net 0:15:15, Port-Address 255";
+    }
+    void universeShowsWhatAConsolePatches()
+    {
+        QFETCH(int, universe);
+        QFETCH(QString, text);
+        Window window(live.get(), playlist.get(), node.get());
+        QCOMPARE(window.find<QLabel>("labelPortAddress")->text(), QStringLiteral("Art-Net 0:0:2, Port-Address 2"));
+        window.find<QSpinBox>("spinUniverse")->setValue(universe);
+        QCOMPARE(window.find<QLabel>("labelPortAddress")->text(), text);
+    }
+
     void titleAndStartState()
     {
         live->stOsc = {true, 9100, QStringLiteral("192.168.1.0/24")};
