@@ -23,7 +23,7 @@ std::atomic<bool> bFirstTimeCodePending{true};
 // A flood of datagrams must not hold back queued time code: the rest of a
 // burst is read on the next turn of the event loop.
 constexpr int DatagramsPerRead = 64;
-constexpr qint64 ForeignTimeCodeReportMs = 60000;
+constexpr int ForeignCheckMs = 1000;
 
 qint64 elapsedSinceStart()
 {
@@ -358,11 +358,27 @@ void artnet::handleSync(const QByteArray &, const QHostAddress &)
     logLimited(syncLineLimit, QStringLiteral("ART SYNC "));
 }
 
-void artnet::handleTimeCode(const QByteArray &, const QHostAddress &sender)
+void artnet::handleTimeCode(const QByteArray &datagram, const QHostAddress &sender)
 {
     if (bFirstTimeCodePending.exchange(false))
         log(QStringLiteral("receiving Art-Net TIMECODE ..."));
-    noteTimeCodeFrom(sender);
+    bool bIpV4 = false;
+    const quint32 iSender = sender.toIPv4Address(&bIpV4);
+    if (!bIpV4)
+        return;
+    uchar code[5];
+    ArtnetPacket::readTimeCode(datagram.constData(), datagram.size(), code);
+    const TimeCode value{code[0], code[1], code[2], code[3], code[4]};
+    // Another generator on this computer sends from the same addresses: only
+    // what a copy carries tells it from this process's own.
+    if (!isOwnAddress(iSender)) {
+        noteForeignTimeCode(iSender, value);
+        return;
+    }
+    if (pTimeCodeSender->ownEchoes().takeEcho(value))
+        return;
+    // Its copies come from each of this computer's addresses: one source.
+    noteForeignTimeCode(ForeignTimeCodeSources::ThisComputer, value);
 }
 
 void artnet::handleUnknownOpCode(quint16 iOpCode)
@@ -371,27 +387,56 @@ void artnet::handleUnknownOpCode(quint16 iOpCode)
         + QString::number(iOpCode, 16).toUpper() + QLatin1Char('\n'));
 }
 
-void artnet::noteTimeCodeFrom(const QHostAddress &sender)
+bool artnet::isOwnAddress(quint32 iAddress) const
 {
-    bool bIpV4 = false;
-    const quint32 iSender = sender.toIPv4Address(&bIpV4);
-    // Our own broadcasts come back to us.
-    if (!bIpV4 || (iSender >> 24) == 127 || !readInterfaces())
-        return;
-    for (const ArtnetInterfaceItem &item : std::as_const(*pInterfaceList)) {
-        if (item.entry.ip().toIPv4Address() == iSender)
-            return;
-    }
+    if ((iAddress >> 24) == 127)
+        return true;
+    if (!pInterfaceList)
+        return false;
+    return std::any_of(pInterfaceList->cbegin(), pInterfaceList->cend(), [iAddress](const ArtnetInterfaceItem &item) {
+        return item.entry.ip().toIPv4Address() == iAddress;
+    });
+}
+
+void artnet::noteForeignTimeCode(quint32 iSender, const TimeCode &value)
+{
     const qint64 iNow = monotonicMs ? monotonicMs() : elapsedSinceStart();
-    const auto reported = foreignTimeCodeReported.constFind(iSender);
-    if (reported != foreignTimeCodeReported.cend() && iNow - *reported < ForeignTimeCodeReportMs)
+    switch (foreignSources.observe(iSender, value, iNow)) {
+    case ForeignTimeCodeSources::Seen::Quiet:
         return;
-    // Bounded: a flood of forged senders must not grow the table for ever.
-    if (foreignTimeCodeReported.size() >= 1024)
-        foreignTimeCodeReported.clear();
-    foreignTimeCodeReported.insert(iSender, iNow);
-    log(QStringLiteral("Art-Net TIMECODE from another source: ") + sender.toString());
-    emit signalForeignTimeCode(sender.toString());
+    case ForeignTimeCodeSources::Seen::Appeared:
+        reportForeignTimeCode(QStringLiteral("Art-Net TIMECODE from another source: ")
+                              + ForeignTimeCodeSources::describe(iSender, value));
+        if (!pForeignTimer) {
+            pForeignTimer = new QTimer(this);
+            connect(pForeignTimer, &QTimer::timeout, this, &artnet::checkForeignTimeCodeSources);
+        }
+        if (!pForeignTimer->isActive())
+            pForeignTimer->start(ForeignCheckMs);
+        break;
+    case ForeignTimeCodeSources::Seen::Updated:
+        break;
+    }
+    emit signalForeignTimeCode(QHostAddress(iSender).toString(), value);
+}
+
+void artnet::checkForeignTimeCodeSources()
+{
+    const QList<quint32> gone = foreignSources.expire(monotonicMs ? monotonicMs() : elapsedSinceStart());
+    for (quint32 iSender : gone) {
+        reportForeignTimeCode(QStringLiteral("Art-Net TIMECODE from another source has stopped: ")
+                              + ForeignTimeCodeSources::addressText(iSender));
+        emit signalForeignTimeCodeGone(QHostAddress(iSender).toString());
+    }
+    if (foreignSources.isEmpty() && pForeignTimer)
+        pForeignTimer->stop();
+}
+
+void artnet::reportForeignTimeCode(const QString &sLine)
+{
+    // Once when a source appears and once when it goes: bounded by the table.
+    if (bVerbose || bReportForeignTimeCode)
+        queueVerboseLine(sLine);
 }
 
 void artnet::sendPollReply(QHostAddress *pSender)

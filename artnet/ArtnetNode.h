@@ -2,6 +2,8 @@
 
 #include "artnet/ArtnetInterfaces.h"
 #include "artnet/ArtnetTimeCodeSender.h"
+#include "artnet/ForeignTimeCodeSources.h"
+#include "base/TimeCode.h"
 #include "config/StandardOutput.h"
 
 #include <QByteArray>
@@ -67,6 +69,10 @@ public:
     // datagram it reads.
     void handlePacket(QByteArray datagram, QHostAddress sender);
 
+    // Reports the other time code sources gone quiet; a timer calls it about
+    // once a second while there are any, a test when it likes.
+    void checkForeignTimeCodeSources();
+
     // Milliseconds from any fixed start; a test may set its own.
     std::function<qint64()> monotonicMs;
 
@@ -79,14 +85,20 @@ public:
     // A port held by another program is tried again this often; a test may
     // shorten it.
     int iPortRetryMs = 1000;
+    // Log another time code source when it appears and when it goes, also
+    // without verbose: a service's log must show it.
+    bool bReportForeignTimeCode = false;
 
 signals:
     // The UDP port could not be opened (false; retried about once a second)
     // or opened after that (true).
     void signalPortOpen(bool bOpen);
-    // ArtTimeCode from another source: consoles chasing it see both streams.
-    // At most once a minute per sender.
-    void signalForeignTimeCode(QString sSender);
+    // ArtTimeCode from another source, on the network or on this computer:
+    // consoles chasing it see both streams. When it appears, then its latest
+    // value at most once a second, until it has gone quiet. Another
+    // generator on this computer is one source, sender 127.0.0.1.
+    void signalForeignTimeCode(QString sSender, TimeCode value);
+    void signalForeignTimeCodeGone(QString sSender);
 
 public slots:
     // In the node's thread; the five-argument form sends to the configured
@@ -114,7 +126,9 @@ private:
     void handleUnknownOpCode(quint16 iOpCode);
     bool inOwnThread() const;
     void log(const QString &sLine) const;
-    void noteTimeCodeFrom(const QHostAddress &sender);
+    bool isOwnAddress(quint32 iAddress) const;
+    void noteForeignTimeCode(quint32 iSender, const TimeCode &value);
+    void reportForeignTimeCode(const QString &sLine);
     void logLimited(LineRateLimit &limit, const QString &sLine);
 
     const bool bVerbose;
@@ -136,8 +150,8 @@ private:
     // Asked for while the port was held: switched on once it opens.
     bool bAnswerPollWanted = false;
     QTimer *pRetryTimer = nullptr;
-    // Per foreign sender: when it was last reported.
-    QHash<quint32, qint64> foreignTimeCodeReported;
+    ForeignTimeCodeSources foreignSources;
+    QTimer *pForeignTimer = nullptr;
     // Lines any host can cause once per datagram.
     LineRateLimit syncLineLimit;
     LineRateLimit pollReplyLineLimit;

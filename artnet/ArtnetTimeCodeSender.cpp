@@ -50,7 +50,10 @@ bool ArtnetTimeCodeSender::send(const uchar *pCode)
 {
     uchar datagram[ArtnetPacket::TimeCodeSize];
     ArtnetPacket::buildTimeCode(pCode, datagram);
+    const TimeCode value{pCode[0], pCode[1], pCode[2], pCode[3], pCode[4]};
     QMutexLocker locker(&mutex);
+    // Every broadcast comes back to the node's socket once.
+    echoes.noteSent(value, chosenBroadcast ? 1 : int(broadcasts.size()));
     if (chosenBroadcast)
         return sendLocked(datagram, *chosenBroadcast);
     bool bAllSent = !broadcasts.isEmpty();
@@ -63,6 +66,7 @@ bool ArtnetTimeCodeSender::sendTo(const uchar *pCode, const QHostAddress &destin
 {
     uchar datagram[ArtnetPacket::TimeCodeSize];
     ArtnetPacket::buildTimeCode(pCode, datagram);
+    echoes.noteSent(TimeCode{pCode[0], pCode[1], pCode[2], pCode[3], pCode[4]}, 1);
     QMutexLocker locker(&mutex);
     return sendLocked(datagram, destination);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "artnet/OwnTimeCodeEchoes.h"
+
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
@@ -34,6 +36,9 @@ public:
     bool send(const uchar *pCode);
     bool sendTo(const uchar *pCode, const QHostAddress &destination);
 
+    // What was sent, for the node to know its own copies coming back.
+    OwnTimeCodeEchoes &ownEchoes() { return echoes; }
+
 private:
     bool sendLocked(const uchar *pDatagram, const QHostAddress &destination);
 
@@ -42,4 +47,5 @@ private:
     qintptr iSocket = -1; // guarded by mutex
     QList<QHostAddress> broadcasts; // guarded by mutex
     std::optional<QHostAddress> chosenBroadcast; // guarded by mutex
+    OwnTimeCodeEchoes echoes;
 };

@@ -78,8 +78,10 @@ void GeneratorCore::createArtnet()
                   ? new artnet(options.bVerbose, options.network->interfaceSources, options.network->datagramSink)
                   : new artnet(options.bVerbose);
     applyNodeIdentity(*pArtnet);
+    pArtnet->bReportForeignTimeCode = options.bReportForeignTimeCode;
     connect(pArtnet, &artnet::signalPortOpen, this, &GeneratorCore::signalArtnetPortOpen);
     connect(pArtnet, &artnet::signalForeignTimeCode, this, &GeneratorCore::signalForeignTimeCode);
+    connect(pArtnet, &artnet::signalForeignTimeCodeGone, this, &GeneratorCore::signalForeignTimeCodeGone);
     pArtnet->setDmxInUniverse(uint(pSettingStruct->iDmxInUniverse - 1));
     pArtnet->setSendInterface(pSettingStruct->sArtnetInterfaceName);
     WorkerThreads::start(WorkerThreads::adopt(pArtnet, "artnet"), QThread::HighPriority);

@@ -36,6 +36,8 @@ struct GeneratorCoreOptions
     std::optional<bool> playlistOn;
     // Unset: the machine's interfaces and a real socket.
     std::optional<NetworkSeam> network;
+    // Log other time code sources also without verbose (a service's log).
+    bool bReportForeignTimeCode = false;
 
     static GeneratorCoreOptions fromCommandLine(const CommandLineStruct &stCommandLine);
 };
@@ -91,6 +93,8 @@ public:
     bool isFrozen() const { return bFreeze; }
     int selectedPlace() const { return iSelectedPlace; }
     int frameFormat() const { return iFrameFormat; }
+    // The value shown last; none after a reset.
+    std::optional<TimeCode> currentTimeCode() const { return lastTimeCode; }
 
 public slots:
     // PlaceCode::SystemTime or 0 .. iCountOfPlaces - 1; anything else does nothing.
@@ -131,8 +135,10 @@ signals:
     void signalClose();
     // The node's UDP port: held by another program (false) or open again.
     void signalArtnetPortOpen(bool bOpen);
-    // Another time code source on the network, at most once a minute each.
-    void signalForeignTimeCode(QString sSender);
+    // Another time code source, on the network or on this computer: when it
+    // appears, then its value at most once a second, and when it goes.
+    void signalForeignTimeCode(QString sSender, TimeCode value);
+    void signalForeignTimeCodeGone(QString sSender);
     // After every start or change of the OSC listener: oscError(), empty
     // while it listens or is switched off.
     void signalOscError(QString sError);

@@ -108,7 +108,10 @@ QString closing()
 
 int RunHeadless(const CommandLineStruct &stCommandLine)
 {
-    GeneratorCore core(GeneratorCoreOptions::fromCommandLine(stCommandLine));
+    GeneratorCoreOptions options = GeneratorCoreOptions::fromCommandLine(stCommandLine);
+    // A service's journal is where a second generator must show up.
+    options.bReportForeignTimeCode = true;
+    GeneratorCore core(options);
     const bool bArtnetOn =
         stCommandLine.bHasArtnet ? stCommandLine.bArtnetOn : core.settingStruct()->bArtnetProtocolOn != 0;
     const QString sProblem = HeadlessStartProblem(discoverInterfaces(systemInterfaceSources()), bArtnetOn);

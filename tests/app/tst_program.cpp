@@ -493,6 +493,34 @@ private slots:
         QVERIFY2(output.contains("frame rate 24 fps\n"), output.constData());
     }
 
+    // The first thing a user does: a service and a second instance on the
+    // same computer, both on system time at the same rate. Each logs the
+    // other, also without verbose.
+    void twoInstancesOnOneComputerSeeEachOther()
+    {
+        setSettings({{"FrameFormat", 1}});
+        start({"headless", "systemtime"});
+        QVERIFY2(waitForTimeCodes(), qPrintable("no ArtTimeCode: " + program->readAllStandardError()));
+        std::unique_ptr<QProcess> first = std::move(program);
+        start({"headless", "systemtime"});
+        const QByteArray expected = "Art-Net TIMECODE from another source: this computer, 25 fps, ";
+        QByteArray firstOutput;
+        QByteArray secondOutput;
+        QElapsedTimer timer;
+        timer.start();
+        while ((!firstOutput.contains(expected) || !secondOutput.contains(expected)) && timer.elapsed() < StartTimeoutMs) {
+            wait(100);
+            firstOutput += first->readAllStandardOutput();
+            secondOutput += program->readAllStandardOutput();
+        }
+        stop();
+        program = std::move(first);
+        stop();
+        QVERIFY2(firstOutput.contains(expected), firstOutput.constData());
+        QVERIFY2(secondOutput.contains(expected), secondOutput.constData());
+        QCOMPARE(firstOutput.count(expected), 1);
+    }
+
     void headlessEndsWithAPlaceThatExitsAtItsEnd()
     {
         // Place 1: keys count from 0.
