@@ -69,7 +69,6 @@ public slots:
     // Place selection: PlaceCode::SystemTime or 0 .. iCountOfPlaces - 1.
     void slotClickedFile(uint iFileNumber);
     void slotClickedFile(int iFileNumber);
-    void slotClickedFile0();
 
     void slotBlinkingTimecode(bool ForceEnable = false);
 

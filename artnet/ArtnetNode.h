@@ -3,8 +3,8 @@
 #include "artnet/ArtnetInterfaces.h"
 #include "artnet/ArtnetTimeCodeSender.h"
 #include "artnet/ForeignTimeCodeSources.h"
+#include "base/StandardOutput.h"
 #include "base/TimeCode.h"
-#include "config/StandardOutput.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -2,7 +2,7 @@
 #include "app/NodeStatusLine.h"
 #include "app/TimecodeLabel.h"
 #include "config/PlacesLayout.h"
-#include "config/ui/PushButtonId.h"
+#include "ui/IdWidgets.h"
 #include "config/SettingsStore.h"
 #include "StoreFixture.h"
 #include "TestNetwork.h"

@@ -1,4 +1,4 @@
-#include "config/ui/Settings.h"
+#include "ui/Settings.h"
 
 #include "artnet/ArtnetNode.h"
 #include "artnet/ArtnetPacket.h"
@@ -6,9 +6,9 @@
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
 #include "config/SettingsStore.h"
-#include "config/ui/ConfirmDefaults.h"
-#include "config/ui/SettingsPlaces.h"
-#include "playlist/ui/SettingsPlaylist.h"
+#include "ui/ConfirmDefaults.h"
+#include "ui/SettingsPlaces.h"
+#include "ui/SettingsPlaylist.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -353,7 +353,7 @@ void Settings::slotPressDefault()
 {
     if (!confirmRestoreDefaults(this))
         return;
-    RemoveAllSettings();
+    // The main window's handler empties the store, for this and for New Settings.
     SetDefaultSettingStruct(pSettingStructCopy);
     emit valueChangedToDefault();
 }
