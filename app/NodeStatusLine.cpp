@@ -51,7 +51,9 @@ void NodeStatusLine::follow(GeneratorCore *pFollowed)
     connect(pCore, &GeneratorCore::signalForeignTimeCode, this, &NodeStatusLine::slotForeignTimeCode);
     connect(pCore, &GeneratorCore::signalForeignTimeCodeGone, this, &NodeStatusLine::slotForeignTimeCodeGone);
     connect(pCore, &GeneratorCore::signalOscError, this, &NodeStatusLine::slotOscError);
+    connect(pCore, &GeneratorCore::signalArtnetTargetsError, this, &NodeStatusLine::slotArtnetTargetsError);
     slotOscError(pCore->oscError());
+    slotArtnetTargetsError(pCore->artnetTargetsError());
 }
 
 QString NodeStatusLine::describeSource(const QString &sSender, const TimeCode &theirs,
@@ -105,11 +107,19 @@ void NodeStatusLine::slotOscError(QString sError)
     refresh();
 }
 
+void NodeStatusLine::slotArtnetTargetsError(QString sError)
+{
+    sTargetsError = sError;
+    refresh();
+}
+
 void NodeStatusLine::refresh()
 {
     QStringList lines;
     if (bPortHeld)
         lines << tr("Art-Net port 6454 is held by another program: no time code is sent. Trying again every second.");
+    if (!sTargetsError.isEmpty())
+        lines << tr("The time code targets cannot be used, time code is broadcast instead: %1").arg(sTargetsError);
     for (const QPair<QString, QString> &source : std::as_const(foreignSources))
         lines << tr("Another Art-Net time code source: %1").arg(source.second);
     if (!sOscError.isEmpty())

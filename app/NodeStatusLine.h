@@ -32,6 +32,8 @@ public slots:
     void slotForeignTimeCodeGone(QString sSender);
     // Why the OSC listener has no port; empty clears it.
     void slotOscError(QString sError);
+    // Why the time code targets cannot be used; empty clears it.
+    void slotArtnetTargetsError(QString sError);
 
 private:
     void refresh();
@@ -41,4 +43,5 @@ private:
     // Each source present, described when it last reported, in order of appearance.
     QList<QPair<QString, QString>> foreignSources;
     QString sOscError;
+    QString sTargetsError;
 };

@@ -220,6 +220,24 @@ void artnet::setSendInterface(QString sNetwork)
                                                    : std::optional(pInterfaceList->at(iIndex).entry.broadcast()));
 }
 
+void artnet::setTimeCodeTargets(const QList<QHostAddress> &targets)
+{
+    // The interface list is not changed after discovery, so any thread may read it.
+    int iCopiesComingBack = 0;
+    for (const QHostAddress &target : targets) {
+        const quint32 iTarget = target.toIPv4Address();
+        const bool bBroadcast = iTarget == 0xFFFFFFFFu
+                                || (pInterfaceList && std::any_of(pInterfaceList->cbegin(), pInterfaceList->cend(),
+                                                                  [iTarget](const ArtnetInterfaceItem &item) {
+                                                                      return item.entry.broadcast().toIPv4Address()
+                                                                             == iTarget;
+                                                                  }));
+        if (bBroadcast || isOwnAddress(iTarget))
+            ++iCopiesComingBack;
+    }
+    pTimeCodeSender->timeCodeTargets().set(targets, iCopiesComingBack);
+}
+
 bool artnet::getInterfaceInfo(int iIndex, int *piNetwork, QString *psName)
 {
     if (pInterfaceList && iIndex >= -1 && iIndex < pInterfaceList->size()) {

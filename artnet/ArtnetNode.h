@@ -50,6 +50,9 @@ public:
     // thread and returns false until that is done.
     bool setDmxInUniverse(uint iUniverse);
     void setSendInterface(QString sNetwork);
+    // Time code goes once to each of these addresses instead of broadcast;
+    // an empty list broadcasts again. Safe from any thread.
+    void setTimeCodeTargets(const QList<QHostAddress> &targets);
     bool getDmxIn(uchar *pBuffer, quint16 *piLength);
     // Stops taking DMX frames and announcing the input port in poll replies
     // until the next getDmxIn() asks for input again.

@@ -51,7 +51,15 @@ bool ArtnetTimeCodeSender::send(const uchar *pCode)
     uchar datagram[ArtnetPacket::TimeCodeSize];
     ArtnetPacket::buildTimeCode(pCode, datagram);
     const TimeCode value{pCode[0], pCode[1], pCode[2], pCode[3], pCode[4]};
+    const std::shared_ptr<const ArtnetTimeCodeTargets::List> pTargets = targets.current();
     QMutexLocker locker(&mutex);
+    if (pTargets) {
+        echoes.noteSent(value, pTargets->iCopiesComingBack);
+        bool bAllSent = true;
+        for (const QHostAddress &target : pTargets->addresses)
+            bAllSent = sendLocked(datagram, target) && bAllSent;
+        return bAllSent;
+    }
     // Every broadcast comes back to the node's socket once.
     echoes.noteSent(value, chosenBroadcast ? 1 : int(broadcasts.size()));
     if (chosenBroadcast)

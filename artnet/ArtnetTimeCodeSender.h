@@ -1,5 +1,6 @@
 #pragma once
 
+#include "artnet/ArtnetTimeCodeTargets.h"
 #include "artnet/OwnTimeCodeEchoes.h"
 
 #include <QByteArray>
@@ -38,6 +39,8 @@ public:
 
     // What was sent, for the node to know its own copies coming back.
     OwnTimeCodeEchoes &ownEchoes() { return echoes; }
+    // With addresses, send() sends to each of them and not to broadcast.
+    ArtnetTimeCodeTargets &timeCodeTargets() { return targets; }
 
 private:
     bool sendLocked(const uchar *pDatagram, const QHostAddress &destination);
@@ -48,4 +51,5 @@ private:
     QList<QHostAddress> broadcasts; // guarded by mutex
     std::optional<QHostAddress> chosenBroadcast; // guarded by mutex
     OwnTimeCodeEchoes echoes;
+    ArtnetTimeCodeTargets targets;
 };

@@ -3,6 +3,7 @@
 #include "app/core/DmxRemoteControl.h"
 #include "artnet/ArtnetNode.h"
 #include "base/TimeCode.h"
+#include "config/ArtnetTargets.h"
 
 #include <QList>
 #include <QString>
@@ -38,6 +39,10 @@ struct GeneratorCoreOptions
     std::optional<NetworkSeam> network;
     // Log other time code sources also without verbose (a service's log).
     bool bReportForeignTimeCode = false;
+    // The start options' interface and time code targets, for this run
+    // (see interfaceOption() and targetsOption()).
+    std::optional<QString> artnetInterface;
+    std::optional<ArtnetTargetSettingStruct> artnetTargets;
 
     static GeneratorCoreOptions fromCommandLine(const CommandLineStruct &stCommandLine);
 };
@@ -76,6 +81,9 @@ public:
     // Why the OSC listener could not take its port at the last start or
     // configuration; empty while it listens or is switched off.
     QString oscError() const { return sOscError; }
+    // Why the configured time code targets cannot be used (time code then
+    // goes to broadcast); empty when they can, or when it broadcasts anyway.
+    QString artnetTargetsError() const { return sArtnetTargetsError; }
 
     // Stores the configuration and the playlist, then reconfigures the node
     // and the OSC listener.
@@ -142,6 +150,8 @@ signals:
     // After every start or change of the OSC listener: oscError(), empty
     // while it listens or is switched off.
     void signalOscError(QString sError);
+    // After every start or change of the node: artnetTargetsError().
+    void signalArtnetTargetsError(QString sError);
 
 private:
     void createArtnet();
@@ -151,6 +161,7 @@ private:
     void applyOscSettings();
     void followOscListening(bool bListening);
     void followDmxInSwitch();
+    void applyArtnetTargets();
     void deliverHandedOverValues();
     void connectTimecodeToArtnet();
     void disconnectTimecodeFromArtnet();
@@ -170,6 +181,7 @@ private:
     // The last value sent, for a listener switched on later.
     std::optional<TimeCode> lastTimeCode;
     QString sOscError;
+    QString sArtnetTargetsError;
     int iStoredFrameFormat = 0;
     int iFrameFormat = 0;
     bool bPause = true;
