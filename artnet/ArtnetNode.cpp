@@ -235,7 +235,7 @@ void artnet::setTimeCodeTargets(const QList<QHostAddress> &targets)
         if (bBroadcast || isOwnAddress(iTarget))
             ++iCopiesComingBack;
     }
-    pTimeCodeSender->timeCodeTargets().set(targets, iCopiesComingBack);
+    pTimeCodeSender->setTargets(targets, iCopiesComingBack);
 }
 
 bool artnet::getInterfaceInfo(int iIndex, int *piNetwork, QString *psName)
@@ -274,23 +274,6 @@ qint64 artnet::sendDatagram(const char *pData, quint16 iLength, QHostAddress *pD
     if (!pUdpSocket)
         return -1;
     return pUdpSocket->writeDatagram(pData, iLength, *pDest, ArtnetPacket::Port);
-}
-
-void artnet::slotSendTimeCode(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type,
-                              QHostAddress *DestIp)
-{
-    if (!openSocket())
-        return;
-    const uchar code[5] = {Frame, Seconds, Minute, Hour, Type};
-    if (DestIp)
-        pTimeCodeSender->sendTo(code, *DestIp);
-    else
-        pTimeCodeSender->send(code);
-}
-
-void artnet::slotSendTimeCode(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type)
-{
-    slotSendTimeCode(Hour, Minute, Seconds, Frame, Type, nullptr);
 }
 
 void artnet::readPackage()
@@ -384,9 +367,7 @@ void artnet::handleTimeCode(const QByteArray &datagram, const QHostAddress &send
     const quint32 iSender = sender.toIPv4Address(&bIpV4);
     if (!bIpV4)
         return;
-    uchar code[5];
-    ArtnetPacket::readTimeCode(datagram.constData(), datagram.size(), code);
-    const TimeCode value{code[0], code[1], code[2], code[3], code[4]};
+    const TimeCode value = ArtnetPacket::readTimeCode(datagram.constData(), datagram.size());
     // Another generator on this computer sends from the same addresses: only
     // what a copy carries tells it from this process's own.
     if (!isOwnAddress(iSender)) {

@@ -98,8 +98,7 @@ private slots:
         artnet node(false, {kv0()}, [](const QByteArray &, const QHostAddress &) {});
         QSignalSpy foreign(&node, &artnet::signalForeignTimeCode);
         for (int iFrame : sent) {
-            const uchar code[5] = {uchar(iFrame), 2, 3, 4, Fps25};
-            QVERIFY(node.timeCodeSender()->send(code));
+            QVERIFY(node.timeCodeSender()->send(TimeCode{quint8(iFrame), 2, 3, 4, Fps25}));
         }
         for (const QString &sCopy : received) {
             const QStringList parts = sCopy.split(QLatin1Char('/'));
