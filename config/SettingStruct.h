@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/ArtnetTargets.h"
 #include "config/OscSettings.h"
 #include "config/SettingsStoreWrite.h"
 
@@ -51,6 +52,7 @@ struct SettingStruct
     qint32 iDmxInUniverse = 256;
     quint8 bArtnetProtocolOn = 1;
     QString sArtnetInterfaceName = QStringLiteral("255.255.255.255");
+    ArtnetTargetSettingStruct stArtnetTargets;
     OscSettingStruct stOsc;
 };
 

@@ -50,8 +50,10 @@ ConfigFileProblem ReadConfigFile(QIODevice &device, ConfigFileContent &content)
 void ApplyConfigFileContent(const ConfigFileContent &content, SettingStruct &record, Playlist *pPlaylist)
 {
     const OscSettingStruct stLiveOsc = record.stOsc;
+    const ArtnetTargetSettingStruct stLiveTargets = record.stArtnetTargets;
     CopySettingStruct(&record, &content.stSettings);
     record.sArtnetInterfaceName = SettingStruct().sArtnetInterfaceName;
+    record.stArtnetTargets = content.stArtnetTargets.value_or(stLiveTargets);
     record.stOsc = content.stOsc.value_or(stLiveOsc);
     if (!pPlaylist)
         return;

@@ -19,6 +19,9 @@ const QString oscTag = QStringLiteral("osc_item");
 const QString oscEnabledAttribute = QStringLiteral("osc_enabled");
 const QString oscPortAttribute = QStringLiteral("osc_port");
 const QString oscAllowedAttribute = QStringLiteral("osc_allowed");
+const QString targetsTag = QStringLiteral("artnet_targets");
+const QString targetsOnAttribute = QStringLiteral("enable");
+const QString targetsAttribute = QStringLiteral("addresses");
 const QString versionAttribute = QStringLiteral("version");
 const QString placeNumberAttribute = QStringLiteral("place_number");
 
@@ -88,6 +91,18 @@ void writeOscItem(QDomDocument &document, QDomElement &root, const OscSettingStr
     root.appendChild(element);
 }
 
+void writeArtnetTargetsItem(QDomDocument &document, QDomElement &root, const ArtnetTargetSettingStruct &stTargets)
+{
+    const ArtnetTargetSettingStruct defaults;
+    QDomElement element = document.createElement(targetsTag);
+    element.setAttribute(versionAttribute, 1);
+    if (stTargets.bTargetsOn != defaults.bTargetsOn)
+        element.setAttribute(targetsOnAttribute, int(stTargets.bTargetsOn));
+    if (stTargets.sTargets != defaults.sTargets)
+        element.setAttribute(targetsAttribute, stTargets.sTargets);
+    root.appendChild(element);
+}
+
 } // namespace
 
 void WriteConfigItems(QDomDocument &document, QDomElement &root, const SettingStruct &record)
@@ -124,6 +139,7 @@ void WriteConfigItems(QDomDocument &document, QDomElement &root, const SettingSt
         root.appendChild(element);
     }
 
+    writeArtnetTargetsItem(document, root, record.stArtnetTargets);
     writeOscItem(document, root, record.stOsc);
 }
 
@@ -173,4 +189,27 @@ OscItemResult ReadOscItem(const QDomElement &element, std::optional<OscSettingSt
         return OscItemResult::BadValue;
     stOsc = stRead;
     return OscItemResult::Taken;
+}
+
+ArtnetTargetsItemResult ReadArtnetTargetsItem(const QDomElement &element,
+                                              std::optional<ArtnetTargetSettingStruct> &stTargets)
+{
+    if (element.tagName() != targetsTag)
+        return ArtnetTargetsItemResult::NotTargetsItem;
+    if (!isVersionOne(element))
+        return ArtnetTargetsItemResult::Taken;
+    ArtnetTargetSettingStruct stRead;
+    if (element.hasAttribute(targetsOnAttribute)) {
+        const std::optional<int> enabled = decimal(element.attribute(targetsOnAttribute));
+        if (enabled != 0 && enabled != 1)
+            return ArtnetTargetsItemResult::BadValue;
+        stRead.bTargetsOn = *enabled == 1;
+    }
+    stRead.sTargets = element.attribute(targetsAttribute);
+    // A list kept while switched off must be readable as well: switching on
+    // would bring it back.
+    if (!parseArtnetTargets(stRead.sTargets).isValid() || !effectiveArtnetTargets(stRead).isValid())
+        return ArtnetTargetsItemResult::BadValue;
+    stTargets = stRead;
+    return ArtnetTargetsItemResult::Taken;
 }

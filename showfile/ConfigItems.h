@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/ArtnetTargets.h"
 #include "config/OscSettings.h"
 
 #include <optional>
@@ -10,9 +11,9 @@ struct SettingStruct;
 
 // The record's elements of the configuration file: one "place_item" per
 // place, then "dmx_in_item" and "protocol_artnet" when they differ from the
-// defaults, then "osc_item" always: a file without it leaves the OSC
-// settings where it is imported as they are. Attributes holding a default
-// value are left out.
+// defaults, then "artnet_targets" and "osc_item" always: a file without
+// one of them leaves those settings where it is imported as they are.
+// Attributes holding a default value are left out.
 void WriteConfigItems(QDomDocument &document, QDomElement &root, const SettingStruct &record);
 
 // Reads one child of the root into the record. False when the tag is not one
@@ -25,3 +26,9 @@ bool ReadConfigItem(const QDomElement &element, SettingStruct &record);
 // control to others than the file meant.
 enum class OscItemResult { NotOscItem, Taken, BadValue };
 OscItemResult ReadOscItem(const QDomElement &element, std::optional<OscSettingStruct> &stOsc);
+
+// Reads an "artnet_targets" element; refused like "osc_item": an unusable
+// list would send the time code elsewhere than the file meant.
+enum class ArtnetTargetsItemResult { NotTargetsItem, Taken, BadValue };
+ArtnetTargetsItemResult ReadArtnetTargetsItem(const QDomElement &element,
+                                              std::optional<ArtnetTargetSettingStruct> &stTargets);
