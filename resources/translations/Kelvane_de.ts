@@ -74,11 +74,21 @@
 <context>
     <name>Kelvane</name>
     <message>
-        <location filename="../../app/core/CommandLine.cpp" line="187"/>
+        <location filename="../../app/core/CommandLine.cpp" line="198"/>
         <location filename="../../app/main.cpp" line="121"/>
         <location filename="../../app/main.cpp" line="168"/>
         <source>skip unknown parameter &quot;%1&quot;</source>
         <translation>unbekannten Parameter &quot;%1&quot; übersprungen</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLine.cpp" line="239"/>
+        <source>interface &quot;%1&quot; is neither an IPv4 address nor &quot;all&quot;</source>
+        <translation>Schnittstelle &quot;%1&quot; ist weder eine IPv4-Adresse noch &quot;all&quot;</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLine.cpp" line="242"/>
+        <source>targets &quot;%1&quot; is neither a list of IPv4 addresses to send to nor &quot;broadcast&quot;</source>
+        <translation>Ziele &quot;%1&quot; sind weder eine Liste von IPv4-Adressen zum Senden noch &quot;broadcast&quot;</translation>
     </message>
     <message>
         <location filename="../../app/core/CommandLineHelp.h" line="20"/>
@@ -190,6 +200,22 @@
         <source>store the configuration file FILE at start, as Import does</source>
         <comment>start option</comment>
         <translation>die Konfigurationsdatei FILE beim Start speichern, wie beim Import</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLineHelp.h" line="42"/>
+        <source>broadcast time code on the interface on network NET
+(sample &quot;interface 192.168.1.0&quot;; &quot;all&quot;: every interface)</source>
+        <comment>start option; keep the line feed, the second line is indented for you</comment>
+        <translation>Timecode per Broadcast auf der Schnittstelle im Netz NET senden
+(Beispiel &quot;interface 192.168.1.0&quot;; &quot;all&quot;: jede Schnittstelle)</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLineHelp.h" line="45"/>
+        <source>send time code to these addresses instead of broadcast
+(sample &quot;targets 192.168.1.20,192.168.1.21&quot;; &quot;broadcast&quot;: broadcast again)</source>
+        <comment>start option; keep the line feed, the second line is indented for you</comment>
+        <translation>Timecode an diese Adressen statt per Broadcast senden
+(Beispiel &quot;targets 192.168.1.20,192.168.1.21&quot;; &quot;broadcast&quot;: wieder Broadcast)</translation>
     </message>
     <message>
         <location filename="../../app/KelvaneLayout.cpp" line="61"/>
@@ -422,7 +448,17 @@
         <translation>keine Netzwerkschnittstelle, um Timecode zu senden</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="134"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="75"/>
+        <source>time code targets: %1</source>
+        <translation>Timecode-Ziele: %1</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="80"/>
+        <source>no network interface on %1</source>
+        <translation>keine Netzwerkschnittstelle im Netz %1</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="158"/>
         <source>OSC remote control: %1</source>
         <translation>OSC-Fernsteuerung: %1</translation>
     </message>
@@ -486,21 +522,41 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>Choose a File to Open for Import</source>
         <translation>Wählen Sie eine Datei für den Import</translation>
     </message>
+    <message>
+        <location filename="../../app/Kelvane.cpp" line="38"/>
+        <source>skip %1</source>
+        <translation>übersprungen: %1</translation>
+    </message>
 </context>
 <context>
     <name>NodeStatusLine</name>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="60"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="32"/>
+        <source>type %1</source>
+        <translation>Typ %1</translation>
+    </message>
+    <message>
+        <location filename="../../app/NodeStatusLine.cpp" line="62"/>
+        <source>this computer</source>
+        <translation>dieser Computer</translation>
+    </message>
+    <message>
+        <location filename="../../app/NodeStatusLine.cpp" line="120"/>
         <source>Art-Net port 6454 is held by another program: no time code is sent. Trying again every second.</source>
         <translation>Der Art-Net-Port 6454 ist von einem anderen Programm belegt: Es wird kein Timecode gesendet. Neuer Versuch jede Sekunde.</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="62"/>
-        <source>Another Art-Net time code source on the network: %1</source>
-        <translation>Eine weitere Art-Net-Timecode-Quelle im Netzwerk: %1</translation>
+        <location filename="../../app/NodeStatusLine.cpp" line="122"/>
+        <source>The time code targets cannot be used, time code is broadcast instead: %1</source>
+        <translation>Die Timecode-Ziele sind nicht verwendbar, der Timecode wird stattdessen per Broadcast gesendet: %1</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="64"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="124"/>
+        <source>Another Art-Net time code source: %1</source>
+        <translation>Eine weitere Art-Net-Timecode-Quelle: %1</translation>
+    </message>
+    <message>
+        <location filename="../../app/NodeStatusLine.cpp" line="126"/>
         <source>OSC remote control is not listening: %1</source>
         <translation>OSC-Fernsteuerung empfängt nicht: %1</translation>
     </message>
@@ -591,12 +647,12 @@ Every stored setting of %1 is removed: places, playlist, Art-Net and DMX setting
 Alle gespeicherten Einstellungen von %1 werden gelöscht: Plätze, Playlist, Art-Net- und DMX-Einstellungen. Das lässt sich nicht rückgängig machen.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="64"/>
+        <location filename="../../ui/Settings.cpp" line="67"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="91"/>
+        <location filename="../../ui/Settings.cpp" line="94"/>
         <source>Channel %1 = time code place %2,
 </source>
         <comment>normal line</comment>
@@ -604,13 +660,13 @@ Alle gespeicherten Einstellungen von %1 werden gelöscht: Plätze, Playlist, Art
 </translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="93"/>
+        <location filename="../../ui/Settings.cpp" line="96"/>
         <source>Channel %1 = time code place %2</source>
         <comment>last line (no comma, no new line)</comment>
         <translation>Kanal %1 = Timecode-Platz %2</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="99"/>
+        <location filename="../../ui/Settings.cpp" line="102"/>
         <source>Enable/Disable DMX Remote Control,
 Channel 1 = 24fps,
 Channel 2 = 25fps,
@@ -637,97 +693,109 @@ Kanal 10 = Systemzeit Platz 0,
 %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="108"/>
+        <location filename="../../ui/Settings.cpp" line="111"/>
         <source>Change count of Places, if changed must restart the %1</source>
         <translation>Anzahl der Plätze; eine Änderung gilt erst nach einem Neustart von %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="111"/>
+        <location filename="../../ui/Settings.cpp" line="114"/>
         <source>Change count of Places per Line, if changed must restart the %1</source>
         <translation>Plätze pro Zeile; eine Änderung gilt erst nach einem Neustart von %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="114"/>
+        <location filename="../../ui/Settings.cpp" line="117"/>
         <source>Export</source>
         <translation>Exportieren</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="114"/>
+        <location filename="../../ui/Settings.cpp" line="117"/>
         <source>click for export configuration</source>
         <translation>exportiert die Einstellungen in eine Datei</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="115"/>
+        <location filename="../../ui/Settings.cpp" line="118"/>
         <source>Import</source>
         <translation>Importieren</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="115"/>
+        <location filename="../../ui/Settings.cpp" line="118"/>
         <source>click for import configuiration</source>
         <translation>importiert die Einstellungen aus einer Datei</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="116"/>
+        <location filename="../../ui/Settings.cpp" line="119"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="116"/>
+        <location filename="../../ui/Settings.cpp" line="119"/>
         <source>click OK to apply the changes</source>
         <translation>übernimmt die Änderungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="117"/>
+        <location filename="../../ui/Settings.cpp" line="120"/>
         <source>Defaults</source>
         <translation>Standardwerte</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="117"/>
+        <location filename="../../ui/Settings.cpp" line="120"/>
         <source>click Defaults to restore the default settings</source>
         <translation>stellt die Standardeinstellungen wieder her</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="119"/>
+        <location filename="../../ui/Settings.cpp" line="122"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="119"/>
+        <location filename="../../ui/Settings.cpp" line="122"/>
         <source>click Cancel to discard any changes</source>
         <translation>verwirft alle Änderungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="126"/>
+        <location filename="../../ui/Settings.cpp" line="129"/>
         <source>ArtNet</source>
         <translation>Art-Net</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="127"/>
+        <location filename="../../ui/Settings.cpp" line="130"/>
         <source>Trigger</source>
         <translation>Senden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="136"/>
+        <location filename="../../ui/Settings.cpp" line="140"/>
         <source>DMX Remote Control on Universe:</source>
         <translation>DMX-Fernsteuerung auf Universe:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="144"/>
+        <location filename="../../ui/Settings.cpp" line="148"/>
         <source>Universe for DMX Remote Control</source>
         <translation>Universe für die DMX-Fernsteuerung</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="149"/>
+        <location filename="../../ui/Settings.cpp" line="154"/>
+        <source>Patch this on the console or controller that sends the DMX remote control:
+Net:Sub-Net:Universe, or the Port-Address, both counted from 0.</source>
+        <translation>Dies am Pult oder Controller patchen, das die DMX-Fernsteuerung sendet:
+Net:Sub-Net:Universe oder die Port-Address, beide ab 0 gezählt.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="161"/>
         <source>Places</source>
         <translation>Plätze</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="150"/>
+        <location filename="../../ui/Settings.cpp" line="162"/>
         <source>Playlist</source>
         <translation>Playlist</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="155"/>
+        <location filename="../../ui/Settings.cpp" line="169"/>
+        <source>Art-Net %1:%2:%3, Port-Address %4</source>
+        <translation>Art-Net %1:%2:%3, Port-Address %4</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="178"/>
         <source>Senders whose OSC commands are obeyed: IPv4 addresses or subnets such as
 192.168.1.20, 192.168.1.0/24 or 10.0.0.0/8, separated by commas, semicolons or spaces.
 Empty: this computer only. Commands from any other sender are ignored.</source>
@@ -736,62 +804,101 @@ Empty: this computer only. Commands from any other sender are ignored.</source>
 Leer: nur dieser Computer. Befehle aller anderen Absender werden ignoriert.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="163"/>
+        <location filename="../../ui/Settings.cpp" line="186"/>
         <source>OSC</source>
         <translation>OSC</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="164"/>
+        <location filename="../../ui/Settings.cpp" line="187"/>
         <source>OSC Remote Control on Port:</source>
         <translation>OSC-Fernsteuerung auf Port:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="166"/>
+        <location filename="../../ui/Settings.cpp" line="189"/>
         <source>Enable/Disable OSC Remote Control (UDP)</source>
         <translation>OSC-Fernsteuerung (UDP) ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="170"/>
+        <location filename="../../ui/Settings.cpp" line="193"/>
         <source>UDP port for OSC Remote Control</source>
         <translation>UDP-Port für die OSC-Fernsteuerung</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="177"/>
+        <location filename="../../ui/Settings.cpp" line="200"/>
         <source>this computer only</source>
         <translation>nur dieser Computer</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="193"/>
+        <location filename="../../ui/Settings.cpp" line="212"/>
+        <source>Send each time code frame once to each of these IPv4 addresses instead of broadcasting it,
+such as 192.168.1.20, 192.168.1.21, separated by commas, semicolons or spaces.
+Fewer devices are disturbed than by broadcast, as Art-Net 4 recommends.</source>
+        <translation>Jeden Timecode-Frame einmal an jede dieser IPv4-Adressen senden statt per Broadcast,
+etwa 192.168.1.20, 192.168.1.21, getrennt durch Kommas, Semikolons oder Leerzeichen.
+So werden weniger Geräte gestört als durch Broadcast, wie Art-Net 4 es empfiehlt.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="220"/>
+        <source>broadcast on the interface</source>
+        <translation>Broadcast auf der Schnittstelle</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="222"/>
+        <source>these addresses:</source>
+        <translation>diese Adressen:</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="257"/>
+        <source>&quot;%1&quot; is no IPv4 address to send time code to. OK is refused until the list of addresses is corrected.</source>
+        <translation>&quot;%1&quot; ist keine IPv4-Adresse, an die Timecode gesendet werden kann. OK wird abgelehnt, bis die Adressliste korrigiert ist.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="262"/>
+        <source>More than %1 addresses: use broadcast instead.</source>
+        <translation>Mehr als %1 Adressen: bitte stattdessen Broadcast verwenden.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="265"/>
+        <source>Enter at least one address to send time code to, or choose broadcast.</source>
+        <translation>Geben Sie mindestens eine Adresse für den Timecode ein, oder wählen Sie Broadcast.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="280"/>
         <source>&quot;%1&quot; is no IPv4 address or subnet (such as 192.168.1.0/24). OK is refused until the list of allowed senders is corrected.</source>
         <translation>&quot;%1&quot; ist keine IPv4-Adresse und kein Subnetz (wie 192.168.1.0/24). OK wird abgelehnt, bis Sie die Liste der erlaubten Absender korrigiert haben.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="225"/>
+        <location filename="../../ui/Settings.cpp" line="312"/>
         <source>not found</source>
         <translation>nicht gefunden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="247"/>
+        <location filename="../../ui/Settings.cpp" line="329"/>
+        <source>Send to:</source>
+        <translation>Senden an:</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="342"/>
         <source>Allowed Senders:</source>
         <translation>Erlaubte Absender:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="257"/>
+        <location filename="../../ui/Settings.cpp" line="352"/>
         <source>Count of Places</source>
         <translation>Anzahl der Plätze</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="262"/>
+        <location filename="../../ui/Settings.cpp" line="357"/>
         <source>Places per Line</source>
         <translation>Plätze pro Zeile</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="320"/>
+        <location filename="../../ui/Settings.cpp" line="425"/>
         <source>Restart %1</source>
         <translation>%1 neu starten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="321"/>
+        <location filename="../../ui/Settings.cpp" line="426"/>
         <source>You must restart %1, before changed count of places or places per line</source>
         <translation>Eine geänderte Anzahl der Plätze oder Plätze pro Zeile gilt erst nach einem Neustart von %1.</translation>
     </message>
@@ -1137,7 +1244,7 @@ Sollen sie durch die Einstellungen dieses Fensters ersetzt werden?</translation>
         <translation>lo</translation>
     </message>
     <message>
-        <location filename="../../artnet/ArtnetNode.cpp" line="230"/>
+        <location filename="../../artnet/ArtnetNode.cpp" line="245"/>
         <source>all</source>
         <translation>alle</translation>
     </message>
