@@ -28,6 +28,8 @@ Kelvane::Kelvane(QWidget *parent)
 Kelvane::Kelvane(std::optional<NetworkSeam> network, QWidget *parent)
     : QMainWindow(parent)
 {
+    // Before any window has a surface, which takes it as its app id.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(KelvaneVersion::DesktopFileName));
     // May end the process with the version or help text.
     handleCommandLine(&stCommandLine);
     bVerbose = stCommandLine.bHasVerbose && stCommandLine.bVerbose;
@@ -58,6 +60,7 @@ Kelvane::Kelvane(std::optional<NetworkSeam> network, QWidget *parent)
 
     connectCore();
     pCore->start();
+    refreshPlaylistState();
     // Queued behind the calculator's start-up reset, so a place given here
     // is in force after start.
     pCore->applyStartOptions(stCommandLine);
@@ -74,7 +77,9 @@ Kelvane::~Kelvane()
     // Already stopped after a normal close; the Quit action skips closeEvent.
     pCore->stop();
     pUpdateCheck->stop();
-    SettingsStore().setValue(QLatin1String(SettingsKey::FrameFormat), iFrameFormat);
+    // The show's frame rate, as stored at start or by the settings since;
+    // the buttons only change this run's.
+    SettingsStore().setValue(QLatin1String(SettingsKey::FrameFormat), pCore->storedFrameFormat());
 }
 
 void Kelvane::resizeEvent(QResizeEvent *event)
@@ -111,5 +116,5 @@ void Kelvane::slotHelp()
 
 void Kelvane::slotAbout()
 {
-    stAboutWindow.show();
+    stAboutWindow.show(this);
 }

@@ -93,6 +93,8 @@ private:
     // Place buttons.
     void refreshPlaceButtons();
     void highlightPlace(int iSelected);
+    // The playlist's on/off state on its button and in the context menu.
+    void refreshPlaylistState();
     void setDefaultsRoutine();
     void closeSettingsWindow();
     void connectSettings();
@@ -149,6 +151,7 @@ private:
     std::vector<PushButtonId *> pButtonsPlace;
     PushButtonId *pButtonSystemTime = nullptr;
     QPushButton *pButtonEdit = nullptr;
+    QPushButton *pButtonPlaylist = nullptr;
     Settings *pSettings = nullptr;
     // When Space was last let go, to tell a held key's repeats.
     ulong iSpaceReleasedAt = 0;

@@ -9,8 +9,11 @@
 #include "ui/Settings.h"
 #include "ui/SettingsPlaylist.h"
 
+#include "playlist/Playlist.h"
+
 #include <QAction>
 #include <QDebug>
+#include <QIcon>
 #include <QPushButton>
 
 void Kelvane::connectSettings()
@@ -32,6 +35,8 @@ void Kelvane::slotSettingsEdit()
         connect(pSettings, &Settings::valueChangedCancelByClose, this, &Kelvane::slotSettingsChangedCancel);
         connect(pSettings, &Settings::signalExportSettings, this, &Kelvane::slotSettingsExport);
         connect(pSettings, &Settings::signalImportSettings, this, &Kelvane::slotSettingsImport);
+        connect(pSettings->playlistEditor(), &SettingsPlaylist::signalEnabledChanged, this,
+                &Kelvane::refreshPlaylistState);
     }
     pSettings->show();
     pSettings->raise();
@@ -46,6 +51,7 @@ void Kelvane::closeSettingsWindow()
     pSettings = nullptr;
     // Our own close() must not come back as a cancel.
     disconnect(pWindow, nullptr, this, nullptr);
+    disconnect(pWindow->playlistEditor(), nullptr, this, nullptr);
     pWindow->close();
     // Often called from inside one of the window's own signals.
     pWindow->deleteLater();
@@ -65,6 +71,18 @@ void Kelvane::refreshPlaylistEditor()
 {
     if (pSettings)
         pSettings->playlistEditor()->updateEnabledState();
+    refreshPlaylistState();
+}
+
+void Kelvane::refreshPlaylistState()
+{
+    const Playlist *pPlaylist = pCore->playlist();
+    const bool bOn = pPlaylist && pPlaylist->bEnabled;
+    pActionPlaylistOnOff->setChecked(bOn);
+    pButtonPlaylist->setChecked(bOn);
+    pButtonPlaylist->setText(bOn ? tr("Playlist on") : tr("Playlist off"));
+    pButtonPlaylist->setIcon(QIcon(bOn ? QStringLiteral(":/images/on.xpm") : QStringLiteral(":/images/off.xpm")));
+    pButtonPlaylist->setEnabled(pPlaylist != nullptr);
 }
 
 QWidget *Kelvane::fileDialogParent()
@@ -105,21 +123,26 @@ void Kelvane::slotSettingsChanged()
 {
     pCore->applyConfiguration();
     refreshPlaceButtons();
-    highlightPlace(PlaceCode::None);
+    // The running place or system time goes on running: it stays green.
+    highlightPlace(pCore->selectedPlace());
     closeSettingsWindow();
+    refreshPlaylistState();
 }
 
 void Kelvane::slotSettingsChangedCancel()
 {
     closeSettingsWindow();
+    // The editor's switch acts on the live playlist at once.
+    refreshPlaylistState();
 }
 
 void Kelvane::setDefaultsRoutine()
 {
     pCore->restoreDefaults();
     refreshPlaceButtons();
-    highlightPlace(PlaceCode::None);
+    highlightPlace(pCore->selectedPlace());
     closeSettingsWindow();
+    refreshPlaylistState();
 }
 
 void Kelvane::slotSettingsChangedToDefaultExtern()

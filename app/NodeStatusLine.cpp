@@ -7,6 +7,8 @@
 namespace {
 // The node reports a sender at most once a minute.
 constexpr int ForeignQuietMs = 2 * 60 * 1000;
+// Long enough to read, short enough not to linger over the next cue.
+constexpr int PlaceRefusedMs = 20 * 1000;
 }
 
 NodeStatusLine::NodeStatusLine(QWidget *parent) : QLabel(parent)
@@ -21,6 +23,9 @@ NodeStatusLine::NodeStatusLine(QWidget *parent) : QLabel(parent)
         sForeignSender.clear();
         refresh();
     });
+    pPlaceRefusedTimer = new QTimer(this);
+    pPlaceRefusedTimer->setSingleShot(true);
+    connect(pPlaceRefusedTimer, &QTimer::timeout, this, [this] { slotPlaceRefused(QString()); });
     hide();
 }
 
@@ -31,6 +36,7 @@ void NodeStatusLine::follow(GeneratorCore *pCore)
     connect(pCore, &GeneratorCore::signalArtnetPortOpen, this, &NodeStatusLine::slotPortOpen);
     connect(pCore, &GeneratorCore::signalForeignTimeCode, this, &NodeStatusLine::slotForeignTimeCode);
     connect(pCore, &GeneratorCore::signalOscError, this, &NodeStatusLine::slotOscError);
+    connect(pCore, &GeneratorCore::signalChangedFile, this, [this] { slotPlaceRefused(QString()); });
     slotOscError(pCore->oscError());
 }
 
@@ -53,6 +59,16 @@ void NodeStatusLine::slotOscError(QString sError)
     refresh();
 }
 
+void NodeStatusLine::slotPlaceRefused(QString sText)
+{
+    sPlaceRefused = sText;
+    if (sText.isEmpty())
+        pPlaceRefusedTimer->stop();
+    else
+        pPlaceRefusedTimer->start(PlaceRefusedMs);
+    refresh();
+}
+
 void NodeStatusLine::refresh()
 {
     QStringList lines;
@@ -62,6 +78,8 @@ void NodeStatusLine::refresh()
         lines << tr("Another Art-Net time code source on the network: %1").arg(sForeignSender);
     if (!sOscError.isEmpty())
         lines << tr("OSC remote control is not listening: %1").arg(sOscError);
+    if (!sPlaceRefused.isEmpty())
+        lines << sPlaceRefused;
     setText(lines.join(QLatin1Char('\n')));
     setVisible(!lines.isEmpty());
 }

@@ -7,8 +7,8 @@ class QTimer;
 
 // A red line under the time code for what the audience would otherwise find
 // out first: a node that cannot send, another time code source on the
-// network, or an OSC remote control that does not listen. Hidden while there
-// is nothing to say.
+// network, an OSC remote control that does not listen, or a place that was
+// not started. Hidden while there is nothing to say.
 class NodeStatusLine : public QLabel
 {
     Q_OBJECT
@@ -21,6 +21,9 @@ public slots:
     void slotForeignTimeCode(QString sSender);
     // Why the OSC listener has no port; empty clears it.
     void slotOscError(QString sError);
+    // Why a selected place was not started; it goes with the next started
+    // place or after a while.
+    void slotPlaceRefused(QString sText);
 
 private:
     void refresh();
@@ -28,6 +31,8 @@ private:
     bool bPortHeld = false;
     QString sForeignSender;
     QString sOscError;
+    QString sPlaceRefused;
+    QTimer *pPlaceRefusedTimer = nullptr;
     // The warning goes when the other source has been quiet for a while.
     QTimer *pForeignTimer = nullptr;
 };

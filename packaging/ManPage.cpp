@@ -101,7 +101,16 @@ int main(int argc, char *argv[])
     for (const CommandLineHelpStructItem &item : CommandLineHelpItems)
         out << ".TP\n" << optionTag(item.sOption) << '\n' << description(item.description.sSource) << '\n';
     out << ".SH EXIT STATUS\n"
-        << escaped("0 after version or help; otherwise 0 when the program ends normally.") << '\n'
+        << ".TP\n.B 0\n"
+        << escaped("version or help was printed, or the program ended normally: its window was closed, "
+                   "Quit was chosen, SIGINT or SIGTERM arrived, or a place or playlist entry with "
+                   "\"exit\" ended it.")
+        << "\n.TP\n.B 1\n"
+        << escaped("headless could not start: time code is on but no network interface apart from "
+                   "loopback is up, or OSC remote control is on and its port cannot be taken.")
+        << "\n.TP\n.B 2\n"
+        << escaped("import could not read the file or it is no configuration file; nothing was stored.")
+        << '\n'
         << ".SH FILES\n"
         << ".TP\n.I " << escaped(settings) << '\n'
         << escaped("the settings: places, frame rate, Art-Net and DMX choices, playlist.") << '\n'

@@ -1,6 +1,7 @@
 #include "ui/ConfigFileDialogs.h"
 
 #include "showfile/ConfigFile.h"
+#include "showfile/ConfigFileMessage.h"
 #include "showfile/ExportImportFolder.h"
 
 #include <QApplication>
@@ -66,17 +67,14 @@ bool ImportConfigFile(QWidget *parent, const QString &sPath, SettingStruct &reco
         return false;
     }
     ConfigFileContent content;
-    ConfigFileProblem problem = ConfigFileProblem::None;
+    ConfigFileRefusal refusal;
     {
         const WaitCursor waitCursor;
-        problem = ReadConfigFile(file, content);
+        ReadConfigFile(file, content, &refusal);
     }
-    if (problem != ConfigFileProblem::None) {
+    if (refusal.problem != ConfigFileProblem::None) {
         QMessageBox::warning(parent, QCoreApplication::translate("Kelvane", "XML-Error"),
-                             QCoreApplication::translate(
-                                 "Kelvane", "Could not load file %1! It is not a valid Kelvane XML file (*.kvxml).")
-                                 .arg(sPath),
-                             QMessageBox::Ok);
+                             ConfigFileRefusedMessage(sPath, refusal), QMessageBox::Ok);
         return false;
     }
     ApplyConfigFileContent(content, record, pPlaylist);

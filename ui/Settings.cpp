@@ -1,15 +1,18 @@
 #include "ui/Settings.h"
 
 #include "artnet/ArtnetNode.h"
+#include "base/TimeCode.h"
 #include "config/OscSenders.h"
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
 #include "config/SettingsStore.h"
 #include "ui/ConfirmDefaults.h"
+#include "ui/PlaylistColumns.h"
 #include "ui/SettingsPlaces.h"
 #include "ui/SettingsPlaylist.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -64,8 +67,11 @@ Settings::Settings(Playlist *pPlaylist, SettingStruct *pSettingStruct, artnet *p
     pSettingStructCopy = CreateSettingStruct();
     CopySettingStruct(pSettingStructCopy, pSettingStruct);
 
+    // The playlist's place column names the places as this window does.
+    publishPlaceNames();
     pSettingsPlaylist = new SettingsPlaylist(pPlaylist);
     pSettingsPlaces = new SettingsPlaces(pSettingStructCopy);
+    connect(pSettingsPlaces, &SettingsPlaces::signalNamesChanged, this, &Settings::publishPlaceNames);
 
     createControls();
     createLayout();
@@ -78,6 +84,14 @@ Settings::~Settings()
     delete pSettingsPlaces;
     pSettingsPlaces = nullptr;
     DeleteSettingStruct(pSettingStructCopy);
+}
+
+void Settings::publishPlaceNames()
+{
+    QStringList sNames;
+    for (const SettingStructItem &stItem : pSettingStructCopy->stItems)
+        sNames << stItem.sName;
+    PlaylistColumns::setPlaceNames(sNames);
 }
 
 QString Settings::dmxHelpText(int iCountOfPlaces)
@@ -142,9 +156,31 @@ void Settings::createControls()
     connect(pSpinUniverse, &QSpinBox::valueChanged, this, &Settings::slotChanged);
 
     createOscControls();
+    createFrameFormatControl();
 
     pGroupPlaces = new QGroupBox(tr("Places"));
     pGroupPlaylist = new QGroupBox(tr("Playlist"));
+}
+
+// The show's frame rate: the run starts with it. The main window's buttons
+// change only the running rate, so a test at 30 fps does not become the
+// show's rate by accident.
+void Settings::createFrameFormatControl()
+{
+    pComboFrameFormat = new QComboBox;
+    pComboFrameFormat->setObjectName(QStringLiteral("comboFrameFormat"));
+    pComboFrameFormat->setToolTip(
+        tr("Frame rate at every start of %1 (stored as the show's frame rate).\n"
+           "The frame-rate buttons of the main window change it for the running show only.")
+            .arg(sProgramName));
+    for (int iFormat = 0; iFormat < TimeCodeFormatCount; ++iFormat)
+        pComboFrameFormat->addItem(QCoreApplication::translate("QObject", timeCodeFormatLabel(iFormat)), iFormat);
+    // A stored value outside the four types runs at 24 fps, and stays
+    // stored until a rate is chosen here.
+    const int iStored = pSettingStructCopy->iFrameFormat;
+    pComboFrameFormat->setCurrentIndex(isValidTimeCodeFormat(iStored) ? iStored : int(Fps24));
+    connect(pComboFrameFormat, &QComboBox::activated, this,
+            [this](int iIndex) { pSettingStructCopy->iFrameFormat = pComboFrameFormat->itemData(iIndex).toInt(); });
 }
 
 QString Settings::oscAllowedHelpText()
@@ -260,6 +296,10 @@ void Settings::createLayout()
     labelPerLine->setBuddy(pSpinPlacesPerLine);
     layoutLine->addWidget(labelPerLine);
     layoutLine->addStretch();
+    auto *labelFrameFormat = new QLabel(tr("Frame rate at start:"));
+    labelFrameFormat->setBuddy(pComboFrameFormat);
+    layoutLine->addWidget(labelFrameFormat);
+    layoutLine->addWidget(pComboFrameFormat);
     auto *placesLayout = new QVBoxLayout(pGroupPlaces);
     placesLayout->addLayout(layoutLine);
     placesLayout->addWidget(pSettingsPlaces);

@@ -62,9 +62,12 @@ private:
     void createControls();
     void fillInterfaces();
     void createOscControls();
+    void createFrameFormatControl();
     // Shows why the sender list cannot be used; true when it can.
     bool checkOscAllowed();
     void createLayout();
+    // The working copy's place names to the playlist editor's place column.
+    void publishPlaceNames();
 
     SettingStruct *pSettingStruct;
     SettingStruct *pSettingStructCopy;
@@ -74,6 +77,7 @@ private:
 
     QSpinBox *pSpinCountOfPlaces = nullptr;
     QSpinBox *pSpinPlacesPerLine = nullptr;
+    QComboBox *pComboFrameFormat = nullptr;
     QPushButton *pButtonExport = nullptr;
     QPushButton *pButtonImport = nullptr;
     QPushButton *pButtonOk = nullptr;

@@ -151,6 +151,7 @@ void SettingsPlaylist::slotTableEnable()
         return;
     pPlaylist->bEnabled = !pPlaylist->bEnabled;
     updateEnabledState();
+    emit signalEnabledChanged();
 }
 
 void SettingsPlaylist::slotItemTableAdd()

@@ -27,6 +27,10 @@ public:
     // Follows the playlist's on/off flag, also when someone else switched it.
     void updateEnabledState();
 
+signals:
+    // The switch turned the live playlist on or off.
+    void signalEnabledChanged();
+
 public slots:
     void slotTableChanged();
     void slotTableEnable();

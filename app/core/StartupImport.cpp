@@ -2,6 +2,7 @@
 
 #include "config/SettingStruct.h"
 #include "showfile/ConfigFile.h"
+#include "showfile/ConfigFileMessage.h"
 #include "playlist/Playlist.h"
 
 #include <QCoreApplication>
@@ -16,8 +17,9 @@ QString ImportConfigFileAtStart(const QString &sPath)
     if (!file.open(QIODevice::ReadOnly))
         return QCoreApplication::translate("Kelvane", "The file %1 could not be read!\n%2.").arg(sPath, file.errorString());
     ConfigFileContent content;
-    if (ReadConfigFile(file, content) != ConfigFileProblem::None)
-        return QCoreApplication::translate("Kelvane", "Could not load file %1! It is not a valid Kelvane XML file (*.kvxml).").arg(sPath);
+    ConfigFileRefusal refusal;
+    if (ReadConfigFile(file, content, &refusal) != ConfigFileProblem::None)
+        return ConfigFileRefusedMessage(sPath, refusal);
 
     SettingStruct *record = CreateSettingStruct();
     SetDefaultSettingStruct(record);
