@@ -165,7 +165,9 @@ private slots:
         QVERIFY(progress->labelText().contains(QStringLiteral("127.0.0.1")));
         QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, 10000);
         QVERIFY(window->updateCheck()->progress());
-        window->updateCheck()->progress()->cancel();
+        auto *cancel = window->updateCheck()->progress()->findChild<QPushButton *>();
+        QVERIFY(cancel);
+        cancel->click();
         QVERIFY(!window->updateCheck()->progress());
         QTest::qWait(500);
         QCOMPARE(boxes.texts, QStringList());

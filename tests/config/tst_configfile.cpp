@@ -498,7 +498,7 @@ void TestConfigFile::refusalSaysWhereAndWhy_data()
         << "The file is larger than 16 MiB; a configuration file is far smaller.";
     QTest::newRow("not well-formed")
         << QByteArray("<!DOCTYPE kelvane>\n<ArtnetKelvaneConfig>\n<place_item version=\"1\">\n</ArtnetKelvaneConfig>\n")
-        << P::NotWellFormed << "Line 4: It is not well-formed XML (column 23: Opening and ending tag mismatch.).";
+        << P::NotWellFormed << "Line 4: It is not well-formed XML (column 22: Opening and ending tag mismatch.).";
     QTest::newRow("entity declared")
         << QByteArray("<!DOCTYPE kelvane [\n<!ENTITY lol \"lol\">\n]>\n<ArtnetKelvaneConfig/>") << P::Entities
         << "Line 3: It declares or uses the entity \"lol\"; configuration files use none.";

@@ -26,6 +26,9 @@ public:
         if (tls) {
             auto *sslServer = new QSslServer;
             sslServer->setSslConfiguration(*tls);
+            // A TLS connection is pending only once its handshake is done,
+            // after newConnection.
+            connect(sslServer, &QSslServer::pendingConnectionAvailable, this, &LocalHttpServer::accept);
             server.reset(sslServer);
         } else {
             server.reset(new QTcpServer);
