@@ -105,8 +105,18 @@ QString Settings::dmxHelpText(int iCountOfPlaces)
                            .arg(ChannelsBeforePlaces + k)
                            .arg(k);
     }
-    if (iCountOfPlaces > PlacesInHelp)
-        sPlaces += QStringLiteral("...");
+    // The rest in one line: "..." left the channel map to guessing, in
+    // every language.
+    if (iCountOfPlaces == PlacesInHelp + 1)
+        sPlaces += tr("Channel %1 = time code place %2", "last line (no comma, no new line)")
+                       .arg(ChannelsBeforePlaces + iCountOfPlaces)
+                       .arg(iCountOfPlaces);
+    else if (iCountOfPlaces > PlacesInHelp)
+        sPlaces += tr("Channels %1 to %2 = time code places %3 to %4", "last line when more places follow")
+                       .arg(ChannelsBeforePlaces + PlacesInHelp + 1)
+                       .arg(ChannelsBeforePlaces + iCountOfPlaces)
+                       .arg(PlacesInHelp + 1)
+                       .arg(iCountOfPlaces);
     return tr("Enable/Disable DMX Remote Control,\nChannel 1 = 24fps,\nChannel 2 = 25fps,\nChannel 3 = "
               "30drop,\nChannel 4 = 30fps,\nChannel 5 = spare,\nChannel 6 = reset,\nChannel 7 = "
               "freeez,\nChannel 8 = play/pause,\nChannel 9 = spare,\nChannel 10 = systemtime place 0,\n%1")
