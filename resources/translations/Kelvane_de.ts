@@ -130,9 +130,9 @@
     </message>
     <message>
         <location filename="../../app/core/CommandLineHelp.h" line="29"/>
-        <source>activated 30 drop</source>
+        <source>activated 30 drop (29.97 fps, drop-frame)</source>
         <comment>start option</comment>
-        <translation>30 Drop aktivieren</translation>
+        <translation>30 Drop aktivieren (29,97 fps, Drop-Frame)</translation>
     </message>
     <message>
         <location filename="../../app/core/CommandLineHelp.h" line="30"/>
@@ -356,8 +356,8 @@
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="75"/>
-        <source>Ctrl+Alt+3 - sending with 30 dropped frames</source>
-        <translation>Strg+Alt+3 - sendet 30 fps Drop-Frame</translation>
+        <source>Ctrl+Alt+3 - sending 29.97 fps drop-frame</source>
+        <translation>Strg+Alt+3 - sendet 29,97 fps Drop-Frame</translation>
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="78"/>
@@ -652,22 +652,22 @@
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../../base/TimeCode.h" line="54"/>
+        <location filename="../../base/TimeCode.h" line="56"/>
         <source>24 FPS</source>
         <translation>24 FPS</translation>
     </message>
     <message>
-        <location filename="../../base/TimeCode.h" line="55"/>
+        <location filename="../../base/TimeCode.h" line="57"/>
         <source>25 FPS</source>
         <translation>25 FPS</translation>
     </message>
     <message>
-        <location filename="../../base/TimeCode.h" line="56"/>
+        <location filename="../../base/TimeCode.h" line="58"/>
         <source>30 Drop</source>
         <translation>30 Drop</translation>
     </message>
     <message>
-        <location filename="../../base/TimeCode.h" line="57"/>
+        <location filename="../../base/TimeCode.h" line="59"/>
         <source>30 FPS</source>
         <translation>30 FPS</translation>
     </message>
@@ -914,89 +914,99 @@ Leer: nur dieser Computer. Befehle aller anderen Absender werden ignoriert.</tra
 <context>
     <name>SettingsPlaces</name>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="45"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="57"/>
         <source>#</source>
         <translation>#</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="45"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="57"/>
         <source>information about state</source>
         <translation>Statusinformation</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="46"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="58"/>
         <source>time start</source>
         <translation>Startcode</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="46"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="58"/>
         <source>time code range start</source>
         <translation>Beginn des Timecode-Bereichs</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="47"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="59"/>
         <source>time end</source>
         <translation>Endcode</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="47"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="59"/>
         <source>time code range end</source>
         <translation>Ende des Timecode-Bereichs</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="49"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="61"/>
         <source>at end</source>
         <translation>am Ende</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="49"/>
-        <location filename="../../ui/SettingsPlaces.cpp" line="119"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="61"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="131"/>
         <source>exit software at end of time code</source>
         <translation>Programm am Ende des Timecodes beenden</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="51"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="63"/>
         <source>name</source>
         <translation>Name</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="51"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="63"/>
         <source>name of the place, such as &quot;Act 1&quot;: shown on its button and in the playlist (at most %1 characters)</source>
         <translation>Name des Platzes, etwa „Akt 1“: steht auf seiner Schaltfläche und in der Playlist (höchstens %1 Zeichen)</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="118"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="130"/>
         <source>Exit</source>
         <translation>Beenden</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="126"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="138"/>
         <source>Double-click or F2 to name place %1</source>
         <translation>Doppelklick oder F2 benennt Platz %1</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="204"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="216"/>
         <source>start time code out of range
 </source>
         <translation>Startcode außerhalb des Bereichs
 </translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="208"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="220"/>
         <source>end time code out of range
 </source>
         <translation>Endcode außerhalb des Bereichs
 </translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="215"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="227"/>
         <source>start time code greater then end time code
 </source>
         <translation>Startcode liegt nach dem Endcode
 </translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="231"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="238"/>
+        <source>at 30 Drop the start code runs from %1;02: drop-frame has no %1;00</source>
+        <translation>bei 30 Drop läuft der Startcode ab %1;02: Drop-Frame hat kein %1;00</translation>
+    </message>
+    <message>
+        <location filename="../../ui/SettingsPlaces.cpp" line="241"/>
+        <source>at 30 Drop the end code is %1;02: drop-frame has no %1;00</source>
+        <translation>bei 30 Drop ist der Endcode %1;02: Drop-Frame hat kein %1;00</translation>
+    </message>
+    <message>
+        <location filename="../../ui/SettingsPlaces.cpp" line="261"/>
         <source>ok</source>
         <translation>OK</translation>
     </message>
