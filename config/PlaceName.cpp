@@ -23,7 +23,8 @@ QString cleaned(const QString &sName)
     }
     if (sLine.size() > MaxLength)
         sLine.truncate(MaxLength);
-    if (!sLine.isEmpty() && sLine.back().isHighSurrogate())
+    // Cleaned twice reads the same: no half pair, no blank left at the end.
+    while (!sLine.isEmpty() && (sLine.back().isHighSurrogate() || sLine.back() == QLatin1Char(' ')))
         sLine.chop(1);
     return sLine;
 }

@@ -172,12 +172,17 @@ private slots:
         // A character outside the first plane is never cut in half.
         QTest::newRow("surrogate pair at the cut")
             << QString(39, QLatin1Char('a')) + QString::fromUcs4(U"\U0001F3AD") << QString(39, QLatin1Char('a'));
+        QTest::newRow("blank before a pair at the cut")
+            << QString(38, QLatin1Char('a')) + QStringLiteral(" ") + QString::fromUcs4(U"\U0001F3AD")
+            << QString(38, QLatin1Char('a'));
     }
     void placeNamesAreCleaned()
     {
         QFETCH(QString, name);
         QFETCH(QString, cleaned);
         QCOMPARE(PlaceName::cleaned(name), cleaned);
+        // A name read back from the store or a file stays as it was.
+        QCOMPARE(PlaceName::cleaned(cleaned), cleaned);
     }
 
     void placeProblems_data()
