@@ -6,6 +6,7 @@
 #include "config/PlacesLayout.h"
 #include "config/SettingsKeys.h"
 #include "config/SettingsStore.h"
+#include "config/SettingsStoreWrite.h"
 #include "update/HelpMessage.h"
 #include "update/UpdateCheckController.h"
 #include "update/UpdateLinks.h"
@@ -79,7 +80,9 @@ Kelvane::~Kelvane()
     pUpdateCheck->stop();
     // The show's frame rate, as stored at start or by the settings since;
     // the buttons only change this run's.
-    SettingsStore().setValue(QLatin1String(SettingsKey::FrameFormat), pCore->storedFrameFormat());
+    const int iFormat = pCore->storedFrameFormat();
+    ReportStoreWrite(WriteSettingsStore(
+        [iFormat](QSettings &store) { store.setValue(QLatin1String(SettingsKey::FrameFormat), iFormat); }));
 }
 
 void Kelvane::resizeEvent(QResizeEvent *event)

@@ -95,7 +95,9 @@ private:
     void highlightPlace(int iSelected);
     // The playlist's on/off state on its button and in the context menu.
     void refreshPlaylistState();
-    void setDefaultsRoutine();
+    // Stores the live configuration in one step after the change, applies
+    // it, and tells the user when the store could not take it.
+    void applyAndStore(const StoreChange &first);
     void closeSettingsWindow();
     void connectSettings();
     void refreshPlaylistEditor();

@@ -10,8 +10,10 @@
 #include "ui/SettingsPlaylist.h"
 
 #include "playlist/Playlist.h"
+#include "showfile/ExportImportFolder.h"
 
 #include <QAction>
+#include <QMessageBox>
 #include <QDebug>
 #include <QIcon>
 #include <QPushButton>
@@ -95,20 +97,22 @@ QWidget *Kelvane::fileDialogParent()
 
 void Kelvane::slotSettingsExport()
 {
-    SettingsStore store;
+    const SettingsStore store;
     SettingsExport(fileDialogParent(), pCore->settingStruct(), pCore->playlist(), store);
 }
 
 void Kelvane::slotSettingsImport()
 {
+    std::optional<QString> folder;
     {
-        SettingsStore store;
-        if (!SettingsImport(fileDialogParent(), pCore->settingStruct(), pCore->playlist(), store))
-            return;
+        const SettingsStore store;
+        folder = SettingsImport(fileDialogParent(), pCore->settingStruct(), pCore->playlist(), store);
     }
+    if (!folder)
+        return;
     // The open window shows the old configuration: its edits are lost.
     const bool bReopen = pSettings != nullptr;
-    slotSettingsChanged();
+    applyAndStore([sFolder = *folder](QSettings &store) { SaveExportImportFolder(store, sFolder); });
     if (bReopen)
         slotSettingsEdit();
 }
@@ -121,12 +125,21 @@ void Kelvane::slotSettingsPlaylistOnOff()
 
 void Kelvane::slotSettingsChanged()
 {
-    pCore->applyConfiguration();
+    applyAndStore({});
+}
+
+void Kelvane::applyAndStore(const StoreChange &first)
+{
+    const StoreWriteOutcome outcome = pCore->applyConfiguration(first);
     refreshPlaceButtons();
     // The running place or system time goes on running: it stays green.
     highlightPlace(pCore->selectedPlace());
     closeSettingsWindow();
     refreshPlaylistState();
+    // The show runs on what it was given either way; the user must know
+    // that the next start will not have it.
+    if (!outcome.bWritten)
+        QMessageBox::warning(this, QStringLiteral("ArtnetKelvane"), StoreWriteMessage(outcome), QMessageBox::Ok);
 }
 
 void Kelvane::slotSettingsChangedCancel()
@@ -136,19 +149,11 @@ void Kelvane::slotSettingsChangedCancel()
     refreshPlaylistState();
 }
 
-void Kelvane::setDefaultsRoutine()
-{
-    pCore->restoreDefaults();
-    refreshPlaceButtons();
-    highlightPlace(pCore->selectedPlace());
-    closeSettingsWindow();
-    refreshPlaylistState();
-}
-
 void Kelvane::slotSettingsChangedToDefaultExtern()
 {
-    RemoveAllSettings();
-    setDefaultsRoutine();
-    slotSettingsChanged();
+    pCore->restoreDefaults();
+    // Emptied and written again in one step: a store left empty would start
+    // the next run without even the default places.
+    applyAndStore([](QSettings &store) { RemoveAllSettings(store); });
     stAboutWindow.discard();
 }

@@ -100,14 +100,27 @@ int main(int argc, char *argv[])
         << "\n.SH OPTIONS\n";
     for (const CommandLineHelpStructItem &item : CommandLineHelpItems)
         out << ".TP\n" << optionTag(item.sOption) << '\n' << description(item.description.sSource) << '\n';
-    out << ".SH EXIT STATUS\n"
+    out << ".SH OSC REMOTE CONTROL\n"
+        << escaped("Switched on in the settings, the program takes OSC 1.0 over UDP from the allowed "
+                   "senders. Buttons act on no argument or 1 (or true); 0 (or false) is a release and "
+                   "does nothing: /kelvane/play, /kelvane/pause, /kelvane/toggle, /kelvane/reset, "
+                   "/kelvane/freeze, /kelvane/systemtime, /kelvane/fps/24, /kelvane/fps/25, "
+                   "/kelvane/fps/30drop, /kelvane/fps/30, /kelvane/place/N (0 is system time). "
+                   "States take 1 or 0 and both act: /kelvane/playing, /kelvane/frozen. Values: "
+                   "/kelvane/fps (24, 25, 30drop or 30), /kelvane/place (0 is system time), "
+                   "/kelvane/goto (\"hh:mm:ss:ff\"), /kelvane/state (none, 1, or a reply port 1024 to "
+                   "65535) answers with the state and pushes changes for ten seconds. Address patterns "
+                   "(? * [a-z] [!a-z] {a,b}) reach every address they match. Other values are rejected.")
+        << '\n'
+        << ".SH EXIT STATUS\n"
         << ".TP\n.B 0\n"
         << escaped("version or help was printed, or the program ended normally: its window was closed, "
                    "Quit was chosen, SIGINT or SIGTERM arrived, or a place or playlist entry with "
                    "\"exit\" ended it.")
         << "\n.TP\n.B 1\n"
-        << escaped("headless could not start: time code is on but no network interface apart from "
-                   "loopback is up, or OSC remote control is on and its port cannot be taken.")
+        << escaped("the program could not start: time code is on but no network interface apart from "
+                   "loopback is up, OSC remote control is on and its port is held by another program, "
+                   "the limit of open files is too low, or the system gave no thread.")
         << "\n.TP\n.B 2\n"
         << escaped("import could not read the file or it is no configuration file; nothing was stored.")
         << '\n'

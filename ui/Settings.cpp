@@ -6,8 +6,10 @@
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
 #include "config/SettingsStore.h"
+#include "config/StoredConfiguration.h"
 #include "ui/ConfirmDefaults.h"
 #include "ui/PlaylistColumns.h"
+#include "ui/ConfirmOverwrite.h"
 #include "ui/SettingsPlaces.h"
 #include "ui/SettingsPlaylist.h"
 
@@ -66,6 +68,7 @@ Settings::Settings(Playlist *pPlaylist, SettingStruct *pSettingStruct, artnet *p
 
     pSettingStructCopy = CreateSettingStruct();
     CopySettingStruct(pSettingStructCopy, pSettingStruct);
+    baStoredWhenOpened = StoredConfigurationDigest();
 
     // The playlist's place column names the places as this window does.
     publishPlaceNames();
@@ -92,6 +95,8 @@ void Settings::publishPlaceNames()
     for (const SettingStructItem &stItem : pSettingStructCopy->stItems)
         sNames << stItem.sName;
     PlaylistColumns::setPlaceNames(sNames);
+    if (pSettingsPlaylist)
+        pSettingsPlaylist->refreshPlaceNames();
 }
 
 QString Settings::dmxHelpText(int iCountOfPlaces)
@@ -360,13 +365,18 @@ void Settings::slotPressOk()
         pEditOscAllowed->selectAll();
         return;
     }
+    if (StoredConfigurationDigest() != baStoredWhenOpened && !confirmOverwriteStoredChanges(this))
+        return;
     if (pSpinCountOfPlaces->value() != iCountOfPlaces || pSpinPlacesPerLine->value() != iPlacesPerLine) {
         const QMessageBox::StandardButton answer = QMessageBox::information(
             nullptr, tr("Restart %1").arg(sProgramName),
             tr("You must restart %1, before changed count of places or places per line").arg(sProgramName),
             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
         if (answer == QMessageBox::Ok) {
-            WritePlacesLayout(pSpinCountOfPlaces->value(), pSpinPlacesPerLine->value());
+            const StoreWriteOutcome stored =
+                WritePlacesLayout(pSpinCountOfPlaces->value(), pSpinPlacesPerLine->value());
+            if (!stored.bWritten)
+                QMessageBox::warning(this, sProgramName, StoreWriteMessage(stored), QMessageBox::Ok);
         } else {
             pSpinCountOfPlaces->setValue(iCountOfPlaces);
             pSpinPlacesPerLine->setValue(iPlacesPerLine);

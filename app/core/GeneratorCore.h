@@ -3,12 +3,14 @@
 #include "app/core/DmxRemoteControl.h"
 #include "artnet/ArtnetNode.h"
 #include "base/TimeCode.h"
+#include "config/SettingsStoreWrite.h"
 
+#include <QHostAddress>
 #include <QList>
 #include <QString>
 #include <QObject>
+#include <QThread>
 
-#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -54,9 +56,12 @@ public:
     explicit GeneratorCore(GeneratorCoreOptions options = {}, QObject *parent = nullptr);
     ~GeneratorCore() override;
 
-    // Creates and wires node, calculator and playlist, each in a thread of
-    // its own. The calculator starts paused and reset.
-    void start();
+    // Creates and wires node, calculator, playlist and OSC listener, each in
+    // a thread of its own. The calculator starts paused and reset. False
+    // when a thread could not be started: then startError() says which, and
+    // the workers already started are asked to stop.
+    bool start();
+    QString startError() const { return sStartError; }
     // Asks every worker to end in its own thread (WorkerThreads::waitForAll
     // waits for them); later commands do nothing.
     void stop();
@@ -75,9 +80,11 @@ public:
     // configuration; empty while it listens or is switched off.
     QString oscError() const { return sOscError; }
 
-    // Stores the configuration and the playlist, then reconfigures the node
-    // and the OSC listener.
-    void applyConfiguration();
+    // Stores the configuration and the playlist in one step, after the
+    // change first makes its own (emptying the store, a folder), then
+    // reconfigures the node and the OSC listener. The running show takes the
+    // configuration even when the store could not: the outcome says so.
+    StoreWriteOutcome applyConfiguration(const StoreChange &first = {});
     // Hands the node universe, send interface, time code on/off and DMX
     // input state of the configuration, without storing anything.
     void reconfigureNode();
@@ -114,6 +121,8 @@ public slots:
     void togglePlaylist();
     void performDmxCommand(const DmxRemoteControl::Command &command);
     void performOscCommand(const OscCommand &stCommand);
+    // Freeze on or off, whatever it was.
+    void setFrozen(bool bFreezeOn);
     // One remote-control check, about once per frame.
     void checkDmxIn();
 
@@ -145,10 +154,12 @@ signals:
     void signalOscError(QString sError);
 
 private:
-    void createArtnet();
-    void createCalculator();
-    void createPlaylist();
-    void createOscListener();
+    bool createArtnet();
+    bool createCalculator();
+    bool createPlaylist();
+    bool createOscListener();
+    bool startThread(QThread *thread, QThread::Priority priority, const char *pName);
+    void answerOscStateAfterCommands(const QHostAddress &address, quint16 iPort);
     void applyOscSettings();
     void followOscListening(bool bListening);
     void followDmxInSwitch();
@@ -164,13 +175,12 @@ private:
     OscListener *pOscListener = nullptr;
     // Shows the calculator's values in this thread; see TimeCodeHandOver.
     std::unique_ptr<TimeCodeHandOver> pHandOver;
-    // Whether the calculator's thread sends each value as ArtTimeCode.
-    std::shared_ptr<std::atomic<bool>> pSendingTimeCode;
     QMetaObject::Connection dmxCheckToHandOver;
     QMetaObject::Connection timeCodeToOsc;
     // The last value sent, for a listener switched on later.
     std::optional<TimeCode> lastTimeCode;
     QString sOscError;
+    QString sStartError;
     int iFrameFormat = 0;
     bool bPause = true;
     bool bFreeze = false;

@@ -6,11 +6,12 @@
 #include "base/PlaceCode.h"
 #include "config/PlaceCheck.h"
 #include "config/SettingStruct.h"
-#include "config/SettingsStore.h"
+#include "config/SettingsStoreWrite.h"
 #include "base/StandardOutput.h"
 #include "base/TimeCode.h"
 
 #include <QCoreApplication>
+#include <QSettings>
 
 #include <algorithm>
 #include <cstdio>
@@ -150,7 +151,10 @@ int RunHeadless(const CommandLineStruct &stCommandLine)
         queueVerboseLine(HeadlessLog::closing());
         QCoreApplication::quit();
     });
-    core.start();
+    if (!core.start()) {
+        reportCannotStart(core.startError());
+        return ExitCannotStart;
+    }
     // After the start, which pauses the calculator before its thread runs.
     connectLog(core);
     if (!core.oscError().isEmpty()) {
@@ -166,6 +170,8 @@ int RunHeadless(const CommandLineStruct &stCommandLine)
     core.stop();
     // As the window does: the rate of this run (start option, remote
     // control) is not the show's.
-    SettingsStore().setValue(QStringLiteral("FrameFormat"), core.storedFrameFormat());
+    const int iFrameFormat = core.storedFrameFormat();
+    ReportStoreWrite(WriteSettingsStore(
+        [iFrameFormat](QSettings &store) { store.setValue(QStringLiteral("FrameFormat"), iFrameFormat); }));
     return result;
 }

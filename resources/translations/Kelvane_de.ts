@@ -71,11 +71,29 @@
     </message>
 </context>
 <context>
+    <name>ConfigFileLoad</name>
+    <message>
+        <location filename="../../showfile/ConfigFileLoad.cpp" line="30"/>
+        <source>It is a folder, not a file</source>
+        <translation>Es ist ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigFileLoad.cpp" line="30"/>
+        <source>It is not a regular file</source>
+        <translation>Es ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigFileLoad.cpp" line="128"/>
+        <source>It did not answer within %1 s</source>
+        <translation>Sie hat nicht innerhalb von %1 s geantwortet</translation>
+    </message>
+</context>
+<context>
     <name>Kelvane</name>
     <message>
         <location filename="../../app/core/CommandLine.cpp" line="187"/>
-        <location filename="../../app/main.cpp" line="80"/>
-        <location filename="../../app/main.cpp" line="106"/>
+        <location filename="../../app/main.cpp" line="121"/>
+        <location filename="../../app/main.cpp" line="168"/>
         <source>skip unknown parameter &quot;%1&quot;</source>
         <translation>unbekannten Parameter &quot;%1&quot; übersprungen</translation>
     </message>
@@ -192,7 +210,7 @@
     </message>
     <message>
         <location filename="../../app/KelvaneLayout.cpp" line="63"/>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="63"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="46"/>
         <source>ArtnetKelvane</source>
         <translation>ArtnetKelvane</translation>
     </message>
@@ -294,8 +312,8 @@
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="34"/>
-        <location filename="../../update/UpdateCheckController.cpp" line="112"/>
-        <location filename="../../update/UpdateCheckController.cpp" line="196"/>
+        <location filename="../../update/UpdateCheckController.cpp" line="117"/>
+        <location filename="../../update/UpdateCheckController.cpp" line="201"/>
         <source>Check for Updates</source>
         <translation>Nach Updates suchen</translation>
     </message>
@@ -443,43 +461,45 @@
         <translation>&lt;b&gt;Hilfe&lt;/b&gt;&lt;br&gt;Bitte nutzen Sie die Online-Hilfe auf der Website:&lt;br&gt;%1</translation>
     </message>
     <message>
-        <location filename="../../update/UpdateCheckController.cpp" line="89"/>
+        <location filename="../../update/UpdateCheckController.cpp" line="94"/>
         <source>&lt;center&gt;A new version %1 is available!&lt;/b&gt;&lt;br&gt;Download the update here :&lt;br&gt;%2&lt;/center&gt;</source>
         <translation>&lt;center&gt;Eine neue Version %1 ist verfügbar!&lt;/b&gt;&lt;br&gt;Das Update gibt es hier:&lt;br&gt;%2&lt;/center&gt;</translation>
     </message>
     <message>
-        <location filename="../../update/UpdateCheckController.cpp" line="113"/>
+        <location filename="../../update/UpdateCheckController.cpp" line="118"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <location filename="../../update/UpdateCheckController.cpp" line="126"/>
+        <location filename="../../update/UpdateCheckController.cpp" line="131"/>
         <source>Checking for updates at %1 ...</source>
         <translation>Suche nach Updates bei %1 ...</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="23"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="24"/>
+        <location filename="../../app/main.cpp" line="30"/>
         <source>Kelvane cannot start: %1</source>
         <translation>Kelvane kann nicht starten: %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="70"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="71"/>
         <source>no network interface to send time code on</source>
         <translation>keine Netzwerkschnittstelle, um Timecode zu senden</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="158"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="162"/>
         <source>OSC remote control: %1</source>
         <translation>OSC-Fernsteuerung: %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/StartupImport.cpp" line="15"/>
+        <location filename="../../app/core/StartupImport.cpp" line="18"/>
         <source>The start option &quot;import&quot; needs a file name.</source>
         <translation>Die Startoption &quot;import&quot; benötigt einen Dateinamen.</translation>
     </message>
     <message>
-        <location filename="../../app/core/StartupImport.cpp" line="18"/>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="64"/>
+        <location filename="../../app/core/StartupImport.cpp" line="22"/>
+        <location filename="../../app/core/StartupImport.cpp" line="26"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="47"/>
         <source>The file %1 could not be read!
 %2.</source>
         <translation>Die Datei %1 konnte nicht gelesen werden!
@@ -546,39 +566,52 @@
         <translation>Die Datei %1 konnte nicht geladen werden! Sie ist keine gültige Kelvane-XML-Datei (*.kvxml).</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="19"/>
+        <location filename="../../app/core/StartupImport.cpp" line="46"/>
+        <source>The file %1 was not imported.</source>
+        <translation>Die Datei %1 wurde nicht importiert.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="24"/>
         <source>Kelvane XML Files (*.kvxml);;All Files (*)</source>
         <translation>Kelvane-XML-Dateien (*.kvxml);;Alle Dateien (*)</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="35"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="40"/>
         <source>The file %1 could not be written!
 %2.</source>
         <translation>Die Datei %1 konnte nicht geschrieben werden!
 %2.</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="76"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="96"/>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 ist bereits vorhanden.
+Möchten Sie die Datei ersetzen?</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="144"/>
         <source>XML-Error</source>
         <translation>XML-Fehler</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="89"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="95"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="161"/>
         <source>Export File</source>
         <translation>Datei exportieren</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="105"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="186"/>
         <source>Choose a File to Open for Import</source>
         <translation>Wählen Sie eine Datei für den Import</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneSettings.cpp" line="83"/>
+        <location filename="../../app/KelvaneSettings.cpp" line="85"/>
         <source>Playlist on</source>
         <translation>Playlist ein</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneSettings.cpp" line="83"/>
+        <location filename="../../app/KelvaneSettings.cpp" line="85"/>
         <source>Playlist off</source>
         <translation>Playlist aus</translation>
     </message>
@@ -687,12 +720,12 @@ Every stored setting of %1 is removed: the places with their names, the playlist
 Alle gespeicherten Einstellungen von %1 werden gelöscht: die Plätze mit ihren Namen, die Playlist, die Art-Net-, DMX- und OSC-Einstellungen, die Bildrate beim Start, die Anzahl der Plätze und der Plätze pro Zeile (ab dem nächsten Start), die Wahl der Anzeige und der Ordner des letzten Exports oder Imports. Das lässt sich nicht rückgängig machen.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="65"/>
+        <location filename="../../ui/Settings.cpp" line="67"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="102"/>
+        <location filename="../../ui/Settings.cpp" line="107"/>
         <source>Channel %1 = time code place %2,
 </source>
         <comment>normal line</comment>
@@ -700,20 +733,20 @@ Alle gespeicherten Einstellungen von %1 werden gelöscht: die Plätze mit ihren 
 </translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="104"/>
-        <location filename="../../ui/Settings.cpp" line="111"/>
+        <location filename="../../ui/Settings.cpp" line="109"/>
+        <location filename="../../ui/Settings.cpp" line="116"/>
         <source>Channel %1 = time code place %2</source>
         <comment>last line (no comma, no new line)</comment>
         <translation>Kanal %1 = Timecode-Platz %2</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="115"/>
+        <location filename="../../ui/Settings.cpp" line="120"/>
         <source>Channels %1 to %2 = time code places %3 to %4</source>
         <comment>last line when more places follow</comment>
         <translation>Kanäle %1 bis %2 = Timecode-Plätze %3 bis %4</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="120"/>
+        <location filename="../../ui/Settings.cpp" line="125"/>
         <source>Enable/Disable DMX Remote Control,
 Channel 1 = 24fps,
 Channel 2 = 25fps,
@@ -740,104 +773,104 @@ Kanal 10 = Systemzeit Platz 0,
 %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="129"/>
+        <location filename="../../ui/Settings.cpp" line="134"/>
         <source>Change count of Places, if changed must restart the %1</source>
         <translation>Anzahl der Plätze; eine Änderung gilt erst nach einem Neustart von %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="132"/>
+        <location filename="../../ui/Settings.cpp" line="137"/>
         <source>Change count of Places per Line, if changed must restart the %1</source>
         <translation>Plätze pro Zeile; eine Änderung gilt erst nach einem Neustart von %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="135"/>
+        <location filename="../../ui/Settings.cpp" line="140"/>
         <source>Export</source>
         <translation>Exportieren</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="135"/>
+        <location filename="../../ui/Settings.cpp" line="140"/>
         <source>click for export configuration</source>
         <translation>exportiert die Einstellungen in eine Datei</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="136"/>
+        <location filename="../../ui/Settings.cpp" line="141"/>
         <source>Import</source>
         <translation>Importieren</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="136"/>
+        <location filename="../../ui/Settings.cpp" line="141"/>
         <source>click for import configuiration</source>
         <translation>importiert die Einstellungen aus einer Datei</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="137"/>
+        <location filename="../../ui/Settings.cpp" line="142"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="137"/>
+        <location filename="../../ui/Settings.cpp" line="142"/>
         <source>click OK to apply the changes</source>
         <translation>übernimmt die Änderungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="138"/>
+        <location filename="../../ui/Settings.cpp" line="143"/>
         <source>Defaults</source>
         <translation>Standardwerte</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="138"/>
+        <location filename="../../ui/Settings.cpp" line="143"/>
         <source>click Defaults to restore the default settings</source>
         <translation>stellt die Standardeinstellungen wieder her</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="140"/>
+        <location filename="../../ui/Settings.cpp" line="145"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="140"/>
+        <location filename="../../ui/Settings.cpp" line="145"/>
         <source>click Cancel to discard any changes</source>
         <translation>verwirft alle Änderungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="147"/>
+        <location filename="../../ui/Settings.cpp" line="152"/>
         <source>ArtNet</source>
         <translation>Art-Net</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="148"/>
+        <location filename="../../ui/Settings.cpp" line="153"/>
         <source>Trigger</source>
         <translation>Senden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="157"/>
+        <location filename="../../ui/Settings.cpp" line="162"/>
         <source>DMX Remote Control on Universe:</source>
         <translation>DMX-Fernsteuerung auf Universe:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="165"/>
+        <location filename="../../ui/Settings.cpp" line="170"/>
         <source>Universe for DMX Remote Control</source>
         <translation>Universe für die DMX-Fernsteuerung</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="171"/>
+        <location filename="../../ui/Settings.cpp" line="176"/>
         <source>Places</source>
         <translation>Plätze</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="172"/>
+        <location filename="../../ui/Settings.cpp" line="177"/>
         <source>Playlist</source>
         <translation>Playlist</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="183"/>
+        <location filename="../../ui/Settings.cpp" line="188"/>
         <source>Frame rate at every start of %1 (stored as the show&apos;s frame rate).
 The frame-rate buttons of the main window change it for the running show only.</source>
         <translation>Bildrate bei jedem Start von %1 (als Bildrate der Show gespeichert).
 Die Bildraten-Schaltflächen des Hauptfensters ändern sie nur für die laufende Show.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="198"/>
+        <location filename="../../ui/Settings.cpp" line="203"/>
         <source>Senders whose OSC commands are obeyed: IPv4 addresses or subnets such as
 192.168.1.20, 192.168.1.0/24 or 10.0.0.0/8, separated by commas, semicolons or spaces.
 Empty: this computer only. Commands from any other sender are ignored.</source>
@@ -846,69 +879,81 @@ Empty: this computer only. Commands from any other sender are ignored.</source>
 Leer: nur dieser Computer. Befehle aller anderen Absender werden ignoriert.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="206"/>
+        <location filename="../../ui/Settings.cpp" line="211"/>
         <source>OSC</source>
         <translation>OSC</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="207"/>
+        <location filename="../../ui/Settings.cpp" line="212"/>
         <source>OSC Remote Control on Port:</source>
         <translation>OSC-Fernsteuerung auf Port:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="209"/>
+        <location filename="../../ui/Settings.cpp" line="214"/>
         <source>Enable/Disable OSC Remote Control (UDP)</source>
         <translation>OSC-Fernsteuerung (UDP) ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="213"/>
+        <location filename="../../ui/Settings.cpp" line="218"/>
         <source>UDP port for OSC Remote Control</source>
         <translation>UDP-Port für die OSC-Fernsteuerung</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="220"/>
+        <location filename="../../ui/Settings.cpp" line="225"/>
         <source>this computer only</source>
         <translation>nur dieser Computer</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="236"/>
+        <location filename="../../ui/Settings.cpp" line="241"/>
         <source>&quot;%1&quot; is no IPv4 address or subnet (such as 192.168.1.0/24). OK is refused until the list of allowed senders is corrected.</source>
         <translation>&quot;%1&quot; ist keine IPv4-Adresse und kein Subnetz (wie 192.168.1.0/24). OK wird abgelehnt, bis Sie die Liste der erlaubten Absender korrigiert haben.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="268"/>
+        <location filename="../../ui/Settings.cpp" line="273"/>
         <source>not found</source>
         <translation>nicht gefunden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="290"/>
+        <location filename="../../ui/Settings.cpp" line="295"/>
         <source>Allowed Senders:</source>
         <translation>Erlaubte Absender:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="300"/>
+        <location filename="../../ui/Settings.cpp" line="305"/>
         <source>Count of Places</source>
         <translation>Anzahl der Plätze</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="305"/>
+        <location filename="../../ui/Settings.cpp" line="310"/>
         <source>Places per Line</source>
         <translation>Plätze pro Zeile</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="309"/>
+        <location filename="../../ui/Settings.cpp" line="314"/>
         <source>Frame rate at start:</source>
         <translation>Bildrate beim Start:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="365"/>
+        <location filename="../../ui/Settings.cpp" line="372"/>
         <source>Restart %1</source>
         <translation>%1 neu starten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="366"/>
+        <location filename="../../ui/Settings.cpp" line="373"/>
         <source>You must restart %1, before changed count of places or places per line</source>
         <translation>Eine geänderte Anzahl der Plätze oder Plätze pro Zeile gilt erst nach einem Neustart von %1.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmOverwrite.cpp" line="10"/>
+        <source>Settings changed elsewhere - %1</source>
+        <translation>Einstellungen anderswo geändert - %1</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmOverwrite.cpp" line="11"/>
+        <source>The stored settings were changed since this window opened, by another window or program of %1.
+Replace them with the settings of this window?</source>
+        <translation>Die gespeicherten Einstellungen wurden geändert, seit dieses Fenster geöffnet wurde, von einem anderen Fenster oder Programm von %1.
+Sollen sie durch die Einstellungen dieses Fensters ersetzt werden?</translation>
     </message>
 </context>
 <context>
@@ -1106,42 +1151,151 @@ Leer: nur dieser Computer. Befehle aller anderen Absender werden ignoriert.</tra
         <translation>Programm beenden</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaylist.cpp" line="69"/>
+        <location filename="../../ui/SettingsPlaylist.cpp" line="41"/>
         <source>Ctrl+O - enable/disable play list triggering</source>
         <translation>Strg+O - schaltet die Playlist ein/aus</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaylist.cpp" line="72"/>
+        <location filename="../../ui/SettingsPlaylist.cpp" line="44"/>
         <source>Ctrl+Ins - add a new line at end</source>
         <translation>Strg+Einfg - fügt am Ende eine Zeile an</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaylist.cpp" line="74"/>
+        <location filename="../../ui/SettingsPlaylist.cpp" line="46"/>
         <source>Ctrl+Del - delete last or selected line</source>
         <translation>Strg+Entf - löscht die gewählte oder letzte Zeile</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaylist.cpp" line="77"/>
+        <location filename="../../ui/SettingsPlaylist.cpp" line="49"/>
         <source>Ctrl+U - shift selected line up</source>
         <translation>Strg+U - schiebt die gewählte Zeile nach oben</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaylist.cpp" line="79"/>
+        <location filename="../../ui/SettingsPlaylist.cpp" line="51"/>
         <source>Ctrl+D - shift selected line down</source>
         <translation>Strg+D - schiebt die gewählte Zeile nach unten</translation>
+    </message>
+    <message>
+        <location filename="../../ui/PlaylistDeleteTarget.cpp" line="15"/>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <location filename="../../ui/PlaylistDeleteTarget.cpp" line="26"/>
+        <source>Delete last row (%1)</source>
+        <translation>Letzte Zeile (%1) löschen</translation>
+    </message>
+    <message>
+        <location filename="../../ui/PlaylistDeleteTarget.cpp" line="28"/>
+        <source>Delete row %1</source>
+        <translation>Zeile %1 löschen</translation>
+    </message>
+    <message>
+        <location filename="../../ui/PlaylistDeleteTarget.cpp" line="30"/>
+        <source>Delete rows %1 and %2</source>
+        <translation>Zeilen %1 und %2 löschen</translation>
+    </message>
+    <message>
+        <location filename="../../ui/PlaylistDeleteTarget.cpp" line="34"/>
+        <source>Delete %1 rows</source>
+        <translation>%1 Zeilen löschen</translation>
     </message>
 </context>
 <context>
     <name>SettingsStoreCheck</name>
     <message>
-        <location filename="../../config/SettingsStoreCheck.cpp" line="81"/>
+        <location filename="../../config/SettingsStoreCheck.cpp" line="102"/>
+        <source>The settings file %1 is a folder, not a file: no settings can be read from it or stored in it. The program runs on its defaults.</source>
+        <translation>Die Einstellungsdatei %1 ist ein Ordner, keine Datei: Aus ihr können keine Einstellungen gelesen und in ihr keine gespeichert werden. Das Programm läuft mit seinen Voreinstellungen.</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreCheck.cpp" line="106"/>
+        <source>The settings file %1 is larger than %2 MiB, far more than this program ever writes, and could not be moved aside. Reading it may hold up the start.</source>
+        <translation>Die Einstellungsdatei %1 ist größer als %2 MiB, weit mehr, als dieses Programm je schreibt, und konnte nicht beiseitegelegt werden. Sie zu lesen kann den Start verzögern.</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreCheck.cpp" line="111"/>
+        <source>The settings file %1 is larger than %2 MiB, far more than this program ever writes, and was not read. It is kept as %3. The program runs on its defaults.</source>
+        <translation>Die Einstellungsdatei %1 ist größer als %2 MiB, weit mehr, als dieses Programm je schreibt, und wurde nicht gelesen. Sie wird als %3 aufbewahrt. Das Programm läuft mit seinen Voreinstellungen.</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreCheck.cpp" line="119"/>
         <source>The settings file %1 could not be read completely, and no copy of it could be kept. The program runs on what could be read.</source>
         <translation>Die Einstellungsdatei %1 konnte nicht vollständig gelesen werden, und es konnte keine Kopie von ihr aufbewahrt werden. Das Programm arbeitet mit dem, was gelesen werden konnte.</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreCheck.cpp" line="85"/>
+        <location filename="../../config/SettingsStoreCheck.cpp" line="122"/>
         <source>The settings file %1 could not be read completely. The file as it was is kept as %2. The program runs on what could be read.</source>
         <translation>Die Einstellungsdatei %1 konnte nicht vollständig gelesen werden. Die Datei bleibt unverändert als %2 erhalten. Das Programm arbeitet mit dem, was gelesen werden konnte.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStoreWrite</name>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="49"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="61"/>
+        <source>The disk is full</source>
+        <translation>Der Datenträger ist voll</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="50"/>
+        <source>The file could not be written whole</source>
+        <translation>Die Datei konnte nicht vollständig geschrieben werden</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="56"/>
+        <source>Another program keeps it locked</source>
+        <translation>Ein anderes Programm hält sie gesperrt</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="57"/>
+        <source>Its folder is read-only</source>
+        <translation>Ihr Ordner ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="61"/>
+        <source>Its lock file cannot be made</source>
+        <translation>Ihre Sperrdatei kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="109"/>
+        <source>It is a folder, not a file</source>
+        <translation>Es ist ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="111"/>
+        <source>It is read-only</source>
+        <translation>Sie ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="114"/>
+        <source>Its folder cannot be made</source>
+        <translation>Ihr Ordner kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="128"/>
+        <source>It is larger than %1 MiB</source>
+        <translation>Sie ist größer als %1 MiB</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="197"/>
+        <source>The settings store refused the write</source>
+        <translation>Der Einstellungsspeicher hat das Schreiben verweigert</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="213"/>
+        <source>The settings could not be stored in %1!
+%2.</source>
+        <translation>Die Einstellungen konnten nicht in %1 gespeichert werden!
+%2.</translation>
+    </message>
+</context>
+<context>
+    <name>WholeFileWrite</name>
+    <message>
+        <location filename="../../base/WholeFileWrite.cpp" line="43"/>
+        <source>The disk took only part of the file</source>
+        <translation>Der Datenträger hat nur einen Teil der Datei aufgenommen</translation>
     </message>
 </context>
 <context>

@@ -8,8 +8,10 @@
 #include "config/SettingsStore.h"
 #include "ui/Settings.h"
 #include "playlist/Playlist.h"
+#include "ui/PlaylistColumns.h"
 #include "ui/SettingsPlaylist.h"
 #include "tools/ArtnetDatagrams.h"
+#include "MessageBoxWatcher.h"
 #include "ModalDialogs.h"
 #include "StoreFixture.h"
 
@@ -17,7 +19,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTableWidget>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -315,6 +319,73 @@ private slots:
         QCOMPARE(SettingsStore().value("dmx_in_universe").toInt(), defaultUniverse());
     }
 
+    // Another program stored its show while this window was open: OK asks
+    // before it replaces that, and No goes back to the window.
+    void okAsksBeforeReplacingSettingsStoredMeanwhile_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::newRow("No") << QMessageBox::No;
+        QTest::newRow("Yes") << QMessageBox::Yes;
+    }
+    void okAsksBeforeReplacingSettingsStoredMeanwhile()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        open();
+        pressCtrl(Qt::Key_E);
+        {
+            SettingsStore other;
+            other.setValue("dmx_in_universe", 77);
+            other.setValue("start_hour_0", 6);
+        }
+        control<QSpinBox>("spinUniverse")->setValue(9);
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        QString sTitle;
+        whenShown<QMessageBox>([&](QMessageBox *box) {
+            defaultButton = box->standardButton(box->defaultButton());
+            sTitle = box->windowTitle();
+            box->button(answer)->click();
+        });
+        control("buttonOk")->click();
+        QCOMPARE(sTitle, QStringLiteral("Settings changed elsewhere - ArtnetKelvane"));
+        QCOMPARE(defaultButton, QMessageBox::No);
+        const bool bReplaced = answer == QMessageBox::Yes;
+        QCOMPARE(SettingsStore().value("dmx_in_universe").toInt(), bReplaced ? 9 : 77);
+        QCOMPARE(SettingsStore().value("start_hour_0").toInt(), bReplaced ? 0 : 6);
+        QCOMPARE(window->core().settingStruct()->iDmxInUniverse, bReplaced ? 9 : defaultUniverse());
+        QCOMPARE(settings() == nullptr, bReplaced);
+    }
+
+    // The running show takes the settings; the user learns at once that the
+    // next start will not have them.
+    void storeThatCannotTakeTheSettingsIsReported_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("OK") << "ok";
+        QTest::newRow("New Settings") << "new";
+    }
+    void storeThatCannotTakeTheSettingsIsReported()
+    {
+        QFETCH(QString, how);
+        const QString sFile = SettingsStore().fileName();
+        QVERIFY(QDir().mkpath(sFile));
+        open();
+        pressCtrl(Qt::Key_E);
+        control<QSpinBox>("spinUniverse")->setValue(9);
+        MessageBoxWatcher boxes;
+        if (how == "ok")
+            control("buttonOk")->click();
+        else
+            pressCtrl(Qt::Key_N);
+        QTRY_VERIFY(!boxes.texts.isEmpty()
+                    && boxes.texts.last().startsWith(QStringLiteral("The settings could not be stored")));
+        QCOMPARE(boxes.texts.last(),
+                 QStringLiteral("The settings could not be stored in %1!\nIt is a folder, not a file.").arg(sFile));
+        QCOMPARE(boxes.titles.last(), QStringLiteral("ArtnetKelvane"));
+        QCOMPARE(boxes.parents.last(), window.get());
+        QCOMPARE(window->core().settingStruct()->iDmxInUniverse, how == "ok" ? 9 : defaultUniverse());
+        QVERIFY(QFileInfo(sFile).isDir());
+    }
+
     void playlistActionRefreshesTheEditorsToggle()
     {
         open();
@@ -439,8 +510,16 @@ private slots:
         QVERIFY(table);
         const int iNameColumn = table->columnCount() - 1;
         QCOMPARE(table->horizontalHeaderItem(iNameColumn)->text(), QStringLiteral("name"));
+        // A row of the playlist editor on place 3, named while it is shown.
+        control("buttonPlaylistAdd")->click();
+        auto *playlistTable = control<QTableView>("tablePlaylist");
+        QVERIFY(playlistTable);
+        const QModelIndex placeCell = playlistTable->model()->index(0, PlaylistColumns::Place);
+        QVERIFY(playlistTable->model()->setData(placeCell, 3, Qt::EditRole));
+        QCOMPARE(placeCell.data().toString(), QStringLiteral("place 3"));
         table->item(2, iNameColumn)->setText(QStringLiteral("  Act\t1  "));
         QCOMPARE(table->item(2, iNameColumn)->text(), QStringLiteral("Act 1"));
+        QCOMPARE(placeCell.data().toString(), QStringLiteral("place 3 - Act 1"));
         control("buttonOk")->click();
         auto *button = window->findChild<QPushButton *>(QStringLiteral("buttonPlace2"));
         QCOMPARE(button->text(), QStringLiteral("3 Act 1"));
