@@ -9,11 +9,13 @@
 #include <optional>
 
 class GeneratorCore;
+class QTimer;
 
 // A red line under the time code for what the audience would otherwise find
 // out first: a node that cannot send, another time code source (on the
-// network or on this computer), or an OSC remote control that does not
-// listen. Hidden while there is nothing to say.
+// network or on this computer), an OSC remote control that does not listen,
+// unusable time code targets, or a place that was not started. Hidden while
+// there is nothing to say.
 class NodeStatusLine : public QLabel
 {
     Q_OBJECT
@@ -34,6 +36,9 @@ public slots:
     void slotOscError(QString sError);
     // Why the time code targets cannot be used; empty clears it.
     void slotArtnetTargetsError(QString sError);
+    // Why a selected place was not started; it goes with the next started
+    // place or after a while.
+    void slotPlaceRefused(QString sText);
 
 private:
     void refresh();
@@ -44,4 +49,6 @@ private:
     QList<QPair<QString, QString>> foreignSources;
     QString sOscError;
     QString sTargetsError;
+    QString sPlaceRefused;
+    QTimer *pPlaceRefusedTimer = nullptr;
 };

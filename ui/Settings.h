@@ -67,12 +67,15 @@ private:
     void createControls();
     void fillInterfaces();
     void createOscControls();
+    void createFrameFormatControl();
     // Shows why the sender list cannot be used; true when it can.
     bool checkOscAllowed();
     void createTargetControls();
     // Shows why the time code targets cannot be used; true when they can.
     bool checkArtnetTargets();
     void createLayout();
+    // The working copy's place names to the playlist editor's place column.
+    void publishPlaceNames();
 
     SettingStruct *pSettingStruct;
     SettingStruct *pSettingStructCopy;
@@ -80,11 +83,12 @@ private:
     // stored meanwhile before OK overwrites it.
     QByteArray baStoredWhenOpened;
     artnet *pArtnet;
-    SettingsPlaylist *pSettingsPlaylist;
+    SettingsPlaylist *pSettingsPlaylist = nullptr;
     SettingsPlaces *pSettingsPlaces;
 
     QSpinBox *pSpinCountOfPlaces = nullptr;
     QSpinBox *pSpinPlacesPerLine = nullptr;
+    QComboBox *pComboFrameFormat = nullptr;
     QPushButton *pButtonExport = nullptr;
     QPushButton *pButtonImport = nullptr;
     QPushButton *pButtonOk = nullptr;
