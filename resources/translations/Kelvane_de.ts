@@ -73,17 +73,17 @@
 <context>
     <name>ConfigFileLoad</name>
     <message>
-        <location filename="../../showfile/ConfigFileLoad.cpp" line="30"/>
+        <location filename="../../showfile/ConfigFileLoad.cpp" line="31"/>
         <source>It is a folder, not a file</source>
         <translation>Es ist ein Ordner, keine Datei</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileLoad.cpp" line="30"/>
+        <location filename="../../showfile/ConfigFileLoad.cpp" line="32"/>
         <source>It is not a regular file</source>
         <translation>Es ist keine gewöhnliche Datei</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileLoad.cpp" line="128"/>
+        <location filename="../../showfile/ConfigFileLoad.cpp" line="130"/>
         <source>It did not answer within %1 s</source>
         <translation>Sie hat nicht innerhalb von %1 s geantwortet</translation>
     </message>
@@ -91,11 +91,21 @@
 <context>
     <name>Kelvane</name>
     <message>
-        <location filename="../../app/core/CommandLine.cpp" line="187"/>
+        <location filename="../../app/core/CommandLine.cpp" line="198"/>
         <location filename="../../app/main.cpp" line="121"/>
         <location filename="../../app/main.cpp" line="168"/>
         <source>skip unknown parameter &quot;%1&quot;</source>
         <translation>unbekannten Parameter &quot;%1&quot; übersprungen</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLine.cpp" line="239"/>
+        <source>interface &quot;%1&quot; is neither an IPv4 address nor &quot;all&quot;</source>
+        <translation>Schnittstelle &quot;%1&quot; ist weder eine IPv4-Adresse noch &quot;all&quot;</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLine.cpp" line="242"/>
+        <source>targets &quot;%1&quot; is neither a list of IPv4 addresses to send to nor &quot;broadcast&quot;</source>
+        <translation>Ziele &quot;%1&quot; sind weder eine Liste von IPv4-Adressen zum Senden noch &quot;broadcast&quot;</translation>
     </message>
     <message>
         <location filename="../../app/core/CommandLineHelp.h" line="20"/>
@@ -207,6 +217,22 @@
         <source>store the configuration file FILE at start, as Import does</source>
         <comment>start option</comment>
         <translation>die Konfigurationsdatei FILE beim Start speichern, wie beim Import</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLineHelp.h" line="42"/>
+        <source>broadcast time code on the interface on network NET
+(sample &quot;interface 192.168.1.0&quot;; &quot;all&quot;: every interface)</source>
+        <comment>start option; keep the line feed, the second line is indented for you</comment>
+        <translation>Timecode per Broadcast auf der Schnittstelle im Netz NET senden
+(Beispiel &quot;interface 192.168.1.0&quot;; &quot;all&quot;: jede Schnittstelle)</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLineHelp.h" line="45"/>
+        <source>send time code to these addresses instead of broadcast
+(sample &quot;targets 192.168.1.20,192.168.1.21&quot;; &quot;broadcast&quot;: broadcast again)</source>
+        <comment>start option; keep the line feed, the second line is indented for you</comment>
+        <translation>Timecode an diese Adressen statt per Broadcast senden
+(Beispiel &quot;targets 192.168.1.20,192.168.1.21&quot;; &quot;broadcast&quot;: wieder Broadcast)</translation>
     </message>
     <message>
         <location filename="../../app/KelvaneLayout.cpp" line="63"/>
@@ -487,7 +513,17 @@
         <translation>keine Netzwerkschnittstelle, um Timecode zu senden</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="162"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="81"/>
+        <source>time code targets: %1</source>
+        <translation>Timecode-Ziele: %1</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="86"/>
+        <source>no network interface on %1</source>
+        <translation>keine Netzwerkschnittstelle im Netz %1</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="186"/>
         <source>OSC remote control: %1</source>
         <translation>OSC-Fernsteuerung: %1</translation>
     </message>
@@ -615,21 +651,41 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>Playlist off</source>
         <translation>Playlist aus</translation>
     </message>
+    <message>
+        <location filename="../../app/Kelvane.cpp" line="40"/>
+        <source>skip %1</source>
+        <translation>übersprungen: %1</translation>
+    </message>
 </context>
 <context>
     <name>NodeStatusLine</name>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="76"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="33"/>
+        <source>type %1</source>
+        <translation>Typ %1</translation>
+    </message>
+    <message>
+        <location filename="../../app/NodeStatusLine.cpp" line="69"/>
+        <source>this computer</source>
+        <translation>dieser Computer</translation>
+    </message>
+    <message>
+        <location filename="../../app/NodeStatusLine.cpp" line="137"/>
         <source>Art-Net port 6454 is held by another program: no time code is sent. Trying again every second.</source>
         <translation>Der Art-Net-Port 6454 ist von einem anderen Programm belegt: Es wird kein Timecode gesendet. Neuer Versuch jede Sekunde.</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="78"/>
-        <source>Another Art-Net time code source on the network: %1</source>
-        <translation>Eine weitere Art-Net-Timecode-Quelle im Netzwerk: %1</translation>
+        <location filename="../../app/NodeStatusLine.cpp" line="139"/>
+        <source>The time code targets cannot be used, time code is broadcast instead: %1</source>
+        <translation>Die Timecode-Ziele sind nicht verwendbar, der Timecode wird stattdessen per Broadcast gesendet: %1</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="80"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="141"/>
+        <source>Another Art-Net time code source: %1</source>
+        <translation>Eine weitere Art-Net-Timecode-Quelle: %1</translation>
+    </message>
+    <message>
+        <location filename="../../app/NodeStatusLine.cpp" line="143"/>
         <source>OSC remote control is not listening: %1</source>
         <translation>OSC-Fernsteuerung empfängt nicht: %1</translation>
     </message>
@@ -720,12 +776,12 @@ Every stored setting of %1 is removed: the places with their names, the playlist
 Alle gespeicherten Einstellungen von %1 werden gelöscht: die Plätze mit ihren Namen, die Playlist, die Art-Net-, DMX- und OSC-Einstellungen, die Bildrate beim Start, die Anzahl der Plätze und der Plätze pro Zeile (ab dem nächsten Start), die Wahl der Anzeige und der Ordner des letzten Exports oder Imports. Das lässt sich nicht rückgängig machen.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="67"/>
+        <location filename="../../ui/Settings.cpp" line="70"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="107"/>
+        <location filename="../../ui/Settings.cpp" line="110"/>
         <source>Channel %1 = time code place %2,
 </source>
         <comment>normal line</comment>
@@ -733,20 +789,20 @@ Alle gespeicherten Einstellungen von %1 werden gelöscht: die Plätze mit ihren 
 </translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="109"/>
-        <location filename="../../ui/Settings.cpp" line="116"/>
+        <location filename="../../ui/Settings.cpp" line="112"/>
+        <location filename="../../ui/Settings.cpp" line="119"/>
         <source>Channel %1 = time code place %2</source>
         <comment>last line (no comma, no new line)</comment>
         <translation>Kanal %1 = Timecode-Platz %2</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="120"/>
+        <location filename="../../ui/Settings.cpp" line="123"/>
         <source>Channels %1 to %2 = time code places %3 to %4</source>
         <comment>last line when more places follow</comment>
         <translation>Kanäle %1 bis %2 = Timecode-Plätze %3 bis %4</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="125"/>
+        <location filename="../../ui/Settings.cpp" line="128"/>
         <source>Enable/Disable DMX Remote Control,
 Channel 1 = 24fps,
 Channel 2 = 25fps,
@@ -773,104 +829,116 @@ Kanal 10 = Systemzeit Platz 0,
 %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="134"/>
+        <location filename="../../ui/Settings.cpp" line="137"/>
         <source>Change count of Places, if changed must restart the %1</source>
         <translation>Anzahl der Plätze; eine Änderung gilt erst nach einem Neustart von %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="137"/>
+        <location filename="../../ui/Settings.cpp" line="140"/>
         <source>Change count of Places per Line, if changed must restart the %1</source>
         <translation>Plätze pro Zeile; eine Änderung gilt erst nach einem Neustart von %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="140"/>
+        <location filename="../../ui/Settings.cpp" line="143"/>
         <source>Export</source>
         <translation>Exportieren</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="140"/>
+        <location filename="../../ui/Settings.cpp" line="143"/>
         <source>click for export configuration</source>
         <translation>exportiert die Einstellungen in eine Datei</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="141"/>
+        <location filename="../../ui/Settings.cpp" line="144"/>
         <source>Import</source>
         <translation>Importieren</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="141"/>
+        <location filename="../../ui/Settings.cpp" line="144"/>
         <source>click for import configuiration</source>
         <translation>importiert die Einstellungen aus einer Datei</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="142"/>
+        <location filename="../../ui/Settings.cpp" line="145"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="142"/>
+        <location filename="../../ui/Settings.cpp" line="145"/>
         <source>click OK to apply the changes</source>
         <translation>übernimmt die Änderungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="143"/>
+        <location filename="../../ui/Settings.cpp" line="146"/>
         <source>Defaults</source>
         <translation>Standardwerte</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="143"/>
+        <location filename="../../ui/Settings.cpp" line="146"/>
         <source>click Defaults to restore the default settings</source>
         <translation>stellt die Standardeinstellungen wieder her</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="145"/>
+        <location filename="../../ui/Settings.cpp" line="148"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="145"/>
+        <location filename="../../ui/Settings.cpp" line="148"/>
         <source>click Cancel to discard any changes</source>
         <translation>verwirft alle Änderungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="152"/>
+        <location filename="../../ui/Settings.cpp" line="155"/>
         <source>ArtNet</source>
         <translation>Art-Net</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="153"/>
+        <location filename="../../ui/Settings.cpp" line="156"/>
         <source>Trigger</source>
         <translation>Senden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="162"/>
+        <location filename="../../ui/Settings.cpp" line="166"/>
         <source>DMX Remote Control on Universe:</source>
         <translation>DMX-Fernsteuerung auf Universe:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="170"/>
+        <location filename="../../ui/Settings.cpp" line="174"/>
         <source>Universe for DMX Remote Control</source>
         <translation>Universe für die DMX-Fernsteuerung</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="176"/>
+        <location filename="../../ui/Settings.cpp" line="180"/>
+        <source>Patch this on the console or controller that sends the DMX remote control:
+Net:Sub-Net:Universe, or the Port-Address, both counted from 0.</source>
+        <translation>Dies am Pult oder Controller patchen, das die DMX-Fernsteuerung sendet:
+Net:Sub-Net:Universe oder die Port-Address, beide ab 0 gezählt.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="188"/>
         <source>Places</source>
         <translation>Plätze</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="177"/>
+        <location filename="../../ui/Settings.cpp" line="189"/>
         <source>Playlist</source>
         <translation>Playlist</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="188"/>
+        <location filename="../../ui/Settings.cpp" line="196"/>
+        <source>Art-Net %1:%2:%3, Port-Address %4</source>
+        <translation>Art-Net %1:%2:%3, Port-Address %4</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="211"/>
         <source>Frame rate at every start of %1 (stored as the show&apos;s frame rate).
 The frame-rate buttons of the main window change it for the running show only.</source>
         <translation>Bildrate bei jedem Start von %1 (als Bildrate der Show gespeichert).
 Die Bildraten-Schaltflächen des Hauptfensters ändern sie nur für die laufende Show.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="203"/>
+        <location filename="../../ui/Settings.cpp" line="226"/>
         <source>Senders whose OSC commands are obeyed: IPv4 addresses or subnets such as
 192.168.1.20, 192.168.1.0/24 or 10.0.0.0/8, separated by commas, semicolons or spaces.
 Empty: this computer only. Commands from any other sender are ignored.</source>
@@ -879,67 +947,106 @@ Empty: this computer only. Commands from any other sender are ignored.</source>
 Leer: nur dieser Computer. Befehle aller anderen Absender werden ignoriert.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="211"/>
+        <location filename="../../ui/Settings.cpp" line="234"/>
         <source>OSC</source>
         <translation>OSC</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="212"/>
+        <location filename="../../ui/Settings.cpp" line="235"/>
         <source>OSC Remote Control on Port:</source>
         <translation>OSC-Fernsteuerung auf Port:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="214"/>
+        <location filename="../../ui/Settings.cpp" line="237"/>
         <source>Enable/Disable OSC Remote Control (UDP)</source>
         <translation>OSC-Fernsteuerung (UDP) ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="218"/>
+        <location filename="../../ui/Settings.cpp" line="241"/>
         <source>UDP port for OSC Remote Control</source>
         <translation>UDP-Port für die OSC-Fernsteuerung</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="225"/>
+        <location filename="../../ui/Settings.cpp" line="248"/>
         <source>this computer only</source>
         <translation>nur dieser Computer</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="241"/>
+        <location filename="../../ui/Settings.cpp" line="260"/>
+        <source>Send each time code frame once to each of these IPv4 addresses instead of broadcasting it,
+such as 192.168.1.20, 192.168.1.21, separated by commas, semicolons or spaces.
+Fewer devices are disturbed than by broadcast, as Art-Net 4 recommends.</source>
+        <translation>Jeden Timecode-Frame einmal an jede dieser IPv4-Adressen senden statt per Broadcast,
+etwa 192.168.1.20, 192.168.1.21, getrennt durch Kommas, Semikolons oder Leerzeichen.
+So werden weniger Geräte gestört als durch Broadcast, wie Art-Net 4 es empfiehlt.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="268"/>
+        <source>broadcast on the interface</source>
+        <translation>Broadcast auf der Schnittstelle</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="270"/>
+        <source>these addresses:</source>
+        <translation>diese Adressen:</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="305"/>
+        <source>&quot;%1&quot; is no IPv4 address to send time code to. OK is refused until the list of addresses is corrected.</source>
+        <translation>&quot;%1&quot; ist keine IPv4-Adresse, an die Timecode gesendet werden kann. OK wird abgelehnt, bis die Adressliste korrigiert ist.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="310"/>
+        <source>More than %1 addresses: use broadcast instead.</source>
+        <translation>Mehr als %1 Adressen: bitte stattdessen Broadcast verwenden.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="313"/>
+        <source>Enter at least one address to send time code to, or choose broadcast.</source>
+        <translation>Geben Sie mindestens eine Adresse für den Timecode ein, oder wählen Sie Broadcast.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="328"/>
         <source>&quot;%1&quot; is no IPv4 address or subnet (such as 192.168.1.0/24). OK is refused until the list of allowed senders is corrected.</source>
         <translation>&quot;%1&quot; ist keine IPv4-Adresse und kein Subnetz (wie 192.168.1.0/24). OK wird abgelehnt, bis Sie die Liste der erlaubten Absender korrigiert haben.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="273"/>
+        <location filename="../../ui/Settings.cpp" line="360"/>
         <source>not found</source>
         <translation>nicht gefunden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="295"/>
+        <location filename="../../ui/Settings.cpp" line="377"/>
+        <source>Send to:</source>
+        <translation>Senden an:</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="390"/>
         <source>Allowed Senders:</source>
         <translation>Erlaubte Absender:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="305"/>
+        <location filename="../../ui/Settings.cpp" line="400"/>
         <source>Count of Places</source>
         <translation>Anzahl der Plätze</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="310"/>
+        <location filename="../../ui/Settings.cpp" line="405"/>
         <source>Places per Line</source>
         <translation>Plätze pro Zeile</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="314"/>
+        <location filename="../../ui/Settings.cpp" line="409"/>
         <source>Frame rate at start:</source>
         <translation>Bildrate beim Start:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="372"/>
+        <location filename="../../ui/Settings.cpp" line="477"/>
         <source>Restart %1</source>
         <translation>%1 neu starten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="373"/>
+        <location filename="../../ui/Settings.cpp" line="478"/>
         <source>You must restart %1, before changed count of places or places per line</source>
         <translation>Eine geänderte Anzahl der Plätze oder Plätze pro Zeile gilt erst nach einem Neustart von %1.</translation>
     </message>
@@ -1204,27 +1311,27 @@ Sollen sie durch die Einstellungen dieses Fensters ersetzt werden?</translation>
 <context>
     <name>SettingsStoreCheck</name>
     <message>
-        <location filename="../../config/SettingsStoreCheck.cpp" line="102"/>
+        <location filename="../../config/SettingsStoreCheck.cpp" line="103"/>
         <source>The settings file %1 is a folder, not a file: no settings can be read from it or stored in it. The program runs on its defaults.</source>
         <translation>Die Einstellungsdatei %1 ist ein Ordner, keine Datei: Aus ihr können keine Einstellungen gelesen und in ihr keine gespeichert werden. Das Programm läuft mit seinen Voreinstellungen.</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreCheck.cpp" line="106"/>
+        <location filename="../../config/SettingsStoreCheck.cpp" line="108"/>
         <source>The settings file %1 is larger than %2 MiB, far more than this program ever writes, and could not be moved aside. Reading it may hold up the start.</source>
         <translation>Die Einstellungsdatei %1 ist größer als %2 MiB, weit mehr, als dieses Programm je schreibt, und konnte nicht beiseitegelegt werden. Sie zu lesen kann den Start verzögern.</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreCheck.cpp" line="111"/>
+        <location filename="../../config/SettingsStoreCheck.cpp" line="115"/>
         <source>The settings file %1 is larger than %2 MiB, far more than this program ever writes, and was not read. It is kept as %3. The program runs on its defaults.</source>
         <translation>Die Einstellungsdatei %1 ist größer als %2 MiB, weit mehr, als dieses Programm je schreibt, und wurde nicht gelesen. Sie wird als %3 aufbewahrt. Das Programm läuft mit seinen Voreinstellungen.</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreCheck.cpp" line="119"/>
+        <location filename="../../config/SettingsStoreCheck.cpp" line="125"/>
         <source>The settings file %1 could not be read completely, and no copy of it could be kept. The program runs on what could be read.</source>
         <translation>Die Einstellungsdatei %1 konnte nicht vollständig gelesen werden, und es konnte keine Kopie von ihr aufbewahrt werden. Das Programm arbeitet mit dem, was gelesen werden konnte.</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreCheck.cpp" line="122"/>
+        <location filename="../../config/SettingsStoreCheck.cpp" line="129"/>
         <source>The settings file %1 could not be read completely. The file as it was is kept as %2. The program runs on what could be read.</source>
         <translation>Die Einstellungsdatei %1 konnte nicht vollständig gelesen werden. Die Datei bleibt unverändert als %2 erhalten. Das Programm arbeitet mit dem, was gelesen werden konnte.</translation>
     </message>
@@ -1232,58 +1339,58 @@ Sollen sie durch die Einstellungen dieses Fensters ersetzt werden?</translation>
 <context>
     <name>SettingsStoreWrite</name>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="49"/>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="61"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="50"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="64"/>
         <source>The disk is full</source>
         <translation>Der Datenträger ist voll</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="50"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="51"/>
         <source>The file could not be written whole</source>
         <translation>Die Datei konnte nicht vollständig geschrieben werden</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="56"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="58"/>
         <source>Another program keeps it locked</source>
         <translation>Ein anderes Programm hält sie gesperrt</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="57"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="60"/>
         <source>Its folder is read-only</source>
         <translation>Ihr Ordner ist schreibgeschützt</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="61"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="66"/>
         <source>Its lock file cannot be made</source>
         <translation>Ihre Sperrdatei kann nicht angelegt werden</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="109"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="114"/>
         <source>It is a folder, not a file</source>
         <translation>Es ist ein Ordner, keine Datei</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="111"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="116"/>
         <source>It is read-only</source>
         <translation>Sie ist schreibgeschützt</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="114"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="119"/>
         <source>Its folder cannot be made</source>
         <translation>Ihr Ordner kann nicht angelegt werden</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="128"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="133"/>
         <source>It is larger than %1 MiB</source>
         <translation>Sie ist größer als %1 MiB</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="197"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="205"/>
         <source>The settings store refused the write</source>
         <translation>Der Einstellungsspeicher hat das Schreiben verweigert</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="213"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="221"/>
         <source>The settings could not be stored in %1!
 %2.</source>
         <translation>Die Einstellungen konnten nicht in %1 gespeichert werden!
@@ -1306,7 +1413,7 @@ Sollen sie durch die Einstellungen dieses Fensters ersetzt werden?</translation>
         <translation>lo</translation>
     </message>
     <message>
-        <location filename="../../artnet/ArtnetNode.cpp" line="230"/>
+        <location filename="../../artnet/ArtnetNode.cpp" line="245"/>
         <source>all</source>
         <translation>alle</translation>
     </message>

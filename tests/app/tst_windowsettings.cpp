@@ -505,6 +505,8 @@ private slots:
     void placeNamesReachTheButtons()
     {
         open();
+        // The editor takes rows only while the playlist is on.
+        window->core().playlist()->bEnabled = true;
         pressCtrl(Qt::Key_E);
         auto *table = settings()->findChild<QTableWidget *>(QStringLiteral("tablePlaces"));
         QVERIFY(table);
