@@ -133,10 +133,12 @@ void JackClient::supervise()
             continue;
         }
         measureClock();
-        if (bConnectionsChanged.exchange(false))
-            rememberConnections();
+        // Connect first: a port that just came is connected before its
+        // absence could count as a connection undone.
         if (bPortsChanged.exchange(false) | bConnectionsListed.exchange(false))
             connectPorts();
+        if (bConnectionsChanged.exchange(false))
+            rememberConnections();
     }
     disconnect();
 }
@@ -190,6 +192,7 @@ void JackClient::disconnect()
     ownPorts.clear();
     std::lock_guard<std::mutex> lock(mutex);
     sActualName.clear();
+    rememberedThatExisted.clear();
 }
 
 void JackClient::measureClock()
@@ -254,16 +257,23 @@ void JackClient::rememberConnections()
         const std::vector<std::string> current = takeNames(jack_port_get_all_connections(pClient, pPort));
         std::lock_guard<std::mutex> lock(mutex);
         std::set<std::string> &kept = remembered[sPort];
-        // A connection whose other end still exists was undone on purpose;
-        // one whose other end went away comes back with it.
+        std::set<std::string> &existed = rememberedThatExisted[sPort];
+        // A connection whose other end was there at the last look and still
+        // is was undone on purpose; one whose other end went away comes back
+        // with it, and one whose other end just came is connected next.
         for (auto it = kept.begin(); it != kept.end();) {
-            const bool bStillThere = std::find(current.begin(), current.end(), *it) != current.end();
-            if (!bStillThere && jack_port_by_name(pClient, it->c_str()))
+            const bool bConnected = std::find(current.begin(), current.end(), *it) != current.end();
+            if (!bConnected && existed.count(*it) && jack_port_by_name(pClient, it->c_str()))
                 it = kept.erase(it);
             else
                 ++it;
         }
         kept.insert(current.begin(), current.end());
+        existed.clear();
+        for (const std::string &sOther : kept) {
+            if (jack_port_by_name(pClient, sOther.c_str()))
+                existed.insert(sOther);
+        }
     }
 }
 

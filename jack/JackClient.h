@@ -90,6 +90,7 @@ private:
     bool bStopping = false;                                   // guarded by mutex
     std::map<std::string, std::vector<std::string>> listed;   // guarded by mutex
     std::map<std::string, std::set<std::string>> remembered;  // guarded by mutex
+    std::map<std::string, std::set<std::string>> rememberedThatExisted; // guarded by mutex
     std::string sActualName;                                  // guarded by mutex
 
     // The supervisor's own; the process cycle reads the client and the
