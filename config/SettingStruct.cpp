@@ -85,6 +85,7 @@ void SetDefaultSettingStruct(SettingStruct *record)
     record->bArtnetProtocolOn = 1;
     record->sArtnetInterfaceName = QStringLiteral("255.255.255.255");
     record->stOsc = OscSettingStruct();
+    record->stMtc = MtcSettingStruct();
 }
 
 void CopySettingStruct(SettingStruct *destination, const SettingStruct *source)
@@ -99,6 +100,7 @@ void CopySettingStruct(SettingStruct *destination, const SettingStruct *source)
     destination->bArtnetProtocolOn = source->bArtnetProtocolOn;
     destination->sArtnetInterfaceName = source->sArtnetInterfaceName;
     destination->stOsc = source->stOsc;
+    destination->stMtc = source->stMtc;
 }
 
 void ReadSettingStruct(const QSettings &store, SettingStruct *record)
@@ -119,6 +121,7 @@ void ReadSettingStruct(const QSettings &store, SettingStruct *record)
     record->bArtnetProtocolOn = lowByte(store, key(SettingsKey::ArtnetProtocolOn), record->bArtnetProtocolOn);
     record->sArtnetInterfaceName = store.value(key(SettingsKey::ArtnetInterfaceName), QString()).toString();
     record->stOsc = ReadOscSettings(store, record->stOsc);
+    record->stMtc = ReadMtcSettings(store, record->stMtc);
 }
 
 void WriteSettingStruct(QSettings &store, const SettingStruct *record)
@@ -136,6 +139,7 @@ void WriteSettingStruct(QSettings &store, const SettingStruct *record)
     store.setValue(key(SettingsKey::ArtnetProtocolOn), int(record->bArtnetProtocolOn));
     store.setValue(key(SettingsKey::ArtnetInterfaceName), record->sArtnetInterfaceName);
     WriteOscSettings(store, record->stOsc);
+    WriteMtcSettings(store, record->stMtc);
 }
 
 void ReadSettingStruct(SettingStruct *record)

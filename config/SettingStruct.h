@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/MtcSettings.h"
 #include "config/OscSettings.h"
 
 #include <QMetaType>
@@ -41,8 +42,8 @@ Q_DECLARE_METATYPE(SettingStructItem *)
 constexpr int MinDmxInUniverse = 1;
 constexpr int MaxDmxInUniverse = 256;
 
-// The configuration record: iCountOfPlaces places plus the DMX, Art-Net and
-// OSC settings. stItems[n] holds place n + 1.
+// The configuration record: iCountOfPlaces places plus the DMX, Art-Net,
+// OSC and MIDI time code settings. stItems[n] holds place n + 1.
 struct SettingStruct
 {
     std::vector<SettingStructItem> stItems;
@@ -51,6 +52,7 @@ struct SettingStruct
     quint8 bArtnetProtocolOn = 1;
     QString sArtnetInterfaceName = QStringLiteral("255.255.255.255");
     OscSettingStruct stOsc;
+    MtcSettingStruct stMtc;
 };
 
 // Every operation does nothing for a null pointer.

@@ -50,9 +50,11 @@ ConfigFileProblem ReadConfigFile(QIODevice &device, ConfigFileContent &content)
 void ApplyConfigFileContent(const ConfigFileContent &content, SettingStruct &record, Playlist *pPlaylist)
 {
     const OscSettingStruct stLiveOsc = record.stOsc;
+    const MtcSettingStruct stLiveMtc = record.stMtc;
     CopySettingStruct(&record, &content.stSettings);
     record.sArtnetInterfaceName = SettingStruct().sArtnetInterfaceName;
     record.stOsc = content.stOsc.value_or(stLiveOsc);
+    record.stMtc = content.stMtc.value_or(stLiveMtc);
     if (!pPlaylist)
         return;
     Playlist temporary(false);

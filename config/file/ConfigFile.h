@@ -23,8 +23,8 @@ QByteArray ConfigFileBytes(const QString &sDocument);
 ConfigFileProblem ReadConfigFile(QIODevice &device, ConfigFileContent &content);
 
 // The live record takes the file's places, DMX and Art-Net settings, and the
-// interface goes back to all networks (the file carries none); the OSC
-// settings only when the file has them (older files do not); the live
+// interface goes back to all networks (the file carries none); the OSC and
+// MIDI time code settings only when the file has them (older files do not); the live
 // playlist takes the file's entries and on/off flag under its own lock.
 void ApplyConfigFileContent(const ConfigFileContent &content, SettingStruct &record, Playlist *pPlaylist);
 

@@ -87,7 +87,8 @@ ConfigFileProblem parse(QXmlStreamReader &reader, ConfigFileContent &content)
                 const OscItemResult osc = ReadOscItem(element, content.stOsc);
                 if (osc == OscItemResult::BadValue)
                     return ConfigFileProblem::BadOscValue;
-                if (osc == OscItemResult::NotOscItem && !ReadConfigItem(element, content.stSettings)
+                if (osc == OscItemResult::NotOscItem && !ReadMtcItem(element, content.stMtc)
+                    && !ReadConfigItem(element, content.stSettings)
                     && PlaylistXml::readElement(element, content.stPlaylist, iCountOfPlaces)
                     && content.stPlaylist.stItems.size() > size_t(PlaylistStore::MaxStoredItems))
                     return ConfigFileProblem::TooManyEntries;

@@ -14,6 +14,7 @@ struct ConfigFileContent
 {
     SettingStruct stSettings; // iCountOfPlaces places, defaults where the file says nothing
     std::optional<OscSettingStruct> stOsc; // nothing when the file has no OSC element
+    std::optional<MtcSettingStruct> stMtc; // nothing when the file has no MIDI time code element
     PlaylistXml::Content stPlaylist;
 };
 

@@ -19,6 +19,11 @@ const QString oscTag = QStringLiteral("osc_item");
 const QString oscEnabledAttribute = QStringLiteral("osc_enabled");
 const QString oscPortAttribute = QStringLiteral("osc_port");
 const QString oscAllowedAttribute = QStringLiteral("osc_allowed");
+const QString mtcTag = QStringLiteral("mtc_item");
+const QString mtcEnabledAttribute = QStringLiteral("mtc_enabled");
+const QString mtcOutputAttribute = QStringLiteral("mtc_output");
+const QString mtcJackConnectionsAttribute = QStringLiteral("mtc_jack_connections");
+const QString mtcAlsaDestinationsAttribute = QStringLiteral("mtc_alsa_destinations");
 const QString versionAttribute = QStringLiteral("version");
 const QString placeNumberAttribute = QStringLiteral("place_number");
 
@@ -88,6 +93,22 @@ void writeOscItem(QDomDocument &document, QDomElement &root, const OscSettingStr
     root.appendChild(element);
 }
 
+void writeMtcItem(QDomDocument &document, QDomElement &root, const MtcSettingStruct &stMtc)
+{
+    const MtcSettingStruct defaults;
+    QDomElement element = document.createElement(mtcTag);
+    element.setAttribute(versionAttribute, 1);
+    if (stMtc.bMtcEnabled != defaults.bMtcEnabled)
+        element.setAttribute(mtcEnabledAttribute, int(stMtc.bMtcEnabled));
+    if (stMtc.output != defaults.output)
+        element.setAttribute(mtcOutputAttribute, int(stMtc.output));
+    if (stMtc.sMtcJackConnections != defaults.sMtcJackConnections)
+        element.setAttribute(mtcJackConnectionsAttribute, stMtc.sMtcJackConnections);
+    if (stMtc.sMtcAlsaDestinations != defaults.sMtcAlsaDestinations)
+        element.setAttribute(mtcAlsaDestinationsAttribute, stMtc.sMtcAlsaDestinations);
+    root.appendChild(element);
+}
+
 } // namespace
 
 void WriteConfigItems(QDomDocument &document, QDomElement &root, const SettingStruct &record)
@@ -125,6 +146,7 @@ void WriteConfigItems(QDomDocument &document, QDomElement &root, const SettingSt
     }
 
     writeOscItem(document, root, record.stOsc);
+    writeMtcItem(document, root, record.stMtc);
 }
 
 bool ReadConfigItem(const QDomElement &element, SettingStruct &record)
@@ -173,4 +195,21 @@ OscItemResult ReadOscItem(const QDomElement &element, std::optional<OscSettingSt
         return OscItemResult::BadValue;
     stOsc = stRead;
     return OscItemResult::Taken;
+}
+
+bool ReadMtcItem(const QDomElement &element, std::optional<MtcSettingStruct> &stMtc)
+{
+    if (element.tagName() != mtcTag)
+        return false;
+    if (!isVersionOne(element))
+        return true;
+    const MtcSettingStruct defaults;
+    MtcSettingStruct stRead;
+    stRead.bMtcEnabled = attributeOr(element, "mtc_enabled", int(defaults.bMtcEnabled)) == 1;
+    const int iOutput = attributeOr(element, "mtc_output", int(defaults.output));
+    stRead.output = isMtcOutputKind(iOutput) ? MtcOutputKind(iOutput) : defaults.output;
+    stRead.sMtcJackConnections = element.attribute(mtcJackConnectionsAttribute);
+    stRead.sMtcAlsaDestinations = element.attribute(mtcAlsaDestinationsAttribute);
+    stMtc = stRead;
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/MtcSettings.h"
 #include "config/OscSettings.h"
 
 #include <optional>
@@ -10,9 +11,9 @@ struct SettingStruct;
 
 // The record's elements of the configuration file: one "place_item" per
 // place, then "dmx_in_item" and "protocol_artnet" when they differ from the
-// defaults, then "osc_item" always: a file without it leaves the OSC
-// settings where it is imported as they are. Attributes holding a default
-// value are left out.
+// defaults, then "osc_item" and "mtc_item" always: a file without them (an
+// older one) leaves those settings where it is imported as they are.
+// Attributes holding a default value are left out.
 void WriteConfigItems(QDomDocument &document, QDomElement &root, const SettingStruct &record);
 
 // Reads one child of the root into the record. False when the tag is not one
@@ -25,3 +26,8 @@ bool ReadConfigItem(const QDomElement &element, SettingStruct &record);
 // control to others than the file meant.
 enum class OscItemResult { NotOscItem, Taken, BadValue };
 OscItemResult ReadOscItem(const QDomElement &element, std::optional<OscSettingStruct> &stOsc);
+
+// Reads an "mtc_item" into stMtc; false for any other tag. One of another
+// version is passed over; a value that cannot be used reads as its default,
+// as in the other elements.
+bool ReadMtcItem(const QDomElement &element, std::optional<MtcSettingStruct> &stMtc);

@@ -80,6 +80,8 @@ private slots:
     void fixtures();
     void oscElement_data();
     void oscElement();
+    void mtcElement_data();
+    void mtcElement();
     void refusesOversizedFileUnread();
     void refusesTooManyPlaylistEntries();
     void refusesDeepNestingAndAttributeFloods();
@@ -93,8 +95,10 @@ void TestConfigFile::writesElementsWithoutDefaults_data()
     QTest::addColumn<int>("change");
     QTest::addColumn<QStringList>("expected");
 
-    // Always written: a file without it leaves the OSC settings alone.
-    const QStringList osc{QStringLiteral("osc_item version=1")};
+    // Always written: a file without them leaves the OSC and MIDI time code
+    // settings alone.
+    const QStringList mtc{QStringLiteral("mtc_item version=1")};
+    const QStringList osc = QStringList{QStringLiteral("osc_item version=1")} + mtc;
     QTest::newRow("defaults: places with version and number only") << 0 << defaultPlaceElements(9) + osc;
     QStringList place = defaultPlaceElements(9);
     place[0] = QStringLiteral("place_item close_at_end=1 place_number=1 start_hour=8 start_min=30 version=1");
@@ -112,7 +116,13 @@ void TestConfigFile::writesElementsWithoutDefaults_data()
         << 6 << defaultPlaceElements(9) + osc + QStringList{QStringLiteral("playlist_item hour=10 minute=30 place=ST version=1")};
     QTest::newRow("OSC on, port 9000, one subnet")
         << 7 << defaultPlaceElements(9) + QStringList{QStringLiteral(
-                    "osc_item osc_allowed=192.168.1.0/24 osc_enabled=1 osc_port=9000 version=1")};
+                    "osc_item osc_allowed=192.168.1.0/24 osc_enabled=1 osc_port=9000 version=1")} + mtc;
+    QTest::newRow("MIDI time code on through ALSA")
+        << 8 << defaultPlaceElements(9) + QStringList{QStringLiteral("osc_item version=1"),
+                                                      QStringLiteral("mtc_item mtc_alsa_destinations=20:0 mtc_enabled=1 mtc_output=1 version=1")};
+    QTest::newRow("MIDI time code off, JACK connections kept")
+        << 9 << defaultPlaceElements(9) + QStringList{QStringLiteral("osc_item version=1"),
+                                                      QStringLiteral("mtc_item mtc_jack_connections=a2j:*,system:midi_playback_1 version=1")};
 }
 
 void TestConfigFile::writesElementsWithoutDefaults()
@@ -129,6 +139,8 @@ void TestConfigFile::writesElementsWithoutDefaults()
     case 5: playlist.bEnabled = true; Q_FALLTHROUGH();
     case 6: playlist.appendItem(playlistEntry(PlaylistPlace::SystemTime, -1, -1, -1, -1, 10, 30)); break;
     case 7: record->stOsc = {true, 9000, QStringLiteral("192.168.1.0/24")}; break;
+    case 8: record->stMtc = {true, MtcOutputKind::Alsa, QString(), QStringLiteral("20:0")}; break;
+    case 9: record->stMtc.sMtcJackConnections = QStringLiteral("a2j:*,system:midi_playback_1"); break;
     default: break;
     }
     QCOMPARE(elementsOf(CreateConfigDocument(QStringLiteral("/tmp/a.kvxml"), *record, &playlist)), expected);
@@ -199,6 +211,8 @@ void TestConfigFile::roundTrip()
         source->iDmxInUniverse = 12;
         source->bArtnetProtocolOn = 0;
         source->stOsc = {true, 9001, QStringLiteral("192.168.1.0/24,\t10.0.0.5\n127.0.0.1")};
+        source->stMtc = {true, MtcOutputKind::Alsa, QStringLiteral("system:midi_playback_*,\n\"x\" & <y>"),
+                         QStringLiteral("USB MIDI Interface:0, 24:1")};
         sourcePlaylist.bEnabled = true;
         sourcePlaylist.appendItem(playlistEntry(2, 2026, 12, 31, -1, 23, 59));
         sourcePlaylist.appendItem(playlistEntry(PlaylistPlace::SystemTime, -1, -1, -1, 6, 10, 30));
@@ -230,6 +244,7 @@ void TestConfigFile::roundTrip()
     live->bArtnetProtocolOn = 0;
     live->sArtnetInterfaceName = QStringLiteral("10.20.30.40");
     live->stOsc = {true, 7000, QStringLiteral("10.1.1.1")};
+    live->stMtc = {true, MtcOutputKind::Jack, QStringLiteral("live:in"), QStringLiteral("live:0")};
     Playlist livePlaylist(false);
     livePlaylist.bEnabled = !sourcePlaylist.bEnabled;
     livePlaylist.appendItem(playlistEntry(5, -1, -1, -1, -1, 1, 1));
@@ -415,6 +430,42 @@ void TestConfigFile::oscElement()
     if (found == ConfigFileProblem::None)
         ApplyConfigFileContent(content, *record, nullptr);
     QCOMPARE(describeOsc(record->stOsc), expected);
+}
+
+void TestConfigFile::mtcElement_data()
+{
+    QTest::addColumn<QString>("children");
+    QTest::addColumn<QString>("expected"); // the live MIDI time code settings afterwards
+
+    const QString live = QStringLiteral(R"(mtc on alsa jack "live:in" alsa "24:0")");
+    const QString defaults = QStringLiteral(R"(mtc off jack jack "" alsa "")");
+    QTest::newRow("older file without the element: live settings stay") << QString() << live;
+    QTest::newRow("element without values: defaults, off") << QStringLiteral(R"(<mtc_item version="1"/>)") << defaults;
+    QTest::newRow("every value")
+        << QStringLiteral(R"(<mtc_item version="1" mtc_enabled="1" mtc_output="0" mtc_jack_connections="a:in, b:*" mtc_alsa_destinations="20:0"/>)")
+        << QStringLiteral(R"(mtc on jack jack "a:in, b:*" alsa "20:0")");
+    QTest::newRow("other version passed over")
+        << QStringLiteral(R"(<mtc_item version="2" mtc_enabled="0"/>)") << live;
+    // Unusable numbers read as their defaults, as in the other elements.
+    QTest::newRow("unusable output") << QStringLiteral(R"(<mtc_item version="1" mtc_enabled="1" mtc_output="7"/>)")
+                                     << QStringLiteral(R"(mtc on jack jack "" alsa "")");
+    QTest::newRow("unusable switch") << QStringLiteral(R"(<mtc_item version="1" mtc_enabled="yes" mtc_output="1"/>)")
+                                     << QStringLiteral(R"(mtc off alsa jack "" alsa "")");
+    QTest::newRow("the last element wins")
+        << QStringLiteral(R"(<mtc_item version="1" mtc_enabled="1"/><mtc_item version="1" mtc_output="1"/>)")
+        << QStringLiteral(R"(mtc off alsa jack "" alsa "")");
+}
+
+void TestConfigFile::mtcElement()
+{
+    QFETCH(QString, children);
+    QFETCH(QString, expected);
+    const auto record = defaultRecord();
+    record->stMtc = {true, MtcOutputKind::Alsa, QStringLiteral("live:in"), QStringLiteral("24:0")};
+    ConfigFileContent content;
+    QCOMPARE(ParseConfigFile(fileWith(children), content), ConfigFileProblem::None);
+    ApplyConfigFileContent(content, *record, nullptr);
+    QCOMPARE(describeMtc(record->stMtc), expected);
 }
 
 void TestConfigFile::refusesOversizedFileUnread()

@@ -65,6 +65,7 @@ private slots:
         written->bArtnetProtocolOn = 0;
         written->sArtnetInterfaceName = QStringLiteral("192.168.1.0");
         written->stOsc = {true, 9001, QStringLiteral("10.0.0.0/8")};
+        written->stMtc = {true, MtcOutputKind::Alsa, QStringLiteral("system:midi_playback_1, a2j:*"), QStringLiteral("20:0")};
         WriteSettingStruct(written);
 
         {
@@ -84,6 +85,10 @@ private slots:
             QCOMPARE(settings.value("osc_enabled").toBool(), true);
             QCOMPARE(settings.value("osc_port").toInt(), 9001);
             QCOMPARE(settings.value("osc_allowed").toString(), QStringLiteral("10.0.0.0/8"));
+            QCOMPARE(settings.value("mtc_enabled").toBool(), true);
+            QCOMPARE(settings.value("mtc_output").toInt(), 1);
+            QCOMPARE(settings.value("mtc_jack_connections").toString(), QStringLiteral("system:midi_playback_1, a2j:*"));
+            QCOMPARE(settings.value("mtc_alsa_destinations").toString(), QStringLiteral("20:0"));
         }
 
         SettingStruct *read = CreateSettingStruct();
@@ -100,6 +105,7 @@ private slots:
         QCOMPARE(read->bArtnetProtocolOn, quint8(0));
         QCOMPARE(read->sArtnetInterfaceName, QStringLiteral("192.168.1.0"));
         QCOMPARE(read->stOsc, written->stOsc);
+        QCOMPARE(read->stMtc, written->stMtc);
         DeleteSettingStruct(written);
         DeleteSettingStruct(read);
     }
@@ -290,6 +296,7 @@ private slots:
         source->bArtnetProtocolOn = 0;
         source->sArtnetInterfaceName = QStringLiteral("10.0.0.0");
         source->stOsc = {true, 9001, QStringLiteral("10.0.0.5")};
+        source->stMtc = {true, MtcOutputKind::Alsa, QStringLiteral("a:b"), QStringLiteral("20:0")};
         SettingStruct *copy = CreateSettingStruct();
         SetDefaultSettingStruct(copy);
         CopySettingStruct(copy, source);
@@ -300,6 +307,7 @@ private slots:
         QCOMPARE(copy->bArtnetProtocolOn, quint8(0));
         QCOMPARE(copy->sArtnetInterfaceName, QStringLiteral("10.0.0.0"));
         QCOMPARE(copy->stOsc, source->stOsc);
+        QCOMPARE(copy->stMtc, source->stMtc);
         DeleteSettingStruct(source);
         DeleteSettingStruct(copy);
     }
