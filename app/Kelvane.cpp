@@ -2,7 +2,7 @@
 
 #include "app/TimecodeDisplay.h"
 #include "app/TimecodeLabel.h"
-#include "app/Version.h"
+#include "base/Version.h"
 #include "config/PlacesLayout.h"
 #include "config/SettingsKeys.h"
 #include "config/SettingsStore.h"

@@ -61,7 +61,6 @@ public slots:
     void slotBlinkTimecode(bool bPause, bool bFreeze);
     void slotChangedPlayPause(bool bPause);
     void slotChangedFile(int iFileNumber);
-    void slotArtnetCheckDmxIn();
     void slotSendTimecodeTimeOut(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type);
     void slotChangedTimeReset();
     // A playlist code, as the core takes it.
@@ -70,7 +69,6 @@ public slots:
     // Place selection: PlaceCode::SystemTime or 0 .. iCountOfPlaces - 1.
     void slotClickedFile(uint iFileNumber);
     void slotClickedFile(int iFileNumber);
-    void slotClickedFile0();
 
     void slotBlinkingTimecode(bool ForceEnable = false);
 

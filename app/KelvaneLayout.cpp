@@ -6,9 +6,9 @@
 #include "app/NodeStatusLine.h"
 #include "base/PlaceCode.h"
 #include "config/PlacesLayout.h"
-#include "config/ui/PushButtonId.h"
+#include "ui/IdWidgets.h"
 #include "base/TimeCode.h"
-#include "app/Version.h"
+#include "base/Version.h"
 #include "update/UpdateCheckController.h"
 
 #include <QAction>

@@ -1,11 +1,11 @@
-// Place selection, transport state, display and the configuration actions.
+// Place selection, transport state and the time code display.
 #include "app/Kelvane.h"
 #include "app/NodeStatusLine.h"
 
 #include "app/PlaceHighlight.h"
 #include "base/PlaceCode.h"
 #include "config/PlacesLayout.h"
-#include "config/ui/PushButtonId.h"
+#include "ui/IdWidgets.h"
 #include "config/SettingStruct.h"
 #include "config/SettingsStore.h"
 #include "app/TimecodeDisplay.h"
@@ -32,19 +32,9 @@ void Kelvane::slotClickedFile(int iFileNumber)
     pCore->selectPlace(iFileNumber);
 }
 
-void Kelvane::slotClickedFile0()
-{
-    slotClickedFile(PlaceCode::SystemTime);
-}
-
 void Kelvane::slotActivatedPlaylistItem(int iPlace)
 {
     pCore->activatePlaylistItem(iPlace);
-}
-
-void Kelvane::slotArtnetCheckDmxIn()
-{
-    pCore->checkDmxIn();
 }
 
 void Kelvane::slotChangedFile(int iFileNumber)
@@ -130,41 +120,6 @@ void Kelvane::slotBlinkingTimecode(bool ForceEnable)
     QWidget *pDisplay = bUseLcd ? static_cast<QWidget *>(pLcdTimecode) : static_cast<QWidget *>(pLabelTimecode);
     if (pDisplay)
         pDisplay->setEnabled(bBlinkState);
-}
-
-void Kelvane::slotSettingsPlaylistOnOff()
-{
-    pCore->togglePlaylist();
-    refreshPlaylistEditor();
-}
-
-void Kelvane::slotSettingsChanged()
-{
-    pCore->applyConfiguration();
-    refreshPlaceButtons();
-    highlightPlace(PlaceCode::None);
-    closeSettingsWindow();
-}
-
-void Kelvane::slotSettingsChangedCancel()
-{
-    closeSettingsWindow();
-}
-
-void Kelvane::setDefaultsRoutine()
-{
-    pCore->restoreDefaults();
-    refreshPlaceButtons();
-    highlightPlace(PlaceCode::None);
-    closeSettingsWindow();
-}
-
-void Kelvane::slotSettingsChangedToDefaultExtern()
-{
-    RemoveAllSettings();
-    setDefaultsRoutine();
-    slotSettingsChanged();
-    stAboutWindow.discard();
 }
 
 void Kelvane::showFrameFormat(int iFormat)

@@ -4,10 +4,10 @@
 #include "base/PlaceCode.h"
 #include "config/SettingStruct.h"
 #include "config/SettingsStore.h"
-#include "config/file/ui/ConfigFileDialogs.h"
-#include "config/ui/ConfirmDefaults.h"
-#include "config/ui/Settings.h"
-#include "playlist/ui/SettingsPlaylist.h"
+#include "ui/ConfigFileDialogs.h"
+#include "ui/ConfirmDefaults.h"
+#include "ui/Settings.h"
+#include "ui/SettingsPlaylist.h"
 
 #include <QAction>
 #include <QDebug>
@@ -93,4 +93,39 @@ void Kelvane::slotSettingsImport()
     slotSettingsChanged();
     if (bReopen)
         slotSettingsEdit();
+}
+
+void Kelvane::slotSettingsPlaylistOnOff()
+{
+    pCore->togglePlaylist();
+    refreshPlaylistEditor();
+}
+
+void Kelvane::slotSettingsChanged()
+{
+    pCore->applyConfiguration();
+    refreshPlaceButtons();
+    highlightPlace(PlaceCode::None);
+    closeSettingsWindow();
+}
+
+void Kelvane::slotSettingsChangedCancel()
+{
+    closeSettingsWindow();
+}
+
+void Kelvane::setDefaultsRoutine()
+{
+    pCore->restoreDefaults();
+    refreshPlaceButtons();
+    highlightPlace(PlaceCode::None);
+    closeSettingsWindow();
+}
+
+void Kelvane::slotSettingsChangedToDefaultExtern()
+{
+    RemoveAllSettings();
+    setDefaultsRoutine();
+    slotSettingsChanged();
+    stAboutWindow.discard();
 }

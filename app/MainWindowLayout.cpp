@@ -1,7 +1,7 @@
 #include "app/MainWindowLayout.h"
 
 #include "base/TimeCode.h"
-#include "app/Version.h"
+#include "base/Version.h"
 
 #include <QAction>
 #include <QCoreApplication>

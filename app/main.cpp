@@ -7,7 +7,7 @@
 #include "app/core/WorkerThreads.h"
 #include "config/PlacesLayout.h"
 #include "config/SettingsStoreCheck.h"
-#include "config/StandardOutput.h"
+#include "base/StandardOutput.h"
 
 #include <QApplication>
 #include <QCoreApplication>

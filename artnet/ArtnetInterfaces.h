@@ -35,7 +35,6 @@ QList<ArtnetInterfaceItem> discoverInterfaces(const QList<ArtnetInterfaceSource>
 // Index of the first item whose subnet contains the IPv4 address iAddress, or -1.
 int findInterfaceForAddress(const QList<ArtnetInterfaceItem> &items, quint32 iAddress);
 
-// sNetwork as a dotted IPv4 text; text that does not parse counts as 0.
 // A source no real poller has: 0.0.0.0, a multicast or limited broadcast
 // address, or a subnet's network or broadcast address; a reply to it would go
 // to a whole subnet. The node's own addresses stay answered: a controller on
@@ -47,4 +46,5 @@ bool isForgedSourceAddress(const QList<ArtnetInterfaceItem> &items, quint32 iAdd
 // sent to this computer alone to only one of them.
 int countUdpSocketsOnPort(const QByteArray &procNetUdp, quint16 iPort);
 
+// sNetwork as a dotted IPv4 text; text that does not parse counts as 0.
 quint32 parseIpV4(const QString &sNetwork);

@@ -1,6 +1,6 @@
 #include "artnet/ArtnetNode.h"
 
-#include "config/StandardOutput.h"
+#include "base/StandardOutput.h"
 #include "artnet/ArtnetPacket.h"
 #include "artnet/OwnTimeCodeFilter.h"
 

@@ -2,7 +2,7 @@
 
 #include "artnet/ArtnetInterfaces.h"
 #include "artnet/ArtnetTimeCodeSender.h"
-#include "config/StandardOutput.h"
+#include "base/StandardOutput.h"
 
 #include <QByteArray>
 #include <QHash>

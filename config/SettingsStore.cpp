@@ -1,6 +1,6 @@
 #include "config/SettingsStore.h"
 
-#include "app/Version.h"
+#include "base/Version.h"
 
 SettingsStore::SettingsStore()
     : QSettings(QSettings::NativeFormat, QSettings::UserScope,

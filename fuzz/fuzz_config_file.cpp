@@ -4,8 +4,8 @@
 // after being written out again.
 #include "config/OscSenders.h"
 #include "config/PlacesLayout.h"
-#include "config/file/ConfigFileReader.h"
-#include "config/file/ConfigItems.h"
+#include "showfile/ConfigFileReader.h"
+#include "showfile/ConfigItems.h"
 #include "playlist/PlaylistPersistence.h"
 
 #include <QDomDocument>

@@ -1,6 +1,6 @@
 #include "osc/OscListener.h"
 
-#include "config/StandardOutput.h"
+#include "base/StandardOutput.h"
 
 #include <QNetworkDatagram>
 #include <QUdpSocket>

@@ -4,7 +4,7 @@
 // Usage: kelvane_manpage OUTPUT TRANSLATIONS_DIRECTORY
 
 #include "app/core/CommandLineHelp.h"
-#include "app/Version.h"
+#include "base/Version.h"
 
 #include <cstdio>
 #include <fstream>

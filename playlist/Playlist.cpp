@@ -6,7 +6,7 @@
 #include "playlist/PlaylistPersistence.h"
 #include "playlist/PlaylistText.h"
 #include "config/SettingsStore.h"
-#include "config/StandardOutput.h"
+#include "base/StandardOutput.h"
 
 #include <QDomElement>
 #include <QMutexLocker>

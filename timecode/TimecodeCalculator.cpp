@@ -4,7 +4,7 @@
 #include "timecode/FrameMath.h"
 #include "timecode/RealtimeScheduling.h"
 #include "config/PlacesLayout.h"
-#include "config/StandardOutput.h"
+#include "base/StandardOutput.h"
 
 namespace {
 qint64 monotonicNow()

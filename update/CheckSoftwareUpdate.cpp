@@ -74,7 +74,6 @@ void CheckSoftwareUpdate::slotCheckForUpdateIntern()
     pReply->setReadBufferSize(UpdateReplyMaximumBytes);
     connect(pReply, &QNetworkReply::finished, this, &CheckSoftwareUpdate::slotHttpFinished);
     connect(pReply, &QIODevice::readyRead, this, &CheckSoftwareUpdate::slotHttpReadyRead);
-    connect(pReply, &QNetworkReply::downloadProgress, this, &CheckSoftwareUpdate::slotUpdateDataReadProgress);
 
     int iTimeoutMs = 0;
     {
@@ -107,12 +106,6 @@ void CheckSoftwareUpdate::slotHttpFinished()
     reportOutcome();
     bDataReceived = false;
     stReplyData.clear();
-}
-
-void CheckSoftwareUpdate::slotUpdateDataReadProgress(qint64 bytesRead, qint64 totalBytes)
-{
-    Q_UNUSED(bytesRead);
-    Q_UNUSED(totalBytes);
 }
 
 void CheckSoftwareUpdate::slotRequestTimedOut()

@@ -44,7 +44,6 @@ private slots:
     void slotCheckForUpdateIntern();
     void slotHttpFinished();
     void slotHttpReadyRead();
-    void slotUpdateDataReadProgress(qint64 bytesRead, qint64 totalBytes);
     void slotRequestTimedOut();
 
 private:

@@ -1,6 +1,6 @@
 #include "update/HelpMessage.h"
 
-#include "app/Version.h"
+#include "base/Version.h"
 #include "update/UpdateLinks.h"
 
 #include <QCoreApplication>

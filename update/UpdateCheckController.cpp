@@ -1,6 +1,6 @@
 #include "update/UpdateCheckController.h"
 
-#include "app/Version.h"
+#include "base/Version.h"
 #include "config/SettingsStore.h"
 #include "timecode/Clock.h"
 #include "update/CheckSoftwareUpdate.h"

@@ -1,9 +1,9 @@
 #include "app/core/CommandLine.h"
 
 #include "app/core/CommandLineHelp.h"
-#include "app/Version.h"
+#include "base/Version.h"
 #include "base/PlaceCode.h"
-#include "config/StandardOutput.h"
+#include "base/StandardOutput.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -6,7 +6,7 @@
 #include "base/PlaceCode.h"
 #include "config/SettingStruct.h"
 #include "config/SettingsStore.h"
-#include "config/StandardOutput.h"
+#include "base/StandardOutput.h"
 #include "base/TimeCode.h"
 
 #include <QCoreApplication>

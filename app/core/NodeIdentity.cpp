@@ -1,6 +1,6 @@
 #include "app/core/NodeIdentity.h"
 
-#include "app/Version.h"
+#include "base/Version.h"
 #include "artnet/ArtnetNode.h"
 
 namespace {

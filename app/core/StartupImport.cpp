@@ -1,7 +1,7 @@
 #include "app/core/StartupImport.h"
 
 #include "config/SettingStruct.h"
-#include "config/file/ConfigFile.h"
+#include "showfile/ConfigFile.h"
 #include "playlist/Playlist.h"
 
 #include <QCoreApplication>

@@ -43,12 +43,12 @@
 <context>
     <name>CheckSoftwareUpdate</name>
     <message>
-        <location filename="../../update/CheckSoftwareUpdate.cpp" line="131"/>
+        <location filename="../../update/CheckSoftwareUpdate.cpp" line="124"/>
         <source>There is no internet connection available to check for updates!</source>
         <translation>Keine Internetverbindung: Suche nach Updates nicht möglich!</translation>
     </message>
     <message>
-        <location filename="../../update/CheckSoftwareUpdate.cpp" line="146"/>
+        <location filename="../../update/CheckSoftwareUpdate.cpp" line="139"/>
         <source>There is no update available!</source>
         <translation>Kein Update verfügbar!</translation>
     </message>
@@ -57,8 +57,8 @@
     <name>Kelvane</name>
     <message>
         <location filename="../../app/core/CommandLine.cpp" line="187"/>
-        <location filename="../../app/main.cpp" line="76"/>
-        <location filename="../../app/main.cpp" line="102"/>
+        <location filename="../../app/main.cpp" line="80"/>
+        <location filename="../../app/main.cpp" line="106"/>
         <source>skip unknown parameter &quot;%1&quot;</source>
         <translation>unbekannten Parameter &quot;%1&quot; übersprungen</translation>
     </message>
@@ -174,39 +174,39 @@
         <translation>die Konfigurationsdatei FILE beim Start speichern, wie beim Import</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="60"/>
-        <location filename="../../config/file/ui/ConfigFileDialogs.cpp" line="62"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="61"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="62"/>
         <source>ArtnetKelvane</source>
         <translation>ArtnetKelvane</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="79"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="80"/>
         <source>Ctrl+R - resets the Start Code</source>
         <translation>Strg+R - setzt den Startcode zurück</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="84"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="85"/>
         <source>Ctrl+F - freezes the System Time or Start Code</source>
         <translation>Strg+F - friert Systemzeit oder Startcode ein</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="91"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="92"/>
         <source>Space Key - starts/pauses the Start Code</source>
         <translation>Leertaste - startet/pausiert den Startcode</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="97"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="98"/>
         <source>Ctrl+0 - initializes Systemtime</source>
         <translation>Strg+0 - schaltet auf Systemzeit</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="117"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="118"/>
         <source>Ctrl+E - opens the settings window</source>
         <translation>Strg+E - öffnet die Einstellungen</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="145"/>
-        <location filename="../../app/KelvaneLayout.cpp" line="149"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="146"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="150"/>
         <source>--:--:--:--</source>
         <translation>--:--:--:--</translation>
     </message>
@@ -414,7 +414,7 @@
     </message>
     <message>
         <location filename="../../app/core/StartupImport.cpp" line="17"/>
-        <location filename="../../config/file/ui/ConfigFileDialogs.cpp" line="63"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="63"/>
         <source>The file %1 could not be read!
 %2.</source>
         <translation>Die Datei %1 konnte nicht gelesen werden!
@@ -422,34 +422,34 @@
     </message>
     <message>
         <location filename="../../app/core/StartupImport.cpp" line="20"/>
-        <location filename="../../config/file/ui/ConfigFileDialogs.cpp" line="76"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="76"/>
         <source>Could not load file %1! It is not a valid Kelvane XML file (*.kvxml).</source>
         <translation>Die Datei %1 konnte nicht geladen werden! Sie ist keine gültige Kelvane-XML-Datei (*.kvxml).</translation>
     </message>
     <message>
-        <location filename="../../config/file/ui/ConfigFileDialogs.cpp" line="18"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="18"/>
         <source>Kelvane XML Files (*.kvxml);;All Files (*)</source>
         <translation>Kelvane-XML-Dateien (*.kvxml);;Alle Dateien (*)</translation>
     </message>
     <message>
-        <location filename="../../config/file/ui/ConfigFileDialogs.cpp" line="34"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="34"/>
         <source>The file %1 could not be written!
 %2.</source>
         <translation>Die Datei %1 konnte nicht geschrieben werden!
 %2.</translation>
     </message>
     <message>
-        <location filename="../../config/file/ui/ConfigFileDialogs.cpp" line="75"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="75"/>
         <source>XML-Error</source>
         <translation>XML-Fehler</translation>
     </message>
     <message>
-        <location filename="../../config/file/ui/ConfigFileDialogs.cpp" line="91"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="91"/>
         <source>Export File</source>
         <translation>Datei exportieren</translation>
     </message>
     <message>
-        <location filename="../../config/file/ui/ConfigFileDialogs.cpp" line="107"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="107"/>
         <source>Choose a File to Open for Import</source>
         <translation>Wählen Sie eine Datei für den Import</translation>
     </message>
@@ -523,22 +523,22 @@
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../../timecode/TimeCode.h" line="54"/>
+        <location filename="../../base/TimeCode.h" line="54"/>
         <source>24 FPS</source>
         <translation>24 FPS</translation>
     </message>
     <message>
-        <location filename="../../timecode/TimeCode.h" line="55"/>
+        <location filename="../../base/TimeCode.h" line="55"/>
         <source>25 FPS</source>
         <translation>25 FPS</translation>
     </message>
     <message>
-        <location filename="../../timecode/TimeCode.h" line="56"/>
+        <location filename="../../base/TimeCode.h" line="56"/>
         <source>30 Drop</source>
         <translation>30 Drop</translation>
     </message>
     <message>
-        <location filename="../../timecode/TimeCode.h" line="57"/>
+        <location filename="../../base/TimeCode.h" line="57"/>
         <source>30 FPS</source>
         <translation>30 FPS</translation>
     </message>
@@ -546,24 +546,24 @@
 <context>
     <name>Settings</name>
     <message>
-        <location filename="../../config/ui/ConfirmDefaults.cpp" line="10"/>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="10"/>
         <source>Restore defaults - %1</source>
         <translation>Standardwerte wiederherstellen - %1</translation>
     </message>
     <message>
-        <location filename="../../config/ui/ConfirmDefaults.cpp" line="11"/>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="11"/>
         <source>Restore the default settings?
 Every stored setting of %1 is removed: places, playlist, Art-Net and DMX settings. This cannot be undone.</source>
         <translation>Standardwerte wiederherstellen?
 Alle gespeicherten Einstellungen von %1 werden gelöscht: Plätze, Playlist, Art-Net- und DMX-Einstellungen. Das lässt sich nicht rückgängig machen.</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="62"/>
+        <location filename="../../ui/Settings.cpp" line="62"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="88"/>
+        <location filename="../../ui/Settings.cpp" line="88"/>
         <source>Channel %1 = time code place %2,
 </source>
         <comment>normal line</comment>
@@ -571,13 +571,13 @@ Alle gespeicherten Einstellungen von %1 werden gelöscht: Plätze, Playlist, Art
 </translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="90"/>
+        <location filename="../../ui/Settings.cpp" line="90"/>
         <source>Channel %1 = time code place %2</source>
         <comment>last line (no comma, no new line)</comment>
         <translation>Kanal %1 = Timecode-Platz %2</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="96"/>
+        <location filename="../../ui/Settings.cpp" line="96"/>
         <source>Enable/Disable DMX Remote Control,
 Channel 1 = 24fps,
 Channel 2 = 25fps,
@@ -604,97 +604,97 @@ Kanal 10 = Systemzeit Platz 0,
 %1</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="105"/>
+        <location filename="../../ui/Settings.cpp" line="105"/>
         <source>Change count of Places, if changed must restart the %1</source>
         <translation>Anzahl der Plätze; eine Änderung gilt erst nach einem Neustart von %1</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="108"/>
+        <location filename="../../ui/Settings.cpp" line="108"/>
         <source>Change count of Places per Line, if changed must restart the %1</source>
         <translation>Plätze pro Zeile; eine Änderung gilt erst nach einem Neustart von %1</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="111"/>
+        <location filename="../../ui/Settings.cpp" line="111"/>
         <source>Export</source>
         <translation>Exportieren</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="111"/>
+        <location filename="../../ui/Settings.cpp" line="111"/>
         <source>click for export configuration</source>
         <translation>exportiert die Einstellungen in eine Datei</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="112"/>
+        <location filename="../../ui/Settings.cpp" line="112"/>
         <source>Import</source>
         <translation>Importieren</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="112"/>
+        <location filename="../../ui/Settings.cpp" line="112"/>
         <source>click for import configuiration</source>
         <translation>importiert die Einstellungen aus einer Datei</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="113"/>
+        <location filename="../../ui/Settings.cpp" line="113"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="113"/>
+        <location filename="../../ui/Settings.cpp" line="113"/>
         <source>click OK to apply the changes</source>
         <translation>übernimmt die Änderungen</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="114"/>
+        <location filename="../../ui/Settings.cpp" line="114"/>
         <source>Defaults</source>
         <translation>Standardwerte</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="114"/>
+        <location filename="../../ui/Settings.cpp" line="114"/>
         <source>click Defaults to restore the default settings</source>
         <translation>stellt die Standardeinstellungen wieder her</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="116"/>
+        <location filename="../../ui/Settings.cpp" line="116"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="116"/>
+        <location filename="../../ui/Settings.cpp" line="116"/>
         <source>click Cancel to discard any changes</source>
         <translation>verwirft alle Änderungen</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="123"/>
+        <location filename="../../ui/Settings.cpp" line="123"/>
         <source>ArtNet</source>
         <translation>Art-Net</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="124"/>
+        <location filename="../../ui/Settings.cpp" line="124"/>
         <source>Trigger</source>
         <translation>Senden</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="133"/>
+        <location filename="../../ui/Settings.cpp" line="133"/>
         <source>DMX Remote Control on Universe:</source>
         <translation>DMX-Fernsteuerung auf Universe:</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="141"/>
+        <location filename="../../ui/Settings.cpp" line="141"/>
         <source>Universe for DMX Remote Control</source>
         <translation>Universe für die DMX-Fernsteuerung</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="146"/>
+        <location filename="../../ui/Settings.cpp" line="146"/>
         <source>Places</source>
         <translation>Plätze</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="147"/>
+        <location filename="../../ui/Settings.cpp" line="147"/>
         <source>Playlist</source>
         <translation>Playlist</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="152"/>
+        <location filename="../../ui/Settings.cpp" line="152"/>
         <source>Senders whose OSC commands are obeyed: IPv4 addresses or subnets such as
 192.168.1.20, 192.168.1.0/24 or 10.0.0.0/8, separated by commas, semicolons or spaces.
 Empty: this computer only. Commands from any other sender are ignored.</source>
@@ -703,62 +703,62 @@ Empty: this computer only. Commands from any other sender are ignored.</source>
 Leer: nur dieser Computer. Befehle aller anderen Absender werden ignoriert.</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="160"/>
+        <location filename="../../ui/Settings.cpp" line="160"/>
         <source>OSC</source>
         <translation>OSC</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="161"/>
+        <location filename="../../ui/Settings.cpp" line="161"/>
         <source>OSC Remote Control on Port:</source>
         <translation>OSC-Fernsteuerung auf Port:</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="163"/>
+        <location filename="../../ui/Settings.cpp" line="163"/>
         <source>Enable/Disable OSC Remote Control (UDP)</source>
         <translation>OSC-Fernsteuerung (UDP) ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="167"/>
+        <location filename="../../ui/Settings.cpp" line="167"/>
         <source>UDP port for OSC Remote Control</source>
         <translation>UDP-Port für die OSC-Fernsteuerung</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="174"/>
+        <location filename="../../ui/Settings.cpp" line="174"/>
         <source>this computer only</source>
         <translation>nur dieser Computer</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="190"/>
+        <location filename="../../ui/Settings.cpp" line="190"/>
         <source>&quot;%1&quot; is no IPv4 address or subnet (such as 192.168.1.0/24). OK is refused until the list of allowed senders is corrected.</source>
         <translation>&quot;%1&quot; ist keine IPv4-Adresse und kein Subnetz (wie 192.168.1.0/24). OK wird abgelehnt, bis Sie die Liste der erlaubten Absender korrigiert haben.</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="222"/>
+        <location filename="../../ui/Settings.cpp" line="222"/>
         <source>not found</source>
         <translation>nicht gefunden</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="244"/>
+        <location filename="../../ui/Settings.cpp" line="244"/>
         <source>Allowed Senders:</source>
         <translation>Erlaubte Absender:</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="254"/>
+        <location filename="../../ui/Settings.cpp" line="254"/>
         <source>Count of Places</source>
         <translation>Anzahl der Plätze</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="259"/>
+        <location filename="../../ui/Settings.cpp" line="259"/>
         <source>Places per Line</source>
         <translation>Plätze pro Zeile</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="315"/>
+        <location filename="../../ui/Settings.cpp" line="315"/>
         <source>Restart %1</source>
         <translation>%1 neu starten</translation>
     </message>
     <message>
-        <location filename="../../config/ui/Settings.cpp" line="316"/>
+        <location filename="../../ui/Settings.cpp" line="316"/>
         <source>You must restart %1, before changed count of places or places per line</source>
         <translation>Eine geänderte Anzahl der Plätze oder Plätze pro Zeile gilt erst nach einem Neustart von %1.</translation>
     </message>
@@ -766,74 +766,74 @@ Leer: nur dieser Computer. Befehle aller anderen Absender werden ignoriert.</tra
 <context>
     <name>SettingsPlaces</name>
     <message>
-        <location filename="../../config/ui/SettingsPlaces.cpp" line="45"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="44"/>
         <source>#</source>
         <translation>#</translation>
     </message>
     <message>
-        <location filename="../../config/ui/SettingsPlaces.cpp" line="45"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="44"/>
         <source>information about state</source>
         <translation>Statusinformation</translation>
     </message>
     <message>
-        <location filename="../../config/ui/SettingsPlaces.cpp" line="46"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="45"/>
         <source>time start</source>
         <translation>Startcode</translation>
     </message>
     <message>
-        <location filename="../../config/ui/SettingsPlaces.cpp" line="46"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="45"/>
         <source>time code range start</source>
         <translation>Beginn des Timecode-Bereichs</translation>
     </message>
     <message>
-        <location filename="../../config/ui/SettingsPlaces.cpp" line="47"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="46"/>
         <source>time end</source>
         <translation>Endcode</translation>
     </message>
     <message>
-        <location filename="../../config/ui/SettingsPlaces.cpp" line="47"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="46"/>
         <source>time code range end</source>
         <translation>Ende des Timecode-Bereichs</translation>
     </message>
     <message>
-        <location filename="../../config/ui/SettingsPlaces.cpp" line="49"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="48"/>
         <source>at end</source>
         <translation>am Ende</translation>
     </message>
     <message>
-        <location filename="../../config/ui/SettingsPlaces.cpp" line="49"/>
-        <location filename="../../config/ui/SettingsPlaces.cpp" line="112"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="48"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="111"/>
         <source>exit software at end of time code</source>
         <translation>Programm am Ende des Timecodes beenden</translation>
     </message>
     <message>
-        <location filename="../../config/ui/SettingsPlaces.cpp" line="111"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="110"/>
         <source>Exit</source>
         <translation>Beenden</translation>
     </message>
     <message>
-        <location filename="../../config/ui/SettingsPlaces.cpp" line="172"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="171"/>
         <source>start time code out of range
 </source>
         <translation>Startcode außerhalb des Bereichs
 </translation>
     </message>
     <message>
-        <location filename="../../config/ui/SettingsPlaces.cpp" line="176"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="175"/>
         <source>end time code out of range
 </source>
         <translation>Endcode außerhalb des Bereichs
 </translation>
     </message>
     <message>
-        <location filename="../../config/ui/SettingsPlaces.cpp" line="183"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="182"/>
         <source>start time code greater then end time code
 </source>
         <translation>Startcode liegt nach dem Endcode
 </translation>
     </message>
     <message>
-        <location filename="../../config/ui/SettingsPlaces.cpp" line="199"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="198"/>
         <source>ok</source>
         <translation>OK</translation>
     </message>
@@ -841,113 +841,113 @@ Leer: nur dieser Computer. Befehle aller anderen Absender werden ignoriert.</tra
 <context>
     <name>SettingsPlaylist</name>
     <message>
-        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="28"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="28"/>
         <source>Place</source>
         <translation>Platz</translation>
     </message>
     <message>
-        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="29"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="29"/>
         <source>Year</source>
         <translation>Jahr</translation>
     </message>
     <message>
-        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="30"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="30"/>
         <source>Month</source>
         <translation>Monat</translation>
     </message>
     <message>
-        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="31"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="31"/>
         <source>Day</source>
         <translation>Tag</translation>
     </message>
     <message>
-        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="32"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="32"/>
         <source>Weekday</source>
         <translation>Wochentag</translation>
     </message>
     <message>
-        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="33"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="33"/>
         <source>Hour</source>
         <translation>Stunde</translation>
     </message>
     <message>
-        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="34"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="34"/>
         <source>Minute</source>
         <translation>Minute</translation>
     </message>
     <message>
-        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="42"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="42"/>
         <source>select place or exit software</source>
         <translation>Platz wählen oder Programm beenden</translation>
     </message>
     <message>
-        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="43"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="43"/>
         <source>select year</source>
         <translation>Jahr wählen</translation>
     </message>
     <message>
-        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="44"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="44"/>
         <source>select month</source>
         <translation>Monat wählen</translation>
     </message>
     <message>
-        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="45"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="45"/>
         <source>select day</source>
         <translation>Tag wählen</translation>
     </message>
     <message>
-        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="46"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="46"/>
         <source>select week day</source>
         <translation>Wochentag wählen</translation>
     </message>
     <message>
-        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="47"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="47"/>
         <source>select hour</source>
         <translation>Stunde wählen</translation>
     </message>
     <message>
-        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="48"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="48"/>
         <source>select minute</source>
         <translation>Minute wählen</translation>
     </message>
     <message>
-        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="60"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="60"/>
         <source>system time</source>
         <translation>Systemzeit</translation>
     </message>
     <message>
-        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="62"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="62"/>
         <source>place %1</source>
         <comment>place number</comment>
         <translation>Platz %1</translation>
     </message>
     <message>
-        <location filename="../../playlist/ui/PlaylistColumns.cpp" line="63"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="63"/>
         <source>Exit software</source>
         <translation>Programm beenden</translation>
     </message>
     <message>
-        <location filename="../../playlist/ui/SettingsPlaylist.cpp" line="69"/>
+        <location filename="../../ui/SettingsPlaylist.cpp" line="69"/>
         <source>Ctrl+O - enable/disable play list triggering</source>
         <translation>Strg+O - schaltet die Playlist ein/aus</translation>
     </message>
     <message>
-        <location filename="../../playlist/ui/SettingsPlaylist.cpp" line="72"/>
+        <location filename="../../ui/SettingsPlaylist.cpp" line="72"/>
         <source>Ctrl+Ins - add a new line at end</source>
         <translation>Strg+Einfg - fügt am Ende eine Zeile an</translation>
     </message>
     <message>
-        <location filename="../../playlist/ui/SettingsPlaylist.cpp" line="74"/>
+        <location filename="../../ui/SettingsPlaylist.cpp" line="74"/>
         <source>Ctrl+Del - delete last or selected line</source>
         <translation>Strg+Entf - löscht die gewählte oder letzte Zeile</translation>
     </message>
     <message>
-        <location filename="../../playlist/ui/SettingsPlaylist.cpp" line="77"/>
+        <location filename="../../ui/SettingsPlaylist.cpp" line="77"/>
         <source>Ctrl+U - shift selected line up</source>
         <translation>Strg+U - schiebt die gewählte Zeile nach oben</translation>
     </message>
     <message>
-        <location filename="../../playlist/ui/SettingsPlaylist.cpp" line="79"/>
+        <location filename="../../ui/SettingsPlaylist.cpp" line="79"/>
         <source>Ctrl+D - shift selected line down</source>
         <translation>Strg+D - schiebt die gewählte Zeile nach unten</translation>
     </message>
@@ -973,7 +973,7 @@ Leer: nur dieser Computer. Befehle aller anderen Absender werden ignoriert.</tra
         <translation>lo</translation>
     </message>
     <message>
-        <location filename="../../artnet/ArtnetNode.cpp" line="216"/>
+        <location filename="../../artnet/ArtnetNode.cpp" line="230"/>
         <source>all</source>
         <translation>alle</translation>
     </message>

@@ -3,7 +3,7 @@
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
 #include "config/SettingsStore.h"
-#include "config/file/ConfigFile.h"
+#include "showfile/ConfigFile.h"
 #include "StoreFixture.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "app/Kelvane.h"
 #include "app/TimecodeLabel.h"
 #include "config/PlacesLayout.h"
-#include "config/ui/PushButtonId.h"
+#include "ui/IdWidgets.h"
 #include "config/SettingsStore.h"
 #include "StoreFixture.h"
 #include "TestNetwork.h"

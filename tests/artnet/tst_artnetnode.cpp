@@ -1,6 +1,6 @@
 // The node's decisions, watched through its datagram sink: no socket, no
 // network namespace. Datagrams it receives go in through handlePacket().
-#include "app/Version.h"
+#include "base/Version.h"
 #include "app/core/NodeIdentity.h"
 #include "artnet/ArtnetNode.h"
 #include "artnet/ArtnetPacket.h"

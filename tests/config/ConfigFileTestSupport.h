@@ -2,7 +2,7 @@
 
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
-#include "config/file/ConfigFileReader.h"
+#include "showfile/ConfigFileReader.h"
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistText.h"
 #include "../playlist/PlaylistTestSupport.h"

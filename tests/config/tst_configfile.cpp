@@ -1,9 +1,9 @@
 #include "ConfigFileTestSupport.h"
 #include "ManualClock.h"
 #include "StoreFixture.h"
-#include "config/file/ConfigFile.h"
-#include "config/file/ConfigItems.h"
-#include "config/file/ExportImportFolder.h"
+#include "showfile/ConfigFile.h"
+#include "showfile/ConfigItems.h"
+#include "showfile/ExportImportFolder.h"
 
 #include <QBuffer>
 #include <QDomDocument>

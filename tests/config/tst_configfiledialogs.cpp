@@ -1,8 +1,8 @@
 #include "ConfigFileTestSupport.h"
 #include "ModalDialogs.h"
 #include "StoreFixture.h"
-#include "config/file/ExportImportFolder.h"
-#include "config/file/ui/ConfigFileDialogs.h"
+#include "showfile/ExportImportFolder.h"
+#include "ui/ConfigFileDialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,9 +1,7 @@
-#include "config/ui/CheckBoxId.h"
+#include "ui/IdWidgets.h"
 #include "config/PlacesLayout.h"
-#include "config/ui/PushButtonId.h"
 #include "config/SettingStruct.h"
-#include "config/ui/SettingsPlaces.h"
-#include "config/ui/TimeEditId.h"
+#include "ui/SettingsPlaces.h"
 
 #include <QHeaderView>
 #include <QLabel>

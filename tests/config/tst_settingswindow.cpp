@@ -2,9 +2,9 @@
 #include "artnet/ArtnetNode.h"
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
-#include "config/ui/ConfirmDefaults.h"
-#include "config/ui/Settings.h"
-#include "config/ui/TimeEditId.h"
+#include "ui/ConfirmDefaults.h"
+#include "ui/Settings.h"
+#include "ui/IdWidgets.h"
 #include "playlist/Playlist.h"
 
 #include <QApplication>
@@ -362,8 +362,8 @@ private slots:
         QCOMPARE(box.defaultButton, QMessageBox::No);
         QVERIFY(box.sText.contains(QStringLiteral("playlist")));
         QCOMPARE(log.emitted(), wiped ? QStringList{"valueChangedToDefault"} : QStringList{});
-        QCOMPARE(storedKeys().isEmpty(), wiped);
-        // The live record is the main window's to reset.
+        // The store and the live record are the main window's to reset.
+        QVERIFY(!storedKeys().isEmpty());
         QVERIFY(sameRecord(*live, *before));
         QCOMPARE(playlist->itemCount(), 1);
     }

@@ -1,4 +1,4 @@
-#include "config/StandardOutput.h"
+#include "base/StandardOutput.h"
 
 #include <QtTest>
 

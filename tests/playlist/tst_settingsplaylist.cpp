@@ -3,8 +3,8 @@
 #include "StoreFixture.h"
 #include "config/PlacesLayout.h"
 #include "playlist/Playlist.h"
-#include "playlist/ui/PlaylistColumns.h"
-#include "playlist/ui/SettingsPlaylist.h"
+#include "ui/PlaylistColumns.h"
+#include "ui/SettingsPlaylist.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/StandardOutput.h"
+#include "base/StandardOutput.h"
 
 #include <QByteArray>
 #include <QTemporaryFile>

@@ -3,7 +3,7 @@
 #include "update/AboutWindowKeeper.h"
 #include "update/HelpMessage.h"
 
-#include "app/Version.h"
+#include "base/Version.h"
 
 #include <QApplication>
 #include <QDesktopServices>

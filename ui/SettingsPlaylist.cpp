@@ -1,8 +1,8 @@
-#include "playlist/ui/SettingsPlaylist.h"
+#include "ui/SettingsPlaylist.h"
 
 #include "config/PlacesLayout.h"
 #include "playlist/Playlist.h"
-#include "playlist/ui/PlaylistColumns.h"
+#include "ui/PlaylistColumns.h"
 #include "timecode/Clock.h"
 
 #include <QComboBox>

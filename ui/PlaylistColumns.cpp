@@ -1,4 +1,4 @@
-#include "playlist/ui/PlaylistColumns.h"
+#include "ui/PlaylistColumns.h"
 
 #include "playlist/Playlist.h"
 

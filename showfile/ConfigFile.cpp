@@ -1,8 +1,8 @@
-#include "config/file/ConfigFile.h"
+#include "showfile/ConfigFile.h"
 
-#include "app/Version.h"
+#include "base/Version.h"
 #include "config/SettingStruct.h"
-#include "config/file/ConfigItems.h"
+#include "showfile/ConfigItems.h"
 #include "playlist/Playlist.h"
 #include "timecode/Clock.h"
 

@@ -1,4 +1,4 @@
-#include "config/file/ExportImportFolder.h"
+#include "showfile/ExportImportFolder.h"
 
 #include "config/SettingsKeys.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/file/ConfigFileReader.h"
+#include "showfile/ConfigFileReader.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,13 +1,13 @@
-#include "config/ui/Settings.h"
+#include "ui/Settings.h"
 
 #include "artnet/ArtnetNode.h"
 #include "config/OscSenders.h"
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
 #include "config/SettingsStore.h"
-#include "config/ui/ConfirmDefaults.h"
-#include "config/ui/SettingsPlaces.h"
-#include "playlist/ui/SettingsPlaylist.h"
+#include "ui/ConfirmDefaults.h"
+#include "ui/SettingsPlaces.h"
+#include "ui/SettingsPlaylist.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -332,7 +332,7 @@ void Settings::slotPressDefault()
 {
     if (!confirmRestoreDefaults(this))
         return;
-    RemoveAllSettings();
+    // The main window's handler empties the store, for this and for New Settings.
     SetDefaultSettingStruct(pSettingStructCopy);
     emit valueChangedToDefault();
 }

@@ -17,8 +17,10 @@ class SettingsPlaylist;
 struct SettingStruct;
 
 // The settings window. Edits a private working copy of the live record
-// (not owned) and never applies anything itself: it reports the user's
-// choice by its signals and the main window saves, applies and closes it.
+// (not owned). OK copies the copy into the live record and the edited table
+// into the playlist, then reports valueChanged(); the main window stores,
+// applies and closes. Defaults, Cancel and closing are reported by their
+// signals alone.
 // The node (not owned, may be null) only lists the interfaces.
 class Settings : public QWidget
 {

@@ -1,4 +1,4 @@
-#include "config/file/ConfigItems.h"
+#include "showfile/ConfigItems.h"
 
 #include "config/OscSenders.h"
 #include "config/PlacesLayout.h"

@@ -1,9 +1,8 @@
-#include "config/ui/SettingsPlaces.h"
+#include "ui/SettingsPlaces.h"
 
-#include "config/ui/CheckBoxId.h"
+#include "ui/IdWidgets.h"
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
-#include "config/ui/TimeEditId.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
-#include "config/file/ConfigFileReader.h"
+#include "showfile/ConfigFileReader.h"
 
 #include "config/PlacesLayout.h"
-#include "config/file/ConfigItems.h"
+#include "showfile/ConfigItems.h"
 
 #include <QDomDocument>
 #include <QDomElement>

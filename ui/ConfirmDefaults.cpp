@@ -1,4 +1,4 @@
-#include "config/ui/ConfirmDefaults.h"
+#include "ui/ConfirmDefaults.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
-#include "config/file/ui/ConfigFileDialogs.h"
+#include "ui/ConfigFileDialogs.h"
 
-#include "config/file/ConfigFile.h"
-#include "config/file/ExportImportFolder.h"
+#include "showfile/ConfigFile.h"
+#include "showfile/ExportImportFolder.h"
 
 #include <QApplication>
 #include <QFile>
