@@ -69,7 +69,11 @@ private slots:
 
         const auto events = rig.reader.events();
         const std::int64_t quarter = frameNanosOf(start.Type) / 4;
-        QCOMPARE(rig.output.counters().iDroppedFull.load(), 0u);
+        const MidiOutputCounters &counters = rig.output.counters();
+        QVERIFY2(counters.iDroppedFull.load() + counters.iDroppedLate.load() == 0,
+                 qPrintable(QStringLiteral("%1 dropped full, %2 too late")
+                                .arg(counters.iDroppedFull.load())
+                                .arg(counters.iDroppedLate.load())));
         // Every piece fed, the next frame's first piece ahead of it too.
         QCOMPARE(int(events.size()), 20 * 4 + 1);
         for (size_t i = 0; i < events.size(); ++i) {
@@ -86,18 +90,17 @@ private slots:
         }
         // Only the very first piece cannot be known ahead and may come late.
         QVERIFY(rig.output.counters().iLate.load() <= 1);
-        for (size_t i = 2; i < events.size(); ++i) {
-            const double gap = double(events[i].iMonotonicNanos - events[i - 1].iMonotonicNanos);
-            // A sample, and JACK's microseconds on the reading side.
-            QVERIFY2(std::abs(gap - double(quarter)) <= SampleNanos + 1000,
-                     qPrintable(QStringLiteral("piece %1: %2 ns after the last, not %3").arg(i).arg(gap).arg(quarter)));
-        }
-        // The first piece of every frame but the very first (which cannot
-        // be known ahead) at the frame's instant.
-        for (size_t n = 1; n < feed.sent.size(); ++n) {
-            const std::int64_t offset = events[n * 4].iMonotonicNanos - feed.sent[n].second;
-            QVERIFY2(std::abs(offset) <= 500000,
-                     qPrintable(QStringLiteral("frame %1: %2 ns off its instant").arg(n).arg(offset)));
+        // Each piece at its instant: a quarter of a frame after the last, the
+        // first of each frame at the frame's instant. Placed to the nearest
+        // sample; JACK's frame-time mapping moves by a fraction of a sample
+        // from period to period, and the reading side cuts microseconds.
+        for (size_t i = 1; i < events.size(); ++i) {
+            const size_t n = i / 4;
+            const std::int64_t frameDue =
+                n < feed.sent.size() ? feed.sent[n].second : feed.sent.back().second + 4 * quarter;
+            const std::int64_t error = events[i].iMonotonicNanos - (frameDue + quarter * std::int64_t(i % 4));
+            QVERIFY2(std::abs(double(error)) <= SampleNanos + 2000,
+                     qPrintable(QStringLiteral("piece %1: %2 ns off its instant").arg(i).arg(error)));
         }
     }
 
