@@ -32,6 +32,8 @@ void NodeStatusLine::follow(GeneratorCore *pCore)
     connect(pCore, &GeneratorCore::signalForeignTimeCode, this, &NodeStatusLine::slotForeignTimeCode);
     connect(pCore, &GeneratorCore::signalOscError, this, &NodeStatusLine::slotOscError);
     slotOscError(pCore->oscError());
+    connect(pCore, &GeneratorCore::signalMtcProblem, this, &NodeStatusLine::slotMtcProblem);
+    slotMtcProblem(pCore->mtcProblem());
 }
 
 void NodeStatusLine::slotPortOpen(bool bOpen)
@@ -53,6 +55,12 @@ void NodeStatusLine::slotOscError(QString sError)
     refresh();
 }
 
+void NodeStatusLine::slotMtcProblem(QString sProblem)
+{
+    sMtcProblem = sProblem;
+    refresh();
+}
+
 void NodeStatusLine::refresh()
 {
     QStringList lines;
@@ -62,6 +70,8 @@ void NodeStatusLine::refresh()
         lines << tr("Another Art-Net time code source on the network: %1").arg(sForeignSender);
     if (!sOscError.isEmpty())
         lines << tr("OSC remote control is not listening: %1").arg(sOscError);
+    if (!sMtcProblem.isEmpty())
+        lines << tr("No MIDI time code goes out: %1").arg(sMtcProblem);
     setText(lines.join(QLatin1Char('\n')));
     setVisible(!lines.isEmpty());
 }

@@ -7,8 +7,8 @@ class QTimer;
 
 // A red line under the time code for what the audience would otherwise find
 // out first: a node that cannot send, another time code source on the
-// network, or an OSC remote control that does not listen. Hidden while there
-// is nothing to say.
+// network, an OSC remote control that does not listen, or MIDI time code
+// that cannot go out. Hidden while there is nothing to say.
 class NodeStatusLine : public QLabel
 {
     Q_OBJECT
@@ -21,6 +21,8 @@ public slots:
     void slotForeignTimeCode(QString sSender);
     // Why the OSC listener has no port; empty clears it.
     void slotOscError(QString sError);
+    // Why MIDI time code does not go out; empty clears it.
+    void slotMtcProblem(QString sProblem);
 
 private:
     void refresh();
@@ -28,6 +30,7 @@ private:
     bool bPortHeld = false;
     QString sForeignSender;
     QString sOscError;
+    QString sMtcProblem;
     // The warning goes when the other source has been quiet for a while.
     QTimer *pForeignTimer = nullptr;
 };

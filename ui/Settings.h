@@ -62,6 +62,9 @@ private:
     void createControls();
     void fillInterfaces();
     void createOscControls();
+    void createMtcControls();
+    // The connection field of the chosen output only.
+    void showMtcConnections();
     // Shows why the sender list cannot be used; true when it can.
     bool checkOscAllowed();
     void createLayout();
@@ -89,6 +92,11 @@ private:
     QSpinBox *pSpinOscPort = nullptr;
     QLineEdit *pEditOscAllowed = nullptr;
     QLabel *pLabelOscAllowedError = nullptr;
+    QGroupBox *pGroupMtc = nullptr;
+    QCheckBox *pCheckMtc = nullptr;
+    QComboBox *pComboMtcOutput = nullptr;
+    QLineEdit *pEditMtcJack = nullptr;
+    QLineEdit *pEditMtcAlsa = nullptr;
     QGroupBox *pGroupPlaces = nullptr;
     QGroupBox *pGroupPlaylist = nullptr;
     QSplitter *pSplitter = nullptr;

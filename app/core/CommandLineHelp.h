@@ -36,6 +36,11 @@ inline constexpr CommandLineHelpStructItem CommandLineHelpItems[] = {
     {"verbose", QT_TRANSLATE_NOOP3("Kelvane", "more information at runtime", "start option")},
     {"artnet", QT_TRANSLATE_NOOP3("Kelvane", "activate trigger artnet (overwrite settings)", "start option")},
     {"noartnet", QT_TRANSLATE_NOOP3("Kelvane", "deactivate trigger artnet (overwrite settings)", "start option")},
+    {"mtc", QT_TRANSLATE_NOOP3("Kelvane", "send MIDI time code (overwrite settings)", "start option")},
+    {"nomtc", QT_TRANSLATE_NOOP3("Kelvane", "send no MIDI time code (overwrite settings)", "start option")},
+    {"mtcjack", QT_TRANSLATE_NOOP3("Kelvane", "send MIDI time code through JACK or PipeWire", "start option")},
+    {"mtcalsa", QT_TRANSLATE_NOOP3("Kelvane", "send MIDI time code through the ALSA sequencer", "start option")},
+    {"mtcto PORTS", QT_TRANSLATE_NOOP3("Kelvane", "connect MIDI time code to PORTS (sample \"a2j:*,20:0\")", "start option")},
     {"headless", QT_TRANSLATE_NOOP3("Kelvane", "run without a window (no display needed)", "start option")},
     {"import FILE", QT_TRANSLATE_NOOP3("Kelvane", "store the configuration file FILE at start, as Import does", "start option")},
 };

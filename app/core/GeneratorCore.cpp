@@ -1,6 +1,8 @@
 #include "app/core/GeneratorCore.h"
 
 #include "app/core/CommandLine.h"
+#include "app/core/FramePrediction.h"
+#include "app/core/MidiTimeCode.h"
 #include "app/core/NodeIdentity.h"
 #include "app/core/WorkerThreads.h"
 #include "base/PlaceCode.h"
@@ -50,6 +52,7 @@ void GeneratorCore::start()
     if (pArtnet || pCalculator || pPlaylist)
         return;
     createArtnet();
+    createMidiTimeCode();
     createCalculator();
     createPlaylist();
     createOscListener();
@@ -70,6 +73,28 @@ void GeneratorCore::stop()
     pHandOver.reset();
     WorkerThreads::stop(static_cast<QObject *>(pArtnet));
     pArtnet = nullptr;
+    // Its outputs stop sending; the sink the calculator may still hold
+    // sends nowhere.
+    delete pMidiTimeCode;
+    pMidiTimeCode = nullptr;
+}
+
+void GeneratorCore::createMidiTimeCode()
+{
+    pMidiTimeCode = new MidiTimeCode(nextFrameOfCalculator, options.sJackServer);
+    connect(pMidiTimeCode, &MidiTimeCode::signalProblem, this, &GeneratorCore::signalMtcProblem);
+    applyMtcSettings();
+}
+
+void GeneratorCore::applyMtcSettings()
+{
+    if (pMidiTimeCode)
+        pMidiTimeCode->apply(pSettingStruct->stMtc);
+}
+
+QString GeneratorCore::mtcProblem(bool bTranslated) const
+{
+    return pMidiTimeCode ? pMidiTimeCode->problem(bTranslated) : QString();
 }
 
 void GeneratorCore::createArtnet()
@@ -287,6 +312,7 @@ void GeneratorCore::applyConfiguration()
         pPlaylist->writeSettings();
     reconfigureNode();
     applyOscSettings();
+    applyMtcSettings();
 }
 
 void GeneratorCore::restoreDefaults()
@@ -305,6 +331,16 @@ void GeneratorCore::applyStartOptions(const CommandLineStruct &stCommandLine)
         pSettingStruct->bArtnetProtocolOn = stCommandLine.bArtnetOn ? 1 : 0;
         reconfigureNode();
     }
+    MtcSettingStruct &stMtc = pSettingStruct->stMtc;
+    if (stCommandLine.bHasMtcOutput)
+        stMtc.output = stCommandLine.iMtcOutput == int(MtcOutputKind::Alsa) ? MtcOutputKind::Alsa : MtcOutputKind::Jack;
+    if (stCommandLine.bHasMtc)
+        stMtc.bMtcEnabled = stCommandLine.bMtcOn;
+    if (stCommandLine.bHasMtcConnections)
+        (stMtc.output == MtcOutputKind::Alsa ? stMtc.sMtcAlsaDestinations : stMtc.sMtcJackConnections) =
+            stCommandLine.sMtcConnections;
+    if (stCommandLine.bHasMtc || stCommandLine.bHasMtcOutput || stCommandLine.bHasMtcConnections)
+        applyMtcSettings();
     if (stCommandLine.bHasFrameFormat)
         setFrameFormat(stCommandLine.iFrameFormat);
     if (stCommandLine.bHasPlace)

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class MidiTimeCode;
 class OscListener;
 class Playlist;
 struct OscCommand;
@@ -36,6 +37,8 @@ struct GeneratorCoreOptions
     std::optional<bool> playlistOn;
     // Unset: the machine's interfaces and a real socket.
     std::optional<NetworkSeam> network;
+    // The JACK server MIDI time code goes to; empty: the default one.
+    QString sJackServer;
 
     static GeneratorCoreOptions fromCommandLine(const CommandLineStruct &stCommandLine);
 };
@@ -74,9 +77,14 @@ public:
     // Why the OSC listener could not take its port at the last start or
     // configuration; empty while it listens or is switched off.
     QString oscError() const { return sOscError; }
+    // Why MIDI time code does not go out as the configuration asks; empty
+    // while it does or while it is off.
+    QString mtcProblem(bool bTranslated = true) const;
+    // Null unless running.
+    MidiTimeCode *midiTimeCode() const { return pMidiTimeCode; }
 
-    // Stores the configuration and the playlist, then reconfigures the node
-    // and the OSC listener.
+    // Stores the configuration and the playlist, then reconfigures the node,
+    // the OSC listener and MIDI time code.
     void applyConfiguration();
     // Hands the node universe, send interface, time code on/off and DMX
     // input state of the configuration, without storing anything.
@@ -136,12 +144,16 @@ signals:
     // After every start or change of the OSC listener: oscError(), empty
     // while it listens or is switched off.
     void signalOscError(QString sError);
+    // After every change of mtcProblem().
+    void signalMtcProblem(QString sProblem);
 
 private:
     void createArtnet();
     void createCalculator();
     void createPlaylist();
     void createOscListener();
+    void createMidiTimeCode();
+    void applyMtcSettings();
     void applyOscSettings();
     void followOscListening(bool bListening);
     void followDmxInSwitch();
@@ -155,6 +167,7 @@ private:
     TimecodeCalculator *pCalculator = nullptr;
     Playlist *pPlaylist = nullptr;
     OscListener *pOscListener = nullptr;
+    MidiTimeCode *pMidiTimeCode = nullptr;
     // Shows the calculator's values in this thread; see TimeCodeHandOver.
     std::unique_ptr<TimeCodeHandOver> pHandOver;
     // Whether the calculator's thread sends each value as ArtTimeCode.

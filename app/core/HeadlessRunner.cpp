@@ -49,6 +49,8 @@ void connectLog(GeneratorCore &core)
     QObject::connect(&core, &GeneratorCore::signalChangedTimeReset, &core, [] { queueVerboseLine(timeReset()); });
     QObject::connect(&core, &GeneratorCore::signalChangedFrameFormat, &core,
                      [](int iFrameFormat) { queueVerboseLine(frameFormat(iFrameFormat)); });
+    QObject::connect(&core, &GeneratorCore::signalMtcProblem, &core,
+                     [&core] { queueVerboseLine(mtcProblem(core.mtcProblem(false))); });
 }
 } // namespace
 
@@ -100,6 +102,12 @@ QString frameFormat(int iFrameFormat)
     return QStringLiteral("frame rate %1").arg(QLatin1String(frameFormatText(iFrameFormat)));
 }
 
+QString mtcProblem(const QString &sProblem)
+{
+    return sProblem.isEmpty() ? QStringLiteral("MIDI time code goes out")
+                              : QStringLiteral("no MIDI time code goes out: %1").arg(sProblem);
+}
+
 QString closing()
 {
     return QStringLiteral("ending: exit requested by a place or the playlist");
@@ -125,6 +133,8 @@ int RunHeadless(const CommandLineStruct &stCommandLine)
     core.start();
     // After the start, which pauses the calculator before its thread runs.
     connectLog(core);
+    if (!core.mtcProblem(false).isEmpty())
+        queueVerboseLine(HeadlessLog::mtcProblem(core.mtcProblem(false)));
     if (!core.oscError().isEmpty()) {
         core.stop();
         reportCannotStart(QCoreApplication::translate("Kelvane", "OSC remote control: %1").arg(core.oscError()));

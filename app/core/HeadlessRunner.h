@@ -19,6 +19,7 @@ QString freeze(bool bFreeze);
 QString endCodeReached(int iFileNumber);
 QString timeReset();
 QString frameFormat(int iFrameFormat);
+QString mtcProblem(const QString &sProblem); // empty: it goes out (again)
 QString closing();
 }
 

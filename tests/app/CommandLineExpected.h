@@ -34,6 +34,11 @@ inline QByteArray help()
                              "verbose       - more information at runtime\n"
                              "artnet        - activate trigger artnet (overwrite settings)\n"
                              "noartnet      - deactivate trigger artnet (overwrite settings)\n"
+                             "mtc           - send MIDI time code (overwrite settings)\n"
+                             "nomtc         - send no MIDI time code (overwrite settings)\n"
+                             "mtcjack       - send MIDI time code through JACK or PipeWire\n"
+                             "mtcalsa       - send MIDI time code through the ALSA sequencer\n"
+                             "mtcto PORTS   - connect MIDI time code to PORTS (sample \"a2j:*,20:0\")\n"
                              "headless      - run without a window (no display needed)\n"
                              "import FILE   - store the configuration file FILE at start, as Import does\n"
                              "\n");
