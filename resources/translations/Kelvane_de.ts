@@ -56,7 +56,7 @@
 <context>
     <name>Kelvane</name>
     <message>
-        <location filename="../../app/core/CommandLine.cpp" line="187"/>
+        <location filename="../../app/core/CommandLine.cpp" line="204"/>
         <location filename="../../app/main.cpp" line="80"/>
         <location filename="../../app/main.cpp" line="106"/>
         <source>skip unknown parameter &quot;%1&quot;</source>
@@ -163,12 +163,42 @@
     </message>
     <message>
         <location filename="../../app/core/CommandLineHelp.h" line="39"/>
+        <source>send MIDI time code (overwrite settings)</source>
+        <comment>start option</comment>
+        <translation>MIDI-Timecode senden (überschreibt die Einstellungen)</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLineHelp.h" line="40"/>
+        <source>send no MIDI time code (overwrite settings)</source>
+        <comment>start option</comment>
+        <translation>keinen MIDI-Timecode senden (überschreibt die Einstellungen)</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLineHelp.h" line="41"/>
+        <source>send MIDI time code through JACK or PipeWire</source>
+        <comment>start option</comment>
+        <translation>MIDI-Timecode über JACK oder PipeWire senden</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLineHelp.h" line="42"/>
+        <source>send MIDI time code through the ALSA sequencer</source>
+        <comment>start option</comment>
+        <translation>MIDI-Timecode über den ALSA-Sequencer senden</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLineHelp.h" line="43"/>
+        <source>connect MIDI time code to PORTS (sample &quot;a2j:*,20:0&quot;)</source>
+        <comment>start option</comment>
+        <translation>MIDI-Timecode mit PORTS verbinden (Beispiel &quot;a2j:*,20:0&quot;)</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLineHelp.h" line="44"/>
         <source>run without a window (no display needed)</source>
         <comment>start option</comment>
         <translation>ohne Fenster ausführen (keine Anzeige nötig)</translation>
     </message>
     <message>
-        <location filename="../../app/core/CommandLineHelp.h" line="40"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="45"/>
         <source>store the configuration file FILE at start, as Import does</source>
         <comment>start option</comment>
         <translation>die Konfigurationsdatei FILE beim Start speichern, wie beim Import</translation>
@@ -398,12 +428,12 @@
         <translation>Kelvane kann nicht starten: %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="64"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="66"/>
         <source>no network interface to send time code on</source>
         <translation>keine Netzwerkschnittstelle, um Timecode zu senden</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="130"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="140"/>
         <source>OSC remote control: %1</source>
         <translation>OSC-Fernsteuerung: %1</translation>
     </message>
@@ -455,21 +485,49 @@
     </message>
 </context>
 <context>
+    <name>MidiTimeCode</name>
+    <message>
+        <location filename="../../app/core/MidiTimeCode.cpp" line="104"/>
+        <source>no JACK server is running. Trying again every second.</source>
+        <translation>Es läuft kein JACK-Server. Neuer Versuch jede Sekunde.</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/MidiTimeCode.cpp" line="107"/>
+        <source>the JACK server went away. Trying again every second.</source>
+        <translation>Der JACK-Server ist weg. Neuer Versuch jede Sekunde.</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/MidiTimeCode.cpp" line="122"/>
+        <source>this computer has no ALSA sequencer. Trying again every second.</source>
+        <translation>Dieser Computer hat keinen ALSA-Sequencer. Neuer Versuch jede Sekunde.</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/MidiTimeCode.cpp" line="125"/>
+        <source>ALSA destination &quot;%1&quot; is not there. Trying again every second.</source>
+        <translation>Das ALSA-Ziel &quot;%1&quot; ist nicht da. Neuer Versuch jede Sekunde.</translation>
+    </message>
+</context>
+<context>
     <name>NodeStatusLine</name>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="60"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="68"/>
         <source>Art-Net port 6454 is held by another program: no time code is sent. Trying again every second.</source>
         <translation>Der Art-Net-Port 6454 ist von einem anderen Programm belegt: Es wird kein Timecode gesendet. Neuer Versuch jede Sekunde.</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="62"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="70"/>
         <source>Another Art-Net time code source on the network: %1</source>
         <translation>Eine weitere Art-Net-Timecode-Quelle im Netzwerk: %1</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="64"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="72"/>
         <source>OSC remote control is not listening: %1</source>
         <translation>OSC-Fernsteuerung empfängt nicht: %1</translation>
+    </message>
+    <message>
+        <location filename="../../app/NodeStatusLine.cpp" line="74"/>
+        <source>No MIDI time code goes out: %1</source>
+        <translation>Es wird kein MIDI-Timecode gesendet: %1</translation>
     </message>
 </context>
 <context>
@@ -684,17 +742,17 @@ Kanal 10 = Systemzeit Platz 0,
         <translation>Universe für die DMX-Fernsteuerung</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="146"/>
+        <location filename="../../ui/Settings.cpp" line="147"/>
         <source>Places</source>
         <translation>Plätze</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="147"/>
+        <location filename="../../ui/Settings.cpp" line="148"/>
         <source>Playlist</source>
         <translation>Playlist</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="152"/>
+        <location filename="../../ui/Settings.cpp" line="153"/>
         <source>Senders whose OSC commands are obeyed: IPv4 addresses or subnets such as
 192.168.1.20, 192.168.1.0/24 or 10.0.0.0/8, separated by commas, semicolons or spaces.
 Empty: this computer only. Commands from any other sender are ignored.</source>
@@ -703,62 +761,120 @@ Empty: this computer only. Commands from any other sender are ignored.</source>
 Leer: nur dieser Computer. Befehle aller anderen Absender werden ignoriert.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="160"/>
+        <location filename="../../ui/Settings.cpp" line="161"/>
+        <source>MIDI Time Code</source>
+        <translation>MIDI-Timecode</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="162"/>
+        <source>Send MIDI Time Code through:</source>
+        <translation>MIDI-Timecode senden über:</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="164"/>
+        <source>Enable/Disable MIDI time code from the same clock as the Art-Net time code</source>
+        <translation>MIDI-Timecode aus demselben Takt wie der Art-Net-Timecode ein-/ausschalten</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="170"/>
+        <source>JACK (or PipeWire)</source>
+        <translation>JACK (oder PipeWire)</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="171"/>
+        <source>ALSA Sequencer</source>
+        <translation>ALSA-Sequencer</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="177"/>
+        <source>none: connect in a patchbay</source>
+        <translation>keine: in einer Patchbay verbinden</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="178"/>
+        <source>JACK ports the port &quot;mtc&quot; is connected to, separated by commas:
+full names such as system:midi_playback_1, or patterns with * and ?
+such as a2j:*. Kept when the JACK server restarts.</source>
+        <translation>JACK-Ports, mit denen der Port &quot;mtc&quot; verbunden wird, getrennt durch Kommas:
+volle Namen wie system:midi_playback_1 oder Muster mit * und ?
+wie a2j:*. Bleiben erhalten, wenn der JACK-Server neu startet.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="185"/>
+        <source>none: others subscribe to the port</source>
+        <translation>keine: andere abonnieren den Port</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="186"/>
+        <source>ALSA sequencer ports the port &quot;mtc&quot; is connected to, separated by commas:
+client:port by number or name, such as 20:0 or &quot;USB MIDI Interface:0&quot;
+(aconnect -o lists them).</source>
+        <translation>ALSA-Sequencer-Ports, mit denen der Port &quot;mtc&quot; verbunden wird, getrennt durch Kommas:
+Client:Port als Nummer oder Name, wie 20:0 oder &quot;USB MIDI Interface:0&quot;
+(aconnect -o listet sie auf).</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="203"/>
         <source>OSC</source>
         <translation>OSC</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="161"/>
+        <location filename="../../ui/Settings.cpp" line="204"/>
         <source>OSC Remote Control on Port:</source>
         <translation>OSC-Fernsteuerung auf Port:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="163"/>
+        <location filename="../../ui/Settings.cpp" line="206"/>
         <source>Enable/Disable OSC Remote Control (UDP)</source>
         <translation>OSC-Fernsteuerung (UDP) ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="167"/>
+        <location filename="../../ui/Settings.cpp" line="210"/>
         <source>UDP port for OSC Remote Control</source>
         <translation>UDP-Port für die OSC-Fernsteuerung</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="174"/>
+        <location filename="../../ui/Settings.cpp" line="217"/>
         <source>this computer only</source>
         <translation>nur dieser Computer</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="190"/>
+        <location filename="../../ui/Settings.cpp" line="233"/>
         <source>&quot;%1&quot; is no IPv4 address or subnet (such as 192.168.1.0/24). OK is refused until the list of allowed senders is corrected.</source>
         <translation>&quot;%1&quot; ist keine IPv4-Adresse und kein Subnetz (wie 192.168.1.0/24). OK wird abgelehnt, bis Sie die Liste der erlaubten Absender korrigiert haben.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="222"/>
+        <location filename="../../ui/Settings.cpp" line="265"/>
         <source>not found</source>
         <translation>nicht gefunden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="244"/>
+        <location filename="../../ui/Settings.cpp" line="287"/>
         <source>Allowed Senders:</source>
         <translation>Erlaubte Absender:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="254"/>
+        <location filename="../../ui/Settings.cpp" line="298"/>
+        <source>Connect to:</source>
+        <translation>Verbinden mit:</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="306"/>
         <source>Count of Places</source>
         <translation>Anzahl der Plätze</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="259"/>
+        <location filename="../../ui/Settings.cpp" line="311"/>
         <source>Places per Line</source>
         <translation>Plätze pro Zeile</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="315"/>
+        <location filename="../../ui/Settings.cpp" line="373"/>
         <source>Restart %1</source>
         <translation>%1 neu starten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="316"/>
+        <location filename="../../ui/Settings.cpp" line="374"/>
         <source>You must restart %1, before changed count of places or places per line</source>
         <translation>Eine geänderte Anzahl der Plätze oder Plätze pro Zeile gilt erst nach einem Neustart von %1.</translation>
     </message>
