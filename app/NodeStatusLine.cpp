@@ -71,7 +71,7 @@ void NodeStatusLine::refresh()
     if (!sOscError.isEmpty())
         lines << tr("OSC remote control is not listening: %1").arg(sOscError);
     if (!sMtcProblem.isEmpty())
-        lines << tr("No MIDI time code goes out: %1").arg(sMtcProblem);
+        lines << tr("No MIDI time code: %1").arg(sMtcProblem);
     setText(lines.join(QLatin1Char('\n')));
     setVisible(!lines.isEmpty());
 }

@@ -101,7 +101,7 @@ void MidiTimeCode::followJack()
         return;
     switch (pJackClient->status()) {
     case JackClient::Status::ServerMissing:
-        setProblem(QT_TRANSLATE_NOOP("MidiTimeCode", "no JACK server is running. Trying again every second."));
+        setProblem(QT_TRANSLATE_NOOP("MidiTimeCode", "no JACK server. Trying again every second."));
         break;
     case JackClient::Status::ServerGone:
         setProblem(QT_TRANSLATE_NOOP("MidiTimeCode", "the JACK server went away. Trying again every second."));
@@ -119,10 +119,10 @@ void MidiTimeCode::followAlsa()
         return;
     switch (pAlsaOutput->status()) {
     case MtcAlsaOutput::Status::SequencerMissing:
-        setProblem(QT_TRANSLATE_NOOP("MidiTimeCode", "this computer has no ALSA sequencer. Trying again every second."));
+        setProblem(QT_TRANSLATE_NOOP("MidiTimeCode", "no ALSA sequencer. Trying again every second."));
         break;
     case MtcAlsaOutput::Status::DestinationMissing:
-        setProblem(QT_TRANSLATE_NOOP("MidiTimeCode", "ALSA destination \"%1\" is not there. Trying again every second."),
+        setProblem(QT_TRANSLATE_NOOP("MidiTimeCode", "ALSA destination \"%1\" not there. Trying again every second."),
                    sAlsaDestinations);
         break;
     case MtcAlsaOutput::Status::Running:

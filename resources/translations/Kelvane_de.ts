@@ -488,8 +488,8 @@
     <name>MidiTimeCode</name>
     <message>
         <location filename="../../app/core/MidiTimeCode.cpp" line="104"/>
-        <source>no JACK server is running. Trying again every second.</source>
-        <translation>Es läuft kein JACK-Server. Neuer Versuch jede Sekunde.</translation>
+        <source>no JACK server. Trying again every second.</source>
+        <translation>Kein JACK-Server. Neuer Versuch jede Sekunde.</translation>
     </message>
     <message>
         <location filename="../../app/core/MidiTimeCode.cpp" line="107"/>
@@ -498,13 +498,13 @@
     </message>
     <message>
         <location filename="../../app/core/MidiTimeCode.cpp" line="122"/>
-        <source>this computer has no ALSA sequencer. Trying again every second.</source>
-        <translation>Dieser Computer hat keinen ALSA-Sequencer. Neuer Versuch jede Sekunde.</translation>
+        <source>no ALSA sequencer. Trying again every second.</source>
+        <translation>Kein ALSA-Sequencer. Neuer Versuch jede Sekunde.</translation>
     </message>
     <message>
         <location filename="../../app/core/MidiTimeCode.cpp" line="125"/>
-        <source>ALSA destination &quot;%1&quot; is not there. Trying again every second.</source>
-        <translation>Das ALSA-Ziel &quot;%1&quot; ist nicht da. Neuer Versuch jede Sekunde.</translation>
+        <source>ALSA destination &quot;%1&quot; not there. Trying again every second.</source>
+        <translation>ALSA-Ziel &quot;%1&quot; nicht da. Neuer Versuch jede Sekunde.</translation>
     </message>
 </context>
 <context>
@@ -526,8 +526,8 @@
     </message>
     <message>
         <location filename="../../app/NodeStatusLine.cpp" line="74"/>
-        <source>No MIDI time code goes out: %1</source>
-        <translation>Es wird kein MIDI-Timecode gesendet: %1</translation>
+        <source>No MIDI time code: %1</source>
+        <translation>Kein MIDI-Timecode: %1</translation>
     </message>
 </context>
 <context>

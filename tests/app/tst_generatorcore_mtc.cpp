@@ -116,7 +116,7 @@ private slots:
         QStringList said;
         for (const QList<QVariant> &arguments : problems)
             said << arguments.at(0).toString().section(QLatin1Char('.'), 0, 0);
-        QCOMPARE(said, (QStringList{QStringLiteral("no JACK server is running"), QString(),
+        QCOMPARE(said, (QStringList{QStringLiteral("no JACK server"), QString(),
                                     QStringLiteral("the JACK server went away"), QString()}));
 
         // Switched off: no client, nothing to say.
