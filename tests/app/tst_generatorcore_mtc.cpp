@@ -107,7 +107,7 @@ private slots:
 
         server.crash();
         QTRY_VERIFY_WITH_TIMEOUT(core->mtcProblem(false).contains(QLatin1String("went away")), 5000);
-        reader.close();
+        reader.abandon();
         QVERIFY(server.start());
         QVERIFY(reader.open(server.name()));
         QTRY_VERIFY_WITH_TIMEOUT(core->mtcProblem().isEmpty(), 5000);

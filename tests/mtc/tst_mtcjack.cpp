@@ -224,8 +224,8 @@ private slots:
         feed.frames(10);
         QCOMPARE(feed.iOverran, 0);
 
-        rig.reader.close();
-        other.close();
+        rig.reader.abandon();
+        other.abandon();
         QVERIFY(rig.server.start()); // same name
         QVERIFY(rig.reader.open(rig.server.name()));
         QVERIFY(other.open(rig.server.name(), "other"));

@@ -152,6 +152,13 @@ public:
     {
         if (pClient && !bGone)
             jack_client_close(pClient);
+        abandon();
+    }
+
+    // For a client whose server was killed: whether or not libjack has told
+    // it yet, closing it could crash.
+    void abandon()
+    {
         pClient = nullptr;
         pPort = nullptr;
     }
