@@ -72,7 +72,7 @@ FrameButtonEntry frameButtonEntry(int iFormat)
     case Fps25:
         return {QT_TRANSLATE_NOOP("Kelvane", "Ctrl+Alt+2 - sending with 25 frames"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_2)};
     case Fps30Drop:
-        return {QT_TRANSLATE_NOOP("Kelvane", "Ctrl+Alt+3 - sending with 30 dropped frames"),
+        return {QT_TRANSLATE_NOOP("Kelvane", "Ctrl+Alt+3 - sending 29.97 fps drop-frame"),
                 QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_3)};
     case Fps30:
         return {QT_TRANSLATE_NOOP("Kelvane", "Ctrl+Alt+4 - sending with 30 frames"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_4)};

@@ -27,7 +27,7 @@ struct TimeCode
 enum TimeCodeFormat : int {
     Fps24 = 0,
     Fps25 = 1,
-    Fps30Drop = 2, // a label only: frames are counted as for Fps30
+    Fps30Drop = 2, // 30000/1001 fps, labelled drop-frame
     Fps30 = 3
 };
 
@@ -38,6 +38,8 @@ inline bool isValidTimeCodeFormat(int value)
     return value >= Fps24 && value <= Fps30;
 }
 
+// Labels per second: frames 0 .. framesPerSecond - 1. At drop-frame that is
+// 30 labels, not the rate (30000/1001 frames a second).
 constexpr int framesPerSecond(int format)
 {
     switch (format) {

@@ -41,7 +41,6 @@ qint64 nanosOf(clockid_t id)
 struct Recorder
 {
     qint64 utcOffsetMicros = 0;
-    int fps = 30;
     bool systemTime = true;
     const TimecodeCalculator *calc = nullptr;
 
@@ -57,17 +56,17 @@ struct Recorder
         // clock from the start moment.
         const qint64 now = systemTime
                                ? (nanosOf(CLOCK_REALTIME) / 1000 + utcOffsetMicros) % MicrosPerDay
-                               : FrameMath::elapsedNanosSince(calc->monotonicStart(), nanosOf(CLOCK_MONOTONIC)) / 1000;
-        const int frameStartMs =
-            ((hour * 60 + minute) * 60 + second) * 1000 + FrameMath::frameStartMillisecond(type, frame);
+                               : FrameMath::elapsedNanosSince(calc->monotonicStart(), nanosOf(CLOCK_MONOTONIC),
+                                                              FrameMath::countedDayNanos(type)) / 1000;
+        const int frameStartMs = FrameMath::timeOfLabel(type, hour, minute, second, frame);
         qint64 late = now - qint64(frameStartMs) * 1000;
         if (late > MicrosPerDay / 2)
             late -= MicrosPerDay;
         else if (late < -MicrosPerDay / 2)
             late += MicrosPerDay;
 
-        const qint64 frames = qint64(FrameMath::MSecsPerDay / 1000) * fps;
-        const qint64 index = (qint64(hour) * 3600 + minute * 60 + second) * fps + frame;
+        const qint64 frames = FrameMath::framesPerDay(type);
+        const qint64 index = FrameMath::frameOfLabel(type, hour, minute, second, frame);
         ++values;
         // The first value is whatever frame the timer started in: no reference.
         if (lastIndex >= 0) {
@@ -207,7 +206,6 @@ int main(int argc, char *argv[])
 
     Recorder recorder;
     recorder.utcOffsetMicros = qint64(QDateTime::currentDateTime().offsetFromUtc()) * 1000000;
-    recorder.fps = framesPerSecond(type);
     recorder.systemTime = mode == QLatin1String("system");
     recorder.calc = calc;
     recorder.lateness.reserve(size_t(duration + 2) * 30);

@@ -87,7 +87,7 @@ int main(int argc, char *argv[])
         << ".SH DESCRIPTION\n"
         << ".B kelvane\n"
         << escaped("produces a running time code (hours, minutes, seconds and frames at 24, 25, "
-                   "\"30 Drop\" or 30 frames per second) from the computer's clock, from numbered "
+                   "\"30 Drop\" (29.97 drop-frame) or 30 frames per second) from the computer's clock, from numbered "
                    "places or as a free counter, shows it in large digits and sends every new value "
                    "as an Art-Net ArtTimeCode packet over UDP port 6454 to the local network. "
                    "It answers Art-Net polls like any node, takes remote control from one DMX "

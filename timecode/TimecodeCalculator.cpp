@@ -16,6 +16,14 @@ int msecsOf(qint64 nanosOfDay)
 {
     return int(nanosOfDay / FrameMath::NanosPerMSec);
 }
+
+// Differs from every value the calculator works out.
+TimeCode noTimeCode()
+{
+    TimeCode value;
+    value.Type = 0xFF;
+    return value;
+}
 }
 
 // Never started as a periodic timer: the wake timer drives it.
@@ -27,6 +35,7 @@ TimecodeCalculator::TimecodeCalculator(bool bVerbose)
     qRegisterMetaType<TimeCodeFormat>("TimeCodeFormat");
 
     iMonotonicStart = iMonotonicPause = monotonicNow();
+    stLastTimeCode = noTimeCode();
     stSettingItem = new SettingStructItem;
     SetDefaultItem(stSettingItem);
 }
@@ -70,8 +79,10 @@ void TimecodeCalculator::setPauseAt(bool bPauseOn, qint64 current)
         iMonotonicPause = current;
     } else {
         // Shift the start by the length of the pause, so the count goes on
-        // from the value it stopped at.
+        // from the value it stopped at, and send that value again: one
+        // worked out in the pause never went out.
         iMonotonicStart += current - iMonotonicPause;
+        stLastTimeCode = noTimeCode();
     }
     emit signalChangedPlayPause(bPause, bFreeze);
 }
@@ -86,6 +97,8 @@ void TimecodeCalculator::startFromTimeAt(int t, qint64 current)
 {
     setPauseAt(false, current);
     iMonotonicStart = current - qint64(t) * FrameMath::NanosPerMSec;
+    // The first frame goes out even when it equals the last value.
+    stLastTimeCode = noTimeCode();
 }
 
 void TimecodeCalculator::slotChangedFile(SettingStructItem *record, int number)
@@ -93,6 +106,7 @@ void TimecodeCalculator::slotChangedFile(SettingStructItem *record, int number)
     if (number == SystemTimePlace) {
         // The place number stays: no end code applies to system time.
         bSystemTime = true;
+        stLastTimeCode = noTimeCode();
         emit signalChangedFile(SystemTimePlace);
         setPauseAt(false, monotonicNow());
         wakeNow();
@@ -103,7 +117,7 @@ void TimecodeCalculator::slotChangedFile(SettingStructItem *record, int number)
         CopyItem(stSettingItem, record);
         emit signalChangedFile(number);
         iFileNumber = number;
-        startFromTimeAt(FrameMath::startCodeOf(*stSettingItem), monotonicNow());
+        startFromTimeAt(FrameMath::startCodeOf(*stSettingItem, iFrameType), monotonicNow());
         wakeNow();
     }
     // Ownership came with the call; an ignored number frees the copy too.
@@ -117,19 +131,21 @@ void TimecodeCalculator::slotChangedTimeReset()
     // A resume after a reset made in pause starts at 00:00:00:00.
     if (bPause)
         iMonotonicPause = current;
+    stLastTimeCode = noTimeCode();
     emit signalChangedTimeReset();
     wakeNow();
 }
 
 void TimecodeCalculator::slotGotoTimeCode(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame)
 {
-    const int msOfDay = FrameMath::msecsOfDay(Hour, Minute, Seconds);
-    if (msOfDay < 0 || Frame >= framesPerSecond(iFrameType))
+    // At drop-frame a label that is left out goes to the next that exists.
+    const int msOfDay = FrameMath::timeOfLabel(iFrameType, Hour, Minute, Seconds, Frame);
+    if (msOfDay < 0)
         return;
     bSystemTime = false;
     iFileNumber = -1;
     emit signalChangedFile(PlaceCode::None);
-    startFromTimeAt(msOfDay + FrameMath::frameStartMillisecond(iFrameType, Frame), monotonicNow());
+    startFromTimeAt(msOfDay, monotonicNow());
     wakeNow();
 }
 
@@ -140,6 +156,7 @@ void TimecodeCalculator::slotSendTimecodeTimeOut()
     ClockBase base = ClockBase::Monotonic;
     qint64 readAt = 0;
     qint64 nanosOfDay = 0;
+    qint64 dayNanos = FrameMath::NanosPerDay;
     int endMs = -1;
     if (bSystemTime) {
         const WallTime wall = clock.wallTime();
@@ -147,18 +164,20 @@ void TimecodeCalculator::slotSendTimecodeTimeOut()
         readAt = wall.iEpochNanos;
         nanosOfDay = wall.iLocalNanosOfDay;
     } else {
+        // A count wraps after the day's last label, at drop-frame 86.4 ms
+        // before the clock's day is over.
         readAt = clock.monotonicNanos();
-        nanosOfDay = FrameMath::elapsedNanosSince(iMonotonicStart, readAt);
+        dayNanos = FrameMath::countedDayNanos(iFrameType);
+        nanosOfDay = FrameMath::elapsedNanosSince(iMonotonicStart, readAt, dayNanos);
         if (iFileNumber >= 0 && !bPause) {
-            if (FrameMath::isPastEndCode(msecsOf(nanosOfDay), *stSettingItem)) {
+            if (FrameMath::isPastEndCode(msecsOf(nanosOfDay), *stSettingItem, iFrameType)) {
                 emit signalEndCodeReached(iFileNumber);
                 setPauseAt(true, readAt);
                 iFileNumber = -1;
                 if (stSettingItem->ExitsAtEnd)
                     emit signalClose();
             } else {
-                endMs = FrameMath::msecsOfDay(stSettingItem->EndHour, stSettingItem->EndMinute,
-                                              stSettingItem->EndSeconds);
+                endMs = FrameMath::endCodeOf(*stSettingItem, iFrameType);
             }
         }
     }
@@ -173,7 +192,7 @@ void TimecodeCalculator::slotSendTimecodeTimeOut()
     }
     // A command from a directly connected receiver has aimed the timer anew.
     if (iCommands == commandsBefore)
-        armWakeUp(base, readAt, FrameMath::nanosToNextChange(iFrameType, nanosOfDay, endMs));
+        armWakeUp(base, readAt, FrameMath::nanosToNextChange(iFrameType, nanosOfDay, endMs, dayNanos));
 }
 
 void TimecodeCalculator::armWakeUp(ClockBase base, qint64 readAt, qint64 nanosToChange)

@@ -15,6 +15,9 @@
 // command re-aims that timer. It owns pause, freeze, the active place with
 // its end code, and the frame-rate type.
 //
+// "30 Drop" counts 30000/1001 frames a second in every mode and labels them
+// drop-frame; system time labels the frames since midnight so.
+//
 // System time follows the computer's clock; a place and the free counter
 // count on the monotonic clock, so setting the computer's clock or a
 // daylight-saving change does not move them.
@@ -35,7 +38,8 @@ public:
     // Emits signalChangedPlayPause only when the state changes. On resume the
     // place or free-counter time code continues from where it stopped.
     void setPause(bool bPauseOn);
-    // Ends any pause and makes the time code read t now.
+    // Ends any pause and makes the count stand at the time t now: the time
+    // code reads t, at drop-frame the label of the frame at t.
     void startFromTime(const QTime &t);
     // Whether slotStart asks for real-time scheduling of the calling thread
     // (on by default).
@@ -59,7 +63,8 @@ public slots:
     void slotChangedTimeReset();
     // Leaves system time and the place (no end code applies) and counts on
     // from this code, frames at the current rate, as a place start does.
-    // A code that does not exist at that rate does nothing.
+    // Fields out of range (a frame 25 at 25 fps) do nothing; a label that
+    // drop-frame leaves out starts at the next one that exists.
     void slotGotoTimeCode(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame);
     // Works out the value now and aims the wake-up at its next change.
     void slotSendTimecodeTimeOut() override;
@@ -100,6 +105,8 @@ private:
     bool bSystemTime = false;
     bool bFreeze = false;
     bool bPause = false;
+    // The last value worked out, sent or not; after a start none, so that
+    // the start's own frame goes out.
     TimeCode stLastTimeCode;
     qint64 iMonotonicStart = 0; // nanoseconds on the monotonic clock
     qint64 iMonotonicPause = 0;

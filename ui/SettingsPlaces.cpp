@@ -3,6 +3,7 @@
 #include "ui/IdWidgets.h"
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
+#include "timecode/FrameMath.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,6 +19,17 @@ enum Column { ColumnState = 0, ColumnStart = 1, ColumnEnd = 2, ColumnExit = 3, C
 
 const char *const imageInformation = ":/images/state_information.xpm";
 const char *const imageCritical = ":/images/state_critical.xpm";
+
+// Whether "30 Drop" leaves this code's label out (hh:m1:00 to hh:m9:00).
+bool isLeftOutAtDropFrame(quint8 hour, quint8 minute, quint8 second)
+{
+    return QTime::isValid(hour, minute, second) && FrameMath::isLeftOut(Fps30Drop, minute, second, 0);
+}
+
+QString codeText(quint8 hour, quint8 minute, quint8 second)
+{
+    return QTime(hour, minute, second).toString(QStringLiteral("hh:mm:ss"));
+}
 
 QTableWidgetItem *headerItem(const QString &text, const QString &toolTip, int column)
 {
@@ -186,16 +198,34 @@ void SettingsPlaces::CheckRow(int n)
     for (int column : {ColumnStart, ColumnEnd, ColumnExit})
         SetRowColour(pTable->cellWidget(n, column), color);
 
+    // Not a fault: the count takes the next label that exists.
+    QString startNote;
+    QString endNote;
+    if (isLeftOutAtDropFrame(item->StartHour, item->StartMinute, item->StartSeconds))
+        startNote = tr("at 30 Drop the start code runs from %1;02: drop-frame has no %1;00")
+                        .arg(codeText(item->StartHour, item->StartMinute, item->StartSeconds));
+    if (isLeftOutAtDropFrame(item->EndHour, item->EndMinute, item->EndSeconds))
+        endNote = tr("at 30 Drop the end code is %1;02: drop-frame has no %1;00")
+                      .arg(codeText(item->EndHour, item->EndMinute, item->EndSeconds));
+    if (QWidget *start = pTable->cellWidget(n, ColumnStart))
+        start->setToolTip(startNote);
+    if (QWidget *end = pTable->cellWidget(n, ColumnEnd))
+        end->setToolTip(endNote);
+    QString notes;
+    for (const QString &note : {startNote, endNote})
+        if (!note.isEmpty())
+            notes += QLatin1Char('\n') + note;
+
     auto *state = qobject_cast<QLabel *>(pTable->cellWidget(n, ColumnState));
     if (!state)
         return;
     if (!message.isEmpty()) {
         state->setPixmap(QPixmap(QString::fromLatin1(imageCritical)));
         message.chop(1);
-        state->setToolTip(message);
+        state->setToolTip(message + notes);
     } else {
         state->setPixmap(QPixmap(QString::fromLatin1(imageInformation)));
-        state->setToolTip(tr("ok"));
+        state->setToolTip(tr("ok") + notes);
     }
 }
 

@@ -12,7 +12,9 @@ struct SettingStructItem;
 // The places table of the settings window: one row per place with its state
 // icon, start code, end code and exit flag. Every edit goes straight into the
 // given record (the window's working copy, not owned) and re-checks its row;
-// a row whose start code is not before its end code turns red.
+// a row whose start code is not before its end code turns red. A code that
+// "30 Drop" leaves out (the start of a minute but every tenth) is noted on
+// its edit and in the row's state: the count takes its label 02.
 class SettingsPlaces : public QWidget
 {
     Q_OBJECT

@@ -26,7 +26,7 @@ inline constexpr CommandLineHelpStructItem CommandLineHelpItems[] = {
     {"noupdatecheck", QT_TRANSLATE_NOOP3("Kelvane", "disabled auto check for update", "start option")},
     {"24fps", QT_TRANSLATE_NOOP3("Kelvane", "activated 24 fps", "start option")},
     {"25fps", QT_TRANSLATE_NOOP3("Kelvane", "activated 25 fps", "start option")},
-    {"30drop", QT_TRANSLATE_NOOP3("Kelvane", "activated 30 drop", "start option")},
+    {"30drop", QT_TRANSLATE_NOOP3("Kelvane", "activated 30 drop (29.97 fps, drop-frame)", "start option")},
     {"30fps", QT_TRANSLATE_NOOP3("Kelvane", "activated 30 fps", "start option")},
     {"pX",
      QT_TRANSLATE_NOOP3("Kelvane", "activated place X (sample \"p4\")\n(\"p0\" same parameter as \"systemtime\")",

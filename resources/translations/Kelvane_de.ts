@@ -113,9 +113,9 @@
     </message>
     <message>
         <location filename="../../app/core/CommandLineHelp.h" line="29"/>
-        <source>activated 30 drop</source>
+        <source>activated 30 drop (29.97 fps, drop-frame)</source>
         <comment>start option</comment>
-        <translation>30 Drop aktivieren</translation>
+        <translation>30 Drop aktivieren (29,97 fps, Drop-Frame)</translation>
     </message>
     <message>
         <location filename="../../app/core/CommandLineHelp.h" line="30"/>
@@ -363,8 +363,8 @@
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="75"/>
-        <source>Ctrl+Alt+3 - sending with 30 dropped frames</source>
-        <translation>Strg+Alt+3 - sendet 30 fps Drop-Frame</translation>
+        <source>Ctrl+Alt+3 - sending 29.97 fps drop-frame</source>
+        <translation>Strg+Alt+3 - sendet 29,97 fps Drop-Frame</translation>
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="78"/>
@@ -947,6 +947,16 @@ Client:Port als Nummer oder Name, wie 20:0 oder &quot;USB MIDI Interface:0&quot;
 </source>
         <translation>Startcode liegt nach dem Endcode
 </translation>
+    </message>
+    <message>
+        <location filename="../../ui/SettingsPlaces.cpp" line="204"/>
+        <source>at 30 Drop the start code runs from %1;02: drop-frame has no %1;00</source>
+        <translation>bei 30 Drop läuft der Startcode ab %1;02: Drop-Frame hat kein %1;00</translation>
+    </message>
+    <message>
+        <location filename="../../ui/SettingsPlaces.cpp" line="207"/>
+        <source>at 30 Drop the end code is %1;02: drop-frame has no %1;00</source>
+        <translation>bei 30 Drop ist der Endcode %1;02: Drop-Frame hat kein %1;00</translation>
     </message>
     <message>
         <location filename="../../ui/SettingsPlaces.cpp" line="198"/>

@@ -25,7 +25,7 @@ inline QByteArray help()
                              "noupdatecheck - disabled auto check for update\n"
                              "24fps         - activated 24 fps\n"
                              "25fps         - activated 25 fps\n"
-                             "30drop        - activated 30 drop\n"
+                             "30drop        - activated 30 drop (29.97 fps, drop-frame)\n"
                              "30fps         - activated 30 fps\n"
                              "pX            - activated place X (sample \"p4\")\n"
                              "                (\"p0\" same parameter as \"systemtime\")\n"

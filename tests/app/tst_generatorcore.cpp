@@ -1,6 +1,7 @@
 // The core's wiring from clock to wire, without a window and without a
 // socket: a manual clock drives the calculator in its real thread and the
 // node hands its datagrams to a sink.
+#include "app/core/CommandLine.h"
 #include "app/core/GeneratorCore.h"
 #include "app/core/WorkerThreads.h"
 #include "base/PlaceCode.h"
@@ -164,7 +165,8 @@ private slots:
         QTest::addColumn<QString>("sent");
         QTest::newRow("24") << QVariant(0) << "12:00:01:00/0";
         QTest::newRow("25") << QVariant(1) << "12:00:01:00/1";
-        QTest::newRow("30 Drop") << QVariant(2) << "12:00:01:00/2";
+        // 12 hours of drop-frame labels are 43.2 ms shorter than the clock's.
+        QTest::newRow("30 Drop") << QVariant(2) << "12:00:01:01/2";
         QTest::newRow("30") << QVariant(3) << "12:00:01:00/3";
         QTest::newRow("7 keeps 24") << QVariant(7) << "12:00:01:00/0";
         // Read 32 bits wide, 2^32 + 1 wrapped to 25 fps.
@@ -181,6 +183,30 @@ private slots:
         clock->wakeDue();
         QTRY_VERIFY(wire->timeCodes().contains(sent));
         QVERIFY(wire->destinations().contains(Broadcast));
+    }
+
+    // "p1" on the command line with place 1 at its default 00:00:00: the
+    // first ArtTimeCode is 00:00:00:00, although the paused calculator
+    // worked that value out already.
+    void placeFromTheCommandLineSendsItsFirstFrame_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("24fps") << int(Fps24);
+        QTest::newRow("30drop") << int(Fps30Drop);
+    }
+    void placeFromTheCommandLineSendsItsFirstFrame()
+    {
+        QFETCH(int, format);
+        startCore();
+        CommandLineStruct stCommandLine;
+        stCommandLine.bHasFrameFormat = true;
+        stCommandLine.iFrameFormat = format;
+        stCommandLine.bHasPlace = true;
+        stCommandLine.iPlace = 0;
+        core->applyStartOptions(stCommandLine);
+        QTRY_COMPARE(core->selectedPlace(), 0);
+        QTRY_VERIFY(!wire->timeCodes().isEmpty());
+        QCOMPARE(wire->timeCodes().first(), QStringLiteral("00:00:00:00/%1").arg(format));
     }
 
     // Read 32 bits wide these wrapped: the frame format into 1215752191 (and

@@ -204,7 +204,7 @@ private slots:
         const Expected expected[] = {
             {"radioFrameFormat0", "24 FPS", "Ctrl+Alt+1 - sending with 24 frames", "Ctrl+Alt+1", false, true},
             {"radioFrameFormat1", "25 FPS", "Ctrl+Alt+2 - sending with 25 frames", "Ctrl+Alt+2", false, true},
-            {"radioFrameFormat2", "30 Drop", "Ctrl+Alt+3 - sending with 30 dropped frames", "Ctrl+Alt+3", false, true},
+            {"radioFrameFormat2", "30 Drop", "Ctrl+Alt+3 - sending 29.97 fps drop-frame", "Ctrl+Alt+3", false, true},
             {"radioFrameFormat3", "30 FPS", "Ctrl+Alt+4 - sending with 30 frames", "Ctrl+Alt+4", false, true},
             {"buttonReset", "", "Ctrl+R - resets the Start Code", "Ctrl+R", true, false},
             {"buttonFreeze", "", "Ctrl+F - freezes the System Time or Start Code", "Ctrl+F", true, true},

@@ -270,6 +270,50 @@ private slots:
         verifyRow(editor, 5, false, QStringLiteral("ok"));
     }
 
+    // Codes drop-frame leaves out are noted where they are edited and in the
+    // row's state; they are no fault.
+    void dropFrameNotes_data()
+    {
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<QTime>("end");
+        QTest::addColumn<QString>("startTip");
+        QTest::addColumn<QString>("endTip");
+        const QString noStart = QStringLiteral("at 30 Drop the start code runs from %1;02: drop-frame has no %1;00");
+        const QString noEnd = QStringLiteral("at 30 Drop the end code is %1;02: drop-frame has no %1;00");
+        QTest::newRow("whole day") << QTime(0, 0) << QTime(23, 59, 59) << QString() << QString();
+        QTest::newRow("tenth minutes exist") << QTime(1, 10) << QTime(1, 20) << QString() << QString();
+        QTest::newRow("second 1 exists") << QTime(1, 1, 1) << QTime(1, 2, 1) << QString() << QString();
+        QTest::newRow("start left out") << QTime(0, 1) << QTime(0, 10) << noStart.arg("00:01:00") << QString();
+        QTest::newRow("end left out") << QTime(1, 0) << QTime(23, 59) << QString() << noEnd.arg("23:59:00");
+        QTest::newRow("both left out") << QTime(5, 5) << QTime(5, 9) << noStart.arg("05:05:00") << noEnd.arg("05:09:00");
+        QTest::newRow("faulty row too") << QTime(5, 9) << QTime(5, 1) << noStart.arg("05:09:00") << noEnd.arg("05:01:00");
+    }
+    void dropFrameNotes()
+    {
+        QFETCH(QTime, start);
+        QFETCH(QTime, end);
+        QFETCH(QString, startTip);
+        QFETCH(QString, endTip);
+        Record record = defaultRecord();
+        Editor editor(record.get());
+        editor.start(2)->setTime(start);
+        editor.end(2)->setTime(end);
+        QCOMPARE(editor.start(2)->toolTip(), startTip);
+        QCOMPARE(editor.end(2)->toolTip(), endTip);
+        const bool faulty = start >= end;
+        QString state = faulty ? notBefore : QStringLiteral("ok");
+        for (const QString &tip : {startTip, endTip})
+            if (!tip.isEmpty())
+                state += QLatin1Char('\n') + tip;
+        verifyRow(editor, 2, faulty, state);
+        // Back to codes that exist: the notes go.
+        editor.start(2)->setTime(QTime(0, 0));
+        editor.end(2)->setTime(QTime(23, 59, 59));
+        QCOMPARE(editor.start(2)->toolTip(), QString());
+        QCOMPARE(editor.end(2)->toolTip(), QString());
+        verifyRow(editor, 2, false, QStringLiteral("ok"));
+    }
+
     void equalCodesTurnTheRowRedAndBack()
     {
         Record record = defaultRecord();

@@ -90,7 +90,7 @@ struct Rig
 // Frames since midnight, to see skipped and repeated values.
 int frameIndex(const TimeCode &value)
 {
-    return (value.Hour * 3600 + value.Minute * 60 + value.Seconds) * framesPerSecond(value.Type) + value.Frame;
+    return FrameMath::frameOfLabel(value.Type, value.Hour, value.Minute, value.Seconds, value.Frame);
 }
 
 // The values from `from` on each follow the one before by exactly one frame
@@ -98,7 +98,7 @@ int frameIndex(const TimeCode &value)
 bool consecutive(const std::vector<TimeCode> &values, size_t from = 0)
 {
     for (size_t i = from + 1; i < values.size(); ++i) {
-        const int frames = 86400 * framesPerSecond(values[i].Type);
+        const int frames = FrameMath::framesPerDay(values[i].Type);
         if ((frameIndex(values[i - 1]) + 1) % frames != frameIndex(values[i])) {
             qWarning("%s follows %s", qPrintable(text(values[i])), qPrintable(text(values[i - 1])));
             return false;
@@ -119,16 +119,80 @@ class TestTimecodeCalculator : public QObject
     Q_OBJECT
 
 private slots:
-    void freshCalculatorSkipsItsInitialValue()
+    void freshCalculatorSendsItsFirstFrame()
     {
         Rig rig;
         rig.tick();
+        QCOMPARE(rig.last(), QStringLiteral("00:00:00:00/0"));
+        QCOMPARE(rig.dmxChecks, 1);
         rig.run(41);
-        QVERIFY(rig.sent.empty());
-        QCOMPARE(rig.dmxChecks, 0);
+        QCOMPARE(rig.sent.size(), size_t(1));
         rig.run(1);
         QCOMPARE(rig.last(), QStringLiteral("00:00:00:01/0"));
-        QCOMPARE(rig.dmxChecks, 1);
+        QCOMPARE(rig.dmxChecks, 2);
+    }
+
+    // The window's start (type, pause, reset; the thread's reset and start),
+    // then a start at the same instant: its first frame goes out, although
+    // it equals the value worked out in the pause (or, at 24 fps, the
+    // calculator's first one).
+    void everyStartSendsItsFirstFrame_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("first");
+        for (const int type : {int(Fps24), int(Fps25)}) {
+            const QString zero = QStringLiteral("00:00:00:00/%1").arg(type);
+            QTest::addRow("%d: place at 00:00:00", type) << type << "place" << zero;
+            QTest::addRow("%d: place started twice in its first frame", type) << type << "place twice" << zero;
+            QTest::addRow("%d: goto 00:00:00:00", type) << type << "goto" << zero;
+            QTest::addRow("%d: play", type) << type << "play" << zero;
+            QTest::addRow("%d: reset while running", type) << type << "reset" << zero;
+            QTest::addRow("%d: system time at midnight", type) << type << "system" << zero;
+        }
+    }
+
+    void everyStartSendsItsFirstFrame()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, start);
+        QFETCH(QString, first);
+        Rig rig(QTime(0, 0));
+        rig.calc->slotChangedFrames(TimeCodeFormat(type));
+        rig.calc->setPause(true);
+        rig.calc->slotChangedTimeReset();
+        rig.calc->slotChangedTimeReset();
+        rig.start();
+        rig.clock.advanceWaking(0);
+        QVERIFY(rig.sent.empty());
+
+        if (start.startsWith(QLatin1String("place"))) {
+            rig.calc->slotChangedFile(place(QTime(0, 0)), 0);
+            if (start == QLatin1String("place twice")) {
+                rig.clock.advanceWaking(10);
+                QCOMPARE(rig.sent.size(), size_t(1));
+                rig.calc->slotChangedFile(place(QTime(0, 0)), 0);
+            }
+        } else if (start == QLatin1String("goto")) {
+            rig.calc->slotGotoTimeCode(0, 0, 0, 0);
+        } else if (start == QLatin1String("play")) {
+            rig.calc->slotChangedPlayPause();
+        } else if (start == QLatin1String("reset")) {
+            rig.calc->slotChangedPlayPause();
+            rig.clock.advanceWaking(10);
+            QCOMPARE(rig.sent.size(), size_t(1));
+            rig.calc->slotChangedTimeReset();
+        } else {
+            rig.calc->slotChangedFile(nullptr, TimecodeCalculator::SystemTimePlace);
+        }
+        const size_t before = rig.sent.size();
+        rig.clock.advanceWaking(0);
+        QCOMPARE(rig.sent.size(), before + 1);
+        QCOMPARE(rig.last(), first);
+        // And on from there, every frame once.
+        rig.clock.advanceWaking(1000);
+        QCOMPARE(rig.sent.size(), before + 1 + size_t(framesPerSecond(type)));
+        QVERIFY(consecutive(rig.sent, before));
     }
 
     void typeChangeAloneIsEmittedAtTheNextTick_data()
@@ -138,7 +202,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("24") << int(Fps25) << QByteArray("slotChangedFrame24") << "00:00:01:00/0";
         QTest::newRow("25") << int(Fps24) << QByteArray("slotChangedFrame25") << "00:00:01:00/1";
-        QTest::newRow("30 Drop") << int(Fps24) << QByteArray("slotChangedFrame30Drop") << "00:00:01:00/2";
+        // A second holds 29.97 frames: frame 30 is 00:00:01;00, from 1001 ms.
+        QTest::newRow("30 Drop") << int(Fps24) << QByteArray("slotChangedFrame30Drop") << "00:00:00:29/2";
         QTest::newRow("30") << int(Fps30Drop) << QByteArray("slotChangedFrame30") << "00:00:01:00/3";
     }
 
@@ -188,13 +253,15 @@ private slots:
             rig.tick();
             rig.tick(); // a second tick in the same millisecond adds nothing
         }
-        // Only type 0 matches the initial last value at 00:00:00:00.
-        int expected = type == Fps24 ? 1 : 0;
-        QCOMPARE(int(rig.sent.size()), 3 * fps + 1 - expected);
-        QCOMPARE(rig.dmxChecks, 3 * fps + 1 - expected);
+        // The free counter from 00:00:00:00 through frame 3 * fps, at
+        // drop-frame 3000 * 30 / 1001 = 89.
+        const int frames = type == Fps30Drop ? 89 : 3 * fps;
+        QCOMPARE(int(rig.sent.size()), frames + 1);
+        QCOMPARE(rig.dmxChecks, frames + 1);
+        int expected = 0;
         for (const TimeCode &value : rig.sent) {
             QCOMPARE(value.Type, quint8(type));
-            QCOMPARE((value.Hour * 3600 + value.Minute * 60 + value.Seconds) * fps + value.Frame, expected);
+            QCOMPARE(frameIndex(value), expected);
             ++expected;
         }
     }
@@ -542,6 +609,7 @@ private slots:
         QTRY_COMPARE(rig.calc->frameType(), int(Fps30Drop));
         QCOMPARE(rig.calc->fileNumber(), 1);
         rig.run(1000);
+        // The place started at 24 fps; the rate's change keeps the time.
         QCOMPARE(rig.last(), QStringLiteral("05:00:01:00/2"));
     }
     // Started, the calculator sleeps from one value to the next: one wake-up
@@ -551,7 +619,7 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("mode");
         for (const char *mode : {"system", "free", "place"})
-            for (int type = Fps24; type <= Fps30; ++type)
+            for (const int type : {int(Fps24), int(Fps25), int(Fps30)}) // drop-frame: dropFrame* below
                 QTest::addRow("%s %s", mode, timeCodeFormatLabel(type)) << type << QString::fromLatin1(mode);
     }
 
@@ -581,6 +649,162 @@ private slots:
                 QCOMPARE(rig.sentAtLocalMs[i], frameStart);
             }
         }
+    }
+
+    // "30 Drop" through a minute's seam (labels 0 and 1 left out) and a ten
+    // minutes' (none left out), woken by the clock as in the program; the
+    // new label goes out on the first millisecond of its frame.
+    void dropFrameSeams_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QTime>("from"); // the place's start code, or the clock's time
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("afterAtMs"); // after the place's start, or since midnight
+        // 00:00:59;00 is frame 1770 at 59059 ms, 00:01:00;02 frame 1800 at 60060 ms.
+        QTest::newRow("place, minute") << "place" << QTime(0, 0, 59) << "00:00:59:29/2" << "00:01:00:02/2" << 1001;
+        // 00:09:59;00 is frame 17952 at 598999 ms, 00:10:00;00 frame 17982 at 600000 ms.
+        QTest::newRow("place, ten minutes") << "place" << QTime(0, 9, 59) << "00:09:59:29/2" << "00:10:00:00/2" << 1001;
+        QTest::newRow("place, eleventh minute")
+            << "place" << QTime(0, 10, 59) << "00:10:59:29/2" << "00:11:00:02/2" << 1001;
+        QTest::newRow("system time, minute") << "system" << QTime(0, 0, 59) << "00:00:59:29/2" << "00:01:00:02/2" << 60060;
+        QTest::newRow("system time, ten minutes")
+            << "system" << QTime(0, 9, 59) << "00:09:59:29/2" << "00:10:00:00/2" << 600000;
+        // 13 hours of labels are 46.8 ms shorter than the clock's.
+        QTest::newRow("system time, an hour's tenth minute")
+            << "system" << QTime(13, 9, 59) << "13:09:59:29/2" << "13:10:00:00/2" << 47399953;
+    }
+
+    void dropFrameSeams()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QTime, from);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(int, afterAtMs);
+        const bool system = mode == QLatin1String("system");
+        Rig rig(system ? from : QTime(18, 0, 0, 250));
+        rig.calc->slotChangedFrame30Drop();
+        if (system)
+            rig.calc->slotChangedFile(nullptr, TimecodeCalculator::SystemTimePlace);
+        else
+            rig.calc->slotChangedFile(place(from), 0);
+        const int startMs = rig.clock.currentTime().msecsSinceStartOfDay();
+        rig.start();
+        rig.clock.advanceWaking(2000);
+        QVERIFY(consecutive(rig.sent));
+        int at = -1;
+        for (size_t i = 1; i < rig.sent.size(); ++i) {
+            if (text(rig.sent[i]) == after) {
+                QCOMPARE(text(rig.sent[i - 1]), before);
+                at = rig.sentAtLocalMs[i] - (system ? 0 : startMs);
+            }
+        }
+        QCOMPARE(at, afterAtMs);
+    }
+
+    // A start or end code that drop-frame leaves out is the next label that
+    // exists; so is a goto.
+    void dropFrameLeftOutCodes()
+    {
+        Rig rig;
+        rig.calc->slotChangedFrame30Drop();
+        rig.start(); // the free counter's 00:00:00;00
+        const size_t first = rig.sent.size();
+        rig.calc->slotChangedFile(place(QTime(0, 1, 0), QTime(0, 2, 0)), 0);
+        rig.clock.advanceWaking(0);
+        QCOMPARE(rig.last(), QStringLiteral("00:01:00:02/2"));
+        // 00:02:00;02 (frame 3598) starts 1798 frames later, at 120053.27
+        // ms, so 59994 ms on; the place stops a millisecond past it.
+        rig.clock.advanceWaking(59994);
+        QVERIFY(!rig.calc->isPaused());
+        QCOMPARE(rig.last(), QStringLiteral("00:02:00:02/2"));
+        rig.clock.advanceWaking(1);
+        QVERIFY(rig.calc->isPaused());
+        QCOMPARE(rig.endCode->count(), 1);
+        QCOMPARE(rig.last(), QStringLiteral("00:02:00:02/2"));
+        QVERIFY(consecutive(rig.sent, first));
+        QCOMPARE(int(rig.sent.size() - first), 1799);
+
+        rig.calc->slotGotoTimeCode(0, 5, 0, 1);
+        rig.clock.advanceWaking(0);
+        QCOMPARE(rig.last(), QStringLiteral("00:05:00:02/2"));
+        rig.calc->slotGotoTimeCode(0, 5, 0, 30); // no frame 30: ignored
+        rig.clock.advanceWaking(0);
+        QCOMPARE(rig.last(), QStringLiteral("00:05:00:02/2"));
+    }
+
+    // An hour of "30 Drop" on the clock seam: 107892 frames, one wake-up
+    // each, and 01:00:00;00 on its exact millisecond (107892 * 1001 / 30 =
+    // 3599996.4 ms, so 3599997): nothing adds up over the hour. Counted at
+    // 30 a second it would be 108000 frames and 01:00:03;18.
+    void dropFrameRateOverAnHour_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("place") << "place";
+        QTest::newRow("free counter") << "free";
+        QTest::newRow("system time") << "system";
+    }
+
+    void dropFrameRateOverAnHour()
+    {
+        QFETCH(QString, mode);
+        Rig rig(QTime(0, 0));
+        rig.calc->slotChangedFrame30Drop();
+        if (mode == QLatin1String("place"))
+            rig.calc->slotChangedFile(place(QTime(0, 0)), 0);
+        else if (mode == QLatin1String("system"))
+            rig.calc->slotChangedFile(nullptr, TimecodeCalculator::SystemTimePlace);
+        rig.start();
+        QCOMPARE(rig.last(), QStringLiteral("00:00:00:00/2"));
+        const int wakeUps = rig.clock.advanceWaking(3600000);
+        QCOMPARE(int(rig.sent.size()), 107892 + 1);
+        QCOMPARE(wakeUps, 107892);
+        QCOMPARE(rig.last(), QStringLiteral("01:00:00:00/2"));
+        QCOMPARE(rig.sentAtLocalMs.back(), 3599997);
+        QVERIFY(consecutive(rig.sent));
+        // Frame 107893 (01:00:00;01) at 3600029.77 ms.
+        rig.clock.advanceWaking(29);
+        QCOMPARE(rig.last(), QStringLiteral("01:00:00:00/2"));
+        rig.clock.advanceWaking(1);
+        QCOMPARE(rig.last(), QStringLiteral("01:00:00:01/2"));
+    }
+
+    // The clock's day outlasts drop-frame's labels by 86.4 ms: system time
+    // holds 23:59:59;29 to midnight; a count wraps to 00:00:00;00 when its
+    // labels run out, 86399913.6 ms after 00:00:00;00.
+    void dropFrameDayEnds_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("midnightAtMs"); // when 00:00:00;00 goes out, from the start
+        QTest::newRow("system time from 23:59:59.800") << "system" << 200;
+        // From the start of 23:59:59;28 (frame 2589406, at 86399846.87 ms,
+        // so 86399847): 66.6 ms to the end of the labels.
+        QTest::newRow("count from 23:59:59;28") << "count" << 66;
+    }
+
+    void dropFrameDayEnds()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, midnightAtMs);
+        Rig rig(QTime(23, 59, 59, 800));
+        rig.calc->slotChangedFrame30Drop();
+        if (mode == QLatin1String("system"))
+            rig.calc->slotChangedFile(nullptr, TimecodeCalculator::SystemTimePlace);
+        else
+            rig.calc->slotGotoTimeCode(23, 59, 59, 28);
+        rig.start();
+        const int startMs = rig.clock.currentTime().msecsSinceStartOfDay();
+        rig.clock.advanceWaking(1000);
+        QVERIFY(consecutive(rig.sent));
+        int at = -1;
+        for (size_t i = 1; i < rig.sent.size(); ++i) {
+            if (text(rig.sent[i]) == QLatin1String("00:00:00:00/2")) {
+                QCOMPARE(text(rig.sent[i - 1]), QStringLiteral("23:59:59:29/2"));
+                at = FrameMath::elapsedSince(startMs, rig.sentAtLocalMs[i]);
+            }
+        }
+        QCOMPARE(at, midnightAtMs);
     }
 
     void endCodeWakesAtItsFirstMillisecondPast()
