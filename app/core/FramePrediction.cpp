@@ -5,12 +5,16 @@
 
 TimeCode nextFrameOfCalculator(const TimeCode &value, std::int64_t *pNanosToNext)
 {
-    const int second = FrameMath::msecsOfDay(value.Hour, value.Minute, value.Seconds);
-    if (second < 0 || value.Frame >= framesPerSecond(value.Type) || !isValidTimeCodeFormat(value.Type))
+    const int type = value.Type;
+    const int frame = isValidTimeCodeFormat(type)
+                          ? FrameMath::frameOfLabel(type, value.Hour, value.Minute, value.Seconds, value.Frame)
+                          : -1;
+    if (frame < 0 || FrameMath::isLeftOut(type, value.Minute, value.Seconds, value.Frame))
         return nominalNextFrame(value, pNanosToNext);
-    const int start = second + FrameMath::frameStartMillisecond(value.Type, value.Frame);
-    const int next = FrameMath::nextFrameStart(value.Type, start);
+    // Frames start on whole milliseconds, as the calculator counts them.
+    const int next = frame + 1;
     if (pNanosToNext)
-        *pNanosToNext = std::int64_t(next - start) * FrameMath::NanosPerMSec;
-    return FrameMath::timeCodeAt(next % FrameMath::MSecsPerDay, value.Type);
+        *pNanosToNext = qint64(FrameMath::frameStart(type, next) - FrameMath::frameStart(type, frame))
+                        * FrameMath::NanosPerMSec;
+    return FrameMath::labelOf(type, next % FrameMath::framesPerDay(type));
 }
