@@ -42,6 +42,7 @@ QByteArray writtenAgain(const ConfigFileContent &content)
     document.appendChild(root);
     SettingStruct record = content.stSettings;
     record.stOsc = content.stOsc.value_or(OscSettingStruct());
+    record.stMtc = content.stMtc.value_or(MtcSettingStruct());
     WriteConfigItems(document, root, record);
     if (content.stPlaylist.bEnabled)
         PlaylistXml::writePlaylistElement(document, root);
@@ -63,10 +64,12 @@ void checkTaken(const ConfigFileContent &content)
     if (content.stOsc
         && (!isOscPort(content.stOsc->iOscPort) || !parseAllowedSenders(content.stOsc->sOscAllowed).bValid))
         std::abort();
+    if (content.stMtc && !isMtcOutputKind(int(content.stMtc->output)))
+        std::abort();
     ConfigFileContent again;
     if (ParseConfigFile(writtenAgain(content), again) != ConfigFileProblem::None
         || !samePlaces(content.stSettings, again.stSettings) || !samePlaylist(content.stPlaylist, again.stPlaylist)
-        || (content.stOsc && again.stOsc != content.stOsc))
+        || (content.stOsc && again.stOsc != content.stOsc) || (content.stMtc && again.stMtc != content.stMtc))
         std::abort();
 }
 
