@@ -6,6 +6,7 @@
 #include "config/PlacesLayout.h"
 #include "config/SettingsKeys.h"
 #include "config/SettingsStore.h"
+#include "config/SettingsStoreWrite.h"
 #include "update/HelpMessage.h"
 #include "update/UpdateCheckController.h"
 #include "update/UpdateLinks.h"
@@ -74,7 +75,9 @@ Kelvane::~Kelvane()
     // Already stopped after a normal close; the Quit action skips closeEvent.
     pCore->stop();
     pUpdateCheck->stop();
-    SettingsStore().setValue(QLatin1String(SettingsKey::FrameFormat), iFrameFormat);
+    const int iFormat = iFrameFormat;
+    ReportStoreWrite(WriteSettingsStore(
+        [iFormat](QSettings &store) { store.setValue(QLatin1String(SettingsKey::FrameFormat), iFormat); }));
 }
 
 void Kelvane::resizeEvent(QResizeEvent *event)

@@ -93,7 +93,9 @@ private:
     // Place buttons.
     void refreshPlaceButtons();
     void highlightPlace(int iSelected);
-    void setDefaultsRoutine();
+    // Stores the live configuration in one step after the change, applies
+    // it, and tells the user when the store could not take it.
+    void applyAndStore(const StoreChange &first);
     void closeSettingsWindow();
     void connectSettings();
     void refreshPlaylistEditor();

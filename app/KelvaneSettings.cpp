@@ -9,7 +9,10 @@
 #include "ui/Settings.h"
 #include "ui/SettingsPlaylist.h"
 
+#include "showfile/ExportImportFolder.h"
+
 #include <QAction>
+#include <QMessageBox>
 #include <QDebug>
 #include <QPushButton>
 
@@ -77,20 +80,22 @@ QWidget *Kelvane::fileDialogParent()
 
 void Kelvane::slotSettingsExport()
 {
-    SettingsStore store;
+    const SettingsStore store;
     SettingsExport(fileDialogParent(), pCore->settingStruct(), pCore->playlist(), store);
 }
 
 void Kelvane::slotSettingsImport()
 {
+    std::optional<QString> folder;
     {
-        SettingsStore store;
-        if (!SettingsImport(fileDialogParent(), pCore->settingStruct(), pCore->playlist(), store))
-            return;
+        const SettingsStore store;
+        folder = SettingsImport(fileDialogParent(), pCore->settingStruct(), pCore->playlist(), store);
     }
+    if (!folder)
+        return;
     // The open window shows the old configuration: its edits are lost.
     const bool bReopen = pSettings != nullptr;
-    slotSettingsChanged();
+    applyAndStore([sFolder = *folder](QSettings &store) { SaveExportImportFolder(store, sFolder); });
     if (bReopen)
         slotSettingsEdit();
 }
@@ -103,10 +108,19 @@ void Kelvane::slotSettingsPlaylistOnOff()
 
 void Kelvane::slotSettingsChanged()
 {
-    pCore->applyConfiguration();
+    applyAndStore({});
+}
+
+void Kelvane::applyAndStore(const StoreChange &first)
+{
+    const StoreWriteOutcome outcome = pCore->applyConfiguration(first);
     refreshPlaceButtons();
     highlightPlace(PlaceCode::None);
     closeSettingsWindow();
+    // The show runs on what it was given either way; the user must know
+    // that the next start will not have it.
+    if (!outcome.bWritten)
+        QMessageBox::warning(this, QStringLiteral("ArtnetKelvane"), StoreWriteMessage(outcome), QMessageBox::Ok);
 }
 
 void Kelvane::slotSettingsChangedCancel()
@@ -114,18 +128,11 @@ void Kelvane::slotSettingsChangedCancel()
     closeSettingsWindow();
 }
 
-void Kelvane::setDefaultsRoutine()
-{
-    pCore->restoreDefaults();
-    refreshPlaceButtons();
-    highlightPlace(PlaceCode::None);
-    closeSettingsWindow();
-}
-
 void Kelvane::slotSettingsChangedToDefaultExtern()
 {
-    RemoveAllSettings();
-    setDefaultsRoutine();
-    slotSettingsChanged();
+    pCore->restoreDefaults();
+    // Emptied and written again in one step: a store left empty would start
+    // the next run without even the default places.
+    applyAndStore([](QSettings &store) { RemoveAllSettings(store); });
     stAboutWindow.discard();
 }

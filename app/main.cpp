@@ -1,11 +1,13 @@
 #include "app/Kelvane.h"
 #include "app/core/CommandLine.h"
+#include "app/core/DescriptorLimit.h"
 #include "app/core/HeadlessRunner.h"
 #include "app/core/QuitOnSignal.h"
 #include "app/core/StartupImport.h"
 #include "app/Translation.h"
 #include "app/core/WorkerThreads.h"
 #include "config/PlacesLayout.h"
+#include "config/SettingsStore.h"
 #include "config/SettingsStoreCheck.h"
 #include "base/StandardOutput.h"
 
@@ -14,11 +16,34 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QMessageBox>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
+constexpr int ExitCannotStart = 1;
+
+void reportCannotStart(const QString &sReason)
+{
+    const QString sLine = QCoreApplication::translate("Kelvane", "Kelvane cannot start: %1").arg(sReason);
+    std::fputs(qPrintable(sLine + QLatin1Char('\n')), stderr);
+    std::fflush(stderr);
+}
+
+// Open through the start: every part that reads the store shares this one
+// reading of the file instead of parsing it again (the settings library
+// forgets a large file as soon as no store object holds it).
+std::unique_ptr<SettingsStore> pStartStore;
+
+// Once the event loop runs, the start is over: the store goes, and with it
+// the memory a large one takes.
+void releaseStartStoreWhenRunning()
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { pStartStore.reset(); });
+}
+
 // Long enough for a busy machine, short enough for a service manager.
 constexpr int WorkerStopTimeoutMs = 5000;
 constexpr int QueuedLinesFlushTimeoutMs = 1000;
@@ -48,8 +73,15 @@ int runWindow(int argc, char *argv[], const SettingsStoreCheckStruct &stStoreChe
     installTranslation(*translator, QCoreApplication::applicationDirPath());
 
     auto *window = new Kelvane;
+    if (!window->core().startError().isEmpty()) {
+        reportCannotStart(window->core().startError());
+        delete window;
+        waitForWorkers();
+        return ExitCannotStart;
+    }
     window->show();
-    if (stStoreCheck.bUnreadable)
+    releaseStartStoreWhenRunning();
+    if (!stStoreCheck.isClean())
         QMessageBox::warning(window, QStringLiteral("ArtnetKelvane"), SettingsStoreCheckMessage(stStoreCheck));
 
     const int result = QApplication::exec();
@@ -67,6 +99,15 @@ int runWindow(int argc, char *argv[], const SettingsStoreCheckStruct &stStoreChe
 
 int main(int argc, char *argv[])
 {
+    // Worker threads run Qt's own event loop, which costs the calculator's
+    // thread less at every frame than glib's; the main thread keeps glib
+    // for the desktop. Read as each thread starts, so set before any.
+    if (!qEnvironmentVariableIsSet("QT_NO_THREADED_GLIB"))
+        qputenv("QT_NO_THREADED_GLIB", "1");
+
+    // A closed pipe on standard output ("| head -2", a log reader that went
+    // away) must cost lines, never the time code.
+    ignoreBrokenPipeSignal();
     // Everything decided before a window exists needs no display: version,
     // help, the import of a file, and the run without a window.
     auto *application = new QCoreApplication(argc, argv);
@@ -84,18 +125,39 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    // The threads of the time code wait for no line: without the writer
+    // there would be no line at all, not even of the state.
+    QString sWriterError;
+    if (!startQueuedLineWriter(&sWriterError)) {
+        reportCannotStart(QStringLiteral("no thread for standard output (%1)").arg(sWriterError));
+        delete translator;
+        delete application;
+        return ExitCannotStart;
+    }
+
+    // Before any thread: the event loop library ends the process without a
+    // word when a thread's loop gets no descriptor.
+    const QString sDescriptors = DescriptorLimit::checkProcess();
+    if (!sDescriptors.isEmpty()) {
+        reportCannotStart(sDescriptors);
+        delete translator;
+        delete application;
+        return ExitCannotStart;
+    }
+
     // Before anything writes to the store: a file it cannot read is kept.
-    const SettingsStoreCheckStruct stStoreCheck = CheckSettingsStore(QDateTime::currentDateTime());
+    const SettingsStoreCheckStruct stStoreCheck = CheckSettingsStore(QDateTime::currentDateTime(), &pStartStore);
 
     int result = 0;
     if (stCommandLine.bHasImport || stCommandLine.bHeadless) {
-        if (stStoreCheck.bUnreadable)
+        if (!stStoreCheck.isClean())
             ReportSettingsStoreCheck(stStoreCheck);
         ReadPlacesLayout(countOfPlacesOverride(stCommandLine), placesPerLineOverride(stCommandLine));
         if (stCommandLine.bHasImport) {
             const QString sError = ImportConfigFileAtStart(stCommandLine.sImportFile);
             if (!sError.isEmpty()) {
                 std::fputs(qPrintable(sError + QLatin1Char('\n')), stderr);
+                pStartStore.reset();
                 delete translator;
                 delete application;
                 return 2;
@@ -104,6 +166,7 @@ int main(int argc, char *argv[])
         if (stCommandLine.bHeadless) {
             for (const QString &argument : outcome.unknownArguments)
                 qDebug().noquote() << QCoreApplication::translate("Kelvane", "skip unknown parameter \"%1\"").arg(argument);
+            releaseStartStoreWhenRunning();
             result = RunHeadless(stCommandLine);
             if (!waitForWorkers())
                 return result;

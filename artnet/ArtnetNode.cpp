@@ -261,23 +261,6 @@ qint64 artnet::sendDatagram(const char *pData, quint16 iLength, QHostAddress *pD
     return pUdpSocket->writeDatagram(pData, iLength, *pDest, ArtnetPacket::Port);
 }
 
-void artnet::slotSendTimeCode(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type,
-                              QHostAddress *DestIp)
-{
-    if (!openSocket())
-        return;
-    const uchar code[5] = {Frame, Seconds, Minute, Hour, Type};
-    if (DestIp)
-        pTimeCodeSender->sendTo(code, *DestIp);
-    else
-        pTimeCodeSender->send(code);
-}
-
-void artnet::slotSendTimeCode(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type)
-{
-    slotSendTimeCode(Hour, Minute, Seconds, Frame, Type, nullptr);
-}
-
 void artnet::readPackage()
 {
     if (!pUdpSocket)

@@ -53,9 +53,10 @@ public:
     bool getInterfaceInfo(int iIndex, int *piNetwork, QString *psName);
     bool readInterfaces();
 
-    // Sends time code from any thread through the node's socket, to the
-    // configured networks: the time code thread sends at the frame boundary
-    // without waking the node's. Nothing is sent until the socket is open.
+    // The time code output on the node's socket, to the configured networks:
+    // the calculator's first sink, sending from its thread at the frame
+    // boundary without waking the node's. Nothing is sent until the socket
+    // is open.
     std::shared_ptr<ArtnetTimeCodeSender> timeCodeSender() const { return pTimeCodeSender; }
     // Opens the socket for timeCodeSender(); from another thread, queued to
     // the node's. While the port is held, the retry opens it later.
@@ -82,13 +83,6 @@ signals:
     // ArtTimeCode from another source: consoles chasing it see both streams.
     // At most once a minute per sender.
     void signalForeignTimeCode(QString sSender);
-
-public slots:
-    // In the node's thread; the five-argument form sends to the configured
-    // networks, as timeCodeSender() does.
-    void slotSendTimeCode(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type,
-                          QHostAddress *DestIp);
-    void slotSendTimeCode(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type);
 
 private slots:
     void readPackage();

@@ -26,13 +26,17 @@ int hexDigit(QChar c)
 }
 }
 
-void buildTimeCode(const uchar *pCode, uchar *pBuffer)
+void buildTimeCode(const TimeCode &value, uchar *pBuffer)
 {
     std::memset(pBuffer, 0, TimeCodeSize);
     writeHeader(pBuffer, OpTimeCode);
     pBuffer[10] = 0; // ProtVerHi
     pBuffer[11] = 14; // ProtVerLo
-    std::memcpy(pBuffer + 14, pCode, 5);
+    pBuffer[TimeCodeField::Frames] = value.Frame;
+    pBuffer[TimeCodeField::Seconds] = value.Seconds;
+    pBuffer[TimeCodeField::Minutes] = value.Minute;
+    pBuffer[TimeCodeField::Hours] = value.Hour;
+    pBuffer[TimeCodeField::Type] = value.Type;
 }
 
 void parseMacAddress(const QString &sMacAddress, uchar *pMac)
@@ -110,12 +114,18 @@ DmxResult readDmx(const char *pData, qsizetype iSize, quint32 iUniverse, const u
     return DmxResult::Accepted;
 }
 
-void readTimeCode(const char *pData, qsizetype iSize, uchar *pCode)
+TimeCode readTimeCode(const char *pData, qsizetype iSize)
 {
     uchar buffer[TimeCodeSize] = {};
     if (pData && iSize > 0)
         std::memcpy(buffer, pData, size_t(std::min<qsizetype>(iSize, TimeCodeSize)));
-    std::memcpy(pCode, buffer + 14, 5);
+    TimeCode value;
+    value.Frame = buffer[TimeCodeField::Frames];
+    value.Seconds = buffer[TimeCodeField::Seconds];
+    value.Minute = buffer[TimeCodeField::Minutes];
+    value.Hour = buffer[TimeCodeField::Hours];
+    value.Type = buffer[TimeCodeField::Type];
+    return value;
 }
 
 } // namespace ArtnetPacket

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/TimeCode.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -52,9 +54,18 @@ constexpr int Mac = 201;
 // "Art-Net" and a zero byte.
 extern const char Id[IdSize];
 
-// pCode holds Frames, Seconds, Minutes, Hours, Type (wire order); copied
-// unchanged. pBuffer receives exactly TimeCodeSize bytes.
-void buildTimeCode(const uchar *pCode, uchar *pBuffer);
+// Offsets of the time code fields in the 20-byte ArtTimeCode.
+namespace TimeCodeField {
+constexpr int Frames = 14;
+constexpr int Seconds = 15;
+constexpr int Minutes = 16;
+constexpr int Hours = 17;
+constexpr int Type = 18;
+}
+
+// The fields are copied unchecked: what the calculator made goes out as it
+// is. pBuffer receives exactly TimeCodeSize bytes.
+void buildTimeCode(const TimeCode &value, uchar *pBuffer);
 
 struct PollReplyFields
 {
@@ -98,8 +109,8 @@ enum class DmxResult {
 DmxResult readDmx(const char *pData, qsizetype iSize, quint32 iUniverse, const uchar **ppData,
                   quint16 *piLength);
 
-// The five time code bytes (Frames, Seconds, Minutes, Hours, Type) of an
-// ArtTimeCode; bytes missing from a short datagram read as 0.
-void readTimeCode(const char *pData, qsizetype iSize, uchar *pCode);
+// The time code of an ArtTimeCode, unchecked; fields missing from a short
+// datagram read as 0.
+TimeCode readTimeCode(const char *pData, qsizetype iSize);
 
 } // namespace ArtnetPacket

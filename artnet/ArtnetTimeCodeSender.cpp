@@ -4,40 +4,115 @@
 
 #include <QMutexLocker>
 
+#include <utility>
+
 #ifdef Q_OS_WIN
 #include <winsock2.h>
 #else
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 #endif
 
 namespace {
 #ifdef Q_OS_WIN
 using NativeSocket = SOCKET;
+constexpr int SendFlags = 0;
+
+// Windows has no plain duplicate of a socket: the node's own is borrowed,
+// and the node clears it here before it closes it.
+qintptr duplicateOf(qintptr)
+{
+    return -1;
+}
+void closeDescriptor(qintptr) {}
 #else
 using NativeSocket = int;
+// The node's socket is non-blocking already; this holds for every send
+// whatever the node does with its flags.
+#if defined(MSG_DONTWAIT) && defined(MSG_NOSIGNAL)
+constexpr int SendFlags = MSG_DONTWAIT | MSG_NOSIGNAL;
+#elif defined(MSG_DONTWAIT)
+constexpr int SendFlags = MSG_DONTWAIT;
+#else
+constexpr int SendFlags = 0;
+#endif
+
+qintptr duplicateOf(qintptr iDescriptor)
+{
+    return ::fcntl(int(iDescriptor), F_DUPFD_CLOEXEC, 0);
+}
+void closeDescriptor(qintptr iDescriptor)
+{
+    ::close(int(iDescriptor));
+}
 #endif
 }
 
 ArtnetTimeCodeSender::ArtnetTimeCodeSender(DatagramSink datagramSink) : datagramSink(std::move(datagramSink)) {}
 
+ArtnetTimeCodeSender::~ArtnetTimeCodeSender()
+{
+    if (bOwnsSocket)
+        closeDescriptor(iSocket);
+}
+
 void ArtnetTimeCodeSender::setSocketDescriptor(qintptr iDescriptor)
 {
-    QMutexLocker locker(&mutex);
-    iSocket = iDescriptor;
+    qintptr iNew = iDescriptor < 0 ? -1 : duplicateOf(iDescriptor);
+    bool bOwnsNew = iNew >= 0;
+    // Without a duplicate (none here, or no descriptor left) the node's own
+    // is borrowed: the node clears it here before it closes it.
+    if (!bOwnsNew)
+        iNew = iDescriptor;
+    {
+        QMutexLocker locker(&mutex);
+        std::swap(iSocket, iNew);
+        std::swap(bOwnsSocket, bOwnsNew);
+    }
+    if (bOwnsNew)
+        closeDescriptor(iNew);
 }
 
 void ArtnetTimeCodeSender::setBroadcasts(const QList<QHostAddress> &all)
 {
-    QMutexLocker locker(&mutex);
+    QMutexLocker locker(&configurationMutex);
     broadcasts = all;
+    installDestinations();
 }
 
 void ArtnetTimeCodeSender::setChosenBroadcast(std::optional<QHostAddress> chosen)
 {
-    QMutexLocker locker(&mutex);
+    QMutexLocker locker(&configurationMutex);
     chosenBroadcast = std::move(chosen);
+    installDestinations();
+}
+
+ArtnetTimeCodeSender::Destinations ArtnetTimeCodeSender::destinationsFor(const QList<QHostAddress> &addresses)
+{
+    Destinations result;
+    result.addresses.reserve(size_t(addresses.size()));
+    for (const QHostAddress &address : addresses) {
+        bool bIpV4 = false;
+        const quint32 iAddress = address.toIPv4Address(&bIpV4);
+        if (bIpV4)
+            result.addresses.push_back(iAddress);
+        else
+            result.bUnreachable = true;
+    }
+    return result;
+}
+
+void ArtnetTimeCodeSender::installDestinations()
+{
+    Destinations installed = destinationsFor(chosenBroadcast ? QList<QHostAddress>{*chosenBroadcast} : broadcasts);
+    {
+        QMutexLocker locker(&mutex);
+        std::swap(destinations, installed);
+    }
+    // The old list is freed here, outside the lock.
 }
 
 bool ArtnetTimeCodeSender::canSend() const
@@ -46,44 +121,51 @@ bool ArtnetTimeCodeSender::canSend() const
     return datagramSink || iSocket >= 0;
 }
 
-bool ArtnetTimeCodeSender::send(const uchar *pCode)
+bool ArtnetTimeCodeSender::send(const TimeCode &value)
 {
     uchar datagram[ArtnetPacket::TimeCodeSize];
-    ArtnetPacket::buildTimeCode(pCode, datagram);
+    ArtnetPacket::buildTimeCode(value, datagram);
     QMutexLocker locker(&mutex);
-    if (chosenBroadcast)
-        return sendLocked(datagram, *chosenBroadcast);
-    bool bAllSent = !broadcasts.isEmpty();
-    for (const QHostAddress &broadcast : std::as_const(broadcasts))
-        bAllSent = sendLocked(datagram, broadcast) && bAllSent;
+    bool bAllSent = !destinations.addresses.empty() && !destinations.bUnreachable;
+    for (const quint32 iDestination : destinations.addresses)
+        bAllSent = sendLocked(datagram, iDestination) && bAllSent;
     return bAllSent;
 }
 
-bool ArtnetTimeCodeSender::sendTo(const uchar *pCode, const QHostAddress &destination)
+bool ArtnetTimeCodeSender::sendTo(const TimeCode &value, const QHostAddress &destination)
 {
-    uchar datagram[ArtnetPacket::TimeCodeSize];
-    ArtnetPacket::buildTimeCode(pCode, datagram);
-    QMutexLocker locker(&mutex);
-    return sendLocked(datagram, destination);
-}
-
-bool ArtnetTimeCodeSender::sendLocked(const uchar *pDatagram, const QHostAddress &destination)
-{
-    if (datagramSink) {
-        datagramSink(QByteArray(reinterpret_cast<const char *>(pDatagram), ArtnetPacket::TimeCodeSize), destination);
-        return true;
-    }
     bool bIpV4 = false;
     const quint32 iDestination = destination.toIPv4Address(&bIpV4);
-    if (iSocket < 0 || !bIpV4)
+    if (!bIpV4)
+        return false;
+    uchar datagram[ArtnetPacket::TimeCodeSize];
+    ArtnetPacket::buildTimeCode(value, datagram);
+    QMutexLocker locker(&mutex);
+    return sendLocked(datagram, iDestination);
+}
+
+void ArtnetTimeCodeSender::frame(const TimeCode &value, std::int64_t)
+{
+    if (isEnabled() && !send(value))
+        iDroppedFrames.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool ArtnetTimeCodeSender::sendLocked(const uchar *pDatagram, quint32 iDestination)
+{
+    if (datagramSink) {
+        datagramSink(QByteArray(reinterpret_cast<const char *>(pDatagram), ArtnetPacket::TimeCodeSize),
+                     QHostAddress(iDestination));
+        return true;
+    }
+    if (iSocket < 0)
         return false;
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(ArtnetPacket::Port);
     address.sin_addr.s_addr = htonl(iDestination);
-    // The node's socket is non-blocking: a full send queue drops this frame
-    // rather than holding the frame clock.
-    const auto iSent = ::sendto(NativeSocket(iSocket), reinterpret_cast<const char *>(pDatagram), ArtnetPacket::TimeCodeSize, 0,
-                                reinterpret_cast<const sockaddr *>(&address), sizeof address);
+    // A full send queue drops this frame rather than holding the frame clock.
+    const auto iSent = ::sendto(NativeSocket(iSocket), reinterpret_cast<const char *>(pDatagram),
+                                ArtnetPacket::TimeCodeSize, SendFlags, reinterpret_cast<const sockaddr *>(&address),
+                                sizeof address);
     return iSent == ArtnetPacket::TimeCodeSize;
 }

@@ -1,27 +1,43 @@
 #pragma once
 
+#include "base/TimeCodeSink.h"
+
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
 #include <QMutex>
 
+#include <atomic>
 #include <functional>
 #include <optional>
+#include <vector>
 
-// Sends ArtTimeCode from whichever thread computes it. The time code thread
-// sends at the frame boundary itself: handing every frame to the node's
-// thread would wake a second thread per frame. The node owns the socket and
-// lends its descriptor; both hold this object, so either may end first.
-class ArtnetTimeCodeSender
+// The Art-Net time code output: one ArtTimeCode per frame to the broadcast
+// address of the chosen network, or of every network. As the calculator's
+// first sink it sends from the calculator's thread the moment the frame
+// begins: handing every frame to the node's thread would wake a second
+// thread per frame.
+//
+// It sends through a descriptor of its own onto the node's socket (a
+// duplicate where the system has them): the datagrams leave from port 6454
+// as the node's do, a second socket bound there would take unicast polls
+// away from the node, and the node's close never pulls the descriptor from
+// under a send. The node and the calculator both hold this object, so
+// either may end first.
+class ArtnetTimeCodeSender : public TimeCodeSink
 {
 public:
     using DatagramSink = std::function<void(const QByteArray &datagram, const QHostAddress &destination)>;
 
     // With a sink, every datagram goes there instead of to a socket.
     explicit ArtnetTimeCodeSender(DatagramSink datagramSink = {});
+    ~ArtnetTimeCodeSender() override;
+    ArtnetTimeCodeSender(const ArtnetTimeCodeSender &) = delete;
+    ArtnetTimeCodeSender &operator=(const ArtnetTimeCodeSender &) = delete;
 
-    // The node's open UDP socket, or -1 before it closes it: a send never
-    // uses a descriptor the node has given up.
+    // The node's open UDP socket, or -1 before the node closes it. The
+    // sender keeps a duplicate, closed at the next call and at its end;
+    // where it cannot make one it borrows the node's.
     void setSocketDescriptor(qintptr iDescriptor);
     // Every network's broadcast address, and the one chosen in the settings
     // (none: all of them).
@@ -29,17 +45,48 @@ public:
     void setChosenBroadcast(std::optional<QHostAddress> chosen);
     bool canSend() const;
 
-    // Safe from any thread. pCode holds frame, seconds, minutes, hours, type.
-    // False when nothing could be sent: no socket yet, or the port is held.
-    bool send(const uchar *pCode);
-    bool sendTo(const uchar *pCode, const QHostAddress &destination);
+    // Whether frames go out: Art-Net sending switched on. Off at first.
+    void setEnabled(bool bOn) { bEnabled.store(bOn, std::memory_order_relaxed); }
+    bool isEnabled() const { return bEnabled.load(std::memory_order_relaxed); }
+
+    // Safe from any thread; never waits on the network (a full send queue
+    // drops the datagram). False when not every destination got it: no
+    // socket yet, the port is held, or the send failed.
+    bool send(const TimeCode &value);
+    bool sendTo(const TimeCode &value, const QHostAddress &destination);
+
+    // As the calculator's sink: sends while enabled. A frame that could not
+    // go out is dropped and counted, never retried.
+    void frame(const TimeCode &value, std::int64_t iDueNanos) override;
+    // Frames dropped while enabled.
+    quint64 droppedFrames() const { return iDroppedFrames.load(std::memory_order_relaxed); }
 
 private:
-    bool sendLocked(const uchar *pDatagram, const QHostAddress &destination);
+    // IPv4 destinations in host order; a destination that is not IPv4 can
+    // never be sent to and makes every send report a failure.
+    struct Destinations
+    {
+        std::vector<quint32> addresses;
+        bool bUnreachable = false;
+    };
+    static Destinations destinationsFor(const QList<QHostAddress> &addresses);
+    // Built outside the lock, swapped in under it: the sending thread never
+    // waits for more than a swap.
+    void installDestinations();
+    bool sendLocked(const uchar *pDatagram, quint32 iDestination);
 
     const DatagramSink datagramSink;
+    std::atomic<bool> bEnabled{false};
+    std::atomic<quint64> iDroppedFrames{0};
+
+    // Configuration, from any thread.
+    QMutex configurationMutex;
+    QList<QHostAddress> broadcasts; // guarded by configurationMutex
+    std::optional<QHostAddress> chosenBroadcast; // guarded by configurationMutex
+
+    // What a send reads.
     mutable QMutex mutex;
     qintptr iSocket = -1; // guarded by mutex
-    QList<QHostAddress> broadcasts; // guarded by mutex
-    std::optional<QHostAddress> chosenBroadcast; // guarded by mutex
+    bool bOwnsSocket = false; // a duplicate of the node's, else borrowed; guarded by mutex
+    Destinations destinations; // guarded by mutex
 };

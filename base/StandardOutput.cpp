@@ -2,12 +2,21 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
+
+void ignoreBrokenPipeSignal()
+{
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
 
 void writeToStandardOutput(const QByteArray &bytes)
 {
@@ -32,7 +41,7 @@ void writeToDescriptor(const QByteArray &bytes)
         if (iWritten < 0 && errno == EINTR)
             continue;
         if (iWritten <= 0)
-            return; // closed or broken: the line is lost, as it would be on a terminal gone away
+            return; // closed or broken (EPIPE): the line is lost, as it would be on a terminal gone away
         pNext += iWritten;
         iLeft -= iWritten;
     }
@@ -51,42 +60,69 @@ struct LineQueue
     bool bWriting = false;
 };
 
-LineQueue &lineQueue()
+void writeQueuedLines(LineQueue *pQueue)
+{
+    std::unique_lock<std::mutex> lock(pQueue->mutex);
+    for (;;) {
+        pQueue->wake.wait(lock, [pQueue] { return !pQueue->lines.empty() || pQueue->iDropped > 0; });
+        QByteArray bytes;
+        if (!pQueue->lines.empty()) {
+            bytes = std::move(pQueue->lines.front());
+            pQueue->lines.pop_front();
+        } else {
+            bytes = "... " + QByteArray::number(pQueue->iDropped)
+                    + " diagnostic lines dropped: standard output was too slow\n";
+            pQueue->iDropped = 0;
+        }
+        pQueue->bWriting = true;
+        lock.unlock();
+        writeToDescriptor(bytes);
+        lock.lock();
+        pQueue->bWriting = false;
+        if (pQueue->lines.empty() && pQueue->iDropped == 0)
+            pQueue->drained.notify_all();
+    }
+}
+
+struct LineWriter
+{
+    LineQueue *pQueue = nullptr; // null when no thread could be started
+    QString sError;
+};
+
+const LineWriter &lineWriter()
 {
     // Never destroyed: the writer may still block on a stalled pipe at exit.
-    static LineQueue *pQueue = [] {
+    static const LineWriter writer = [] {
+        LineWriter started;
         auto *pNew = new LineQueue;
-        std::thread([pNew] {
-            std::unique_lock<std::mutex> lock(pNew->mutex);
-            for (;;) {
-                pNew->wake.wait(lock, [pNew] { return !pNew->lines.empty() || pNew->iDropped > 0; });
-                QByteArray bytes;
-                if (!pNew->lines.empty()) {
-                    bytes = std::move(pNew->lines.front());
-                    pNew->lines.pop_front();
-                } else {
-                    bytes = "... " + QByteArray::number(pNew->iDropped)
-                            + " diagnostic lines dropped: standard output was too slow\n";
-                    pNew->iDropped = 0;
-                }
-                pNew->bWriting = true;
-                lock.unlock();
-                writeToDescriptor(bytes);
-                lock.lock();
-                pNew->bWriting = false;
-                if (pNew->lines.empty() && pNew->iDropped == 0)
-                    pNew->drained.notify_all();
-            }
-        }).detach();
-        return pNew;
+        // std::thread tells of a thread it could not start only by throwing.
+        try {
+            std::thread([pNew] { writeQueuedLines(pNew); }).detach();
+            started.pQueue = pNew;
+        } catch (const std::system_error &error) {
+            delete pNew;
+            started.sError = QString::fromLocal8Bit(error.what());
+        }
+        return started;
     }();
-    return *pQueue;
+    return writer;
 }
+}
+
+bool startQueuedLineWriter(QString *psError)
+{
+    const LineWriter &writer = lineWriter();
+    if (psError)
+        *psError = writer.sError;
+    return writer.pQueue != nullptr;
 }
 
 void queueVerboseLine(const QString &sLine)
 {
-    LineQueue &queue = lineQueue();
+    if (!lineWriter().pQueue)
+        return;
+    LineQueue &queue = *lineWriter().pQueue;
     {
         std::lock_guard<std::mutex> lock(queue.mutex);
         if (queue.lines.size() >= QueuedLinesMax) {
@@ -100,7 +136,9 @@ void queueVerboseLine(const QString &sLine)
 
 bool flushQueuedLines(int iTimeoutMs)
 {
-    LineQueue &queue = lineQueue();
+    if (!lineWriter().pQueue)
+        return true;
+    LineQueue &queue = *lineWriter().pQueue;
     std::unique_lock<std::mutex> lock(queue.mutex);
     return queue.drained.wait_for(lock, std::chrono::milliseconds(iTimeoutMs), [&queue] {
         return queue.lines.empty() && queue.iDropped == 0 && !queue.bWriting;
@@ -109,16 +147,27 @@ bool flushQueuedLines(int iTimeoutMs)
 
 QString LineRateLimit::pass(const QString &sLine, qint64 iNowMs)
 {
-    if (bStarted && iNowMs - iWindowStartMs < 1000) {
+    if (!bStarted || iNowMs - iWindowStartMs >= 1000) {
+        bStarted = true;
+        iWindowStartMs = iNowMs;
+        iPassedInWindow = 0;
+    }
+    if (iPassedInWindow >= iLinesPerSecond) {
         ++iHeldBack;
         return QString();
     }
-    bStarted = true;
-    iWindowStartMs = iNowMs;
+    ++iPassedInWindow;
     if (iHeldBack == 0)
         return sLine;
     const QString sCounted = sLine + QStringLiteral(" (and ") + QString::number(iHeldBack)
                              + QStringLiteral(" more in the second before)");
     iHeldBack = 0;
     return sCounted;
+}
+
+QString shortenedLine(const QString &sLine, int iMaxLength)
+{
+    if (sLine.size() <= iMaxLength)
+        return sLine;
+    return sLine.left(iMaxLength) + QStringLiteral(" ... (%1 characters cut)").arg(sLine.size() - iMaxLength);
 }

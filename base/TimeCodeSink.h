@@ -16,11 +16,13 @@
 class TimeCodeSink
 {
 public:
-    // Why the next frame does not simply follow the last one.
+    // Why the next frame does not simply follow the last one. Before a
+    // frame, each only when it applies: Located, RateChanged, Started.
     enum class Transport {
-        Started,     // running again after a pause or a freeze, from value
-        Paused,      // held at value (pause or freeze); no frames follow
-        Located,     // a jump to value: place start, goto, reset, free counter
+        Started,     // running from value: the first frame, or after a pause or a freeze
+        Paused,      // held at value, the last frame sent (pause or freeze); no frames follow
+        Located,     // a jump to value: the first frame, place start, goto, reset,
+                     // system time chosen, or a value that is not the next frame
         RateChanged  // value carries the new rate in its Type
     };
 

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # The attack run: the real program (Release build, system time, 30 FPS,
-# verbose) inside the private network namespace takes a flood of mixed
-# Art-Net and junk datagrams from artnet_load on the namespace's second
-# address (10.20.30.40 on kvtest1, to 192.168.1.10), while the receiver on
-# kvtest0p measures its ArtTimeCode broadcasts for the whole flood. Resident
-# memory and CPU time are read from /proc before and after the flood; at the
-# end the program must still run and answer ArtPoll.
+# verbose) inside the private network namespace takes a flood from the
+# namespace's second address (10.20.30.40 on kvtest1, to 192.168.1.10),
+# while the receiver on kvtest0p measures its ArtTimeCode broadcasts for the
+# whole flood. Resident memory and CPU time are read from /proc before and
+# after the flood; at the end the program must still run and answer ArtPoll.
 #
-#   bench/attack_run.sh [--rate 50000] [--seconds 60] [--build build-rel]
-#                       [--output file|pipe]
+#   bench/attack_run.sh [--flood artnet|osc-bundle] [--rate N] [--seconds 60]
+#                       [--messages 2707] [--build build-rel] [--output file|pipe]
 #
+# --flood artnet (the default): artnet_load's mix of Art-Net and junk
+# datagrams, 50,000 a second unless --rate says otherwise. osc-bundle: OSC
+# on, with 10.20.30.40 an allowed sender, and osc_flood sends bundles of
+# 2,707 valid /kelvane/play (64,984 bytes each; --messages sets another
+# count), 100 a second unless --rate says otherwise.
 # --output file: verbose lines go to a file (the default); pipe: to a pipe
 # nobody reads, which fills after 64 KiB and then stalls every write.
 # The verbose output of a file run is kept in BUILD/attack-run-program.log.
@@ -20,9 +24,11 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 . "$root/bench/program_in_netns.sh"
 
 arguments=("$@")
-rate=50000 seconds=60 build="$root/build-rel" output=file
+rate="" seconds=60 build="$root/build-rel" output=file flood=artnet messages=2707
 while [ $# -gt 0 ]; do
     case "$1" in
+        --messages) messages="$2"; shift 2 ;;
+        --flood) flood="$2"; shift 2 ;;
         --rate) rate="$2"; shift 2 ;;
         --seconds) seconds="$2"; shift 2 ;;
         --build) build="$(realpath -m "$2")"; shift 2 ;;
@@ -31,15 +37,28 @@ while [ $# -gt 0 ]; do
     esac
 done
 case "$output" in file | pipe) ;; *) echo "--output must be file or pipe" >&2; exit 2 ;; esac
+case "$flood" in
+    artnet) rate="${rate:-50000}" ;;
+    osc-bundle) rate="${rate:-100}" ;;
+    *) echo "--flood must be artnet or osc-bundle" >&2; exit 2 ;;
+esac
 
 if ! bench_inside; then
     bench_prepare "$build" artnet_load
+    cc -O2 -Wall -o "$build/bench-e2e/osc_flood" "$root/bench/osc_flood.c"
     bench_reenter "$0" "${arguments[@]}"
 fi
 
-flooder=10.20.30.40 target=192.168.1.10 broadcast=192.168.1.255
+flooder=10.20.30.40 target=192.168.1.10 broadcast=192.168.1.255 osc_port=8000
 load="$build/tools/artnet_load"
 bench_scratch "" # offscreen
+if [ "$flood" = osc-bundle ]; then
+    # The settings store is named after the host of the build's web address.
+    web_host=$(sed -n 's|^KELVANE_WEB_ADDRESS:[A-Z]*=[a-z]*://\([^/:]*\).*|\1|p' "$build/CMakeCache.txt")
+    mkdir -p "$XDG_CONFIG_HOME/${web_host:-kelvane.example}"
+    printf '[General]\nosc_enabled=1\nosc_port=%s\nosc_allowed=%s\n' "$osc_port" "$flooder" \
+        > "$XDG_CONFIG_HOME/${web_host:-kelvane.example}/ArtnetKelvane.conf"
+fi
 log="$scratch/program.log"
 if [ "$output" = pipe ]; then
     # Held open for reading and writing here, never read, and full before
@@ -66,7 +85,7 @@ seconds_now() { awk '{ print $1 }' /proc/uptime; }
 replies_in() { awk '$1 == "received" { print $2 }' "$1"; }
 polls_in() { awk '$1 == "sent" && $2 == "poll" { print $3 }' "$1"; }
 
-echo "$(date -u +%FT%TZ), $rate datagrams/s for $seconds s from $flooder to $target, verbose output to a $output," \
+echo "$(date -u +%FT%TZ), $flood flood, $rate datagrams/s for $seconds s from $flooder to $target, verbose output to a $output," \
     "$(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 rss_before=$(rss_kb VmRSS) cpu_before=$(cpu_ticks) at_before=$(seconds_now)
 drops_total_before=$(udp_drops_total) drops_program_before=$(udp_drops_program)
@@ -78,8 +97,13 @@ drops_total_before=$(udp_drops_total) drops_program_before=$(udp_drops_program)
 receiver=$!
 bench_pids+=("$receiver")
 sleep 1
-"$load" --target "$target" --bind "$flooder" --listen "$broadcast" --rate "$rate" --duration "$seconds" \
-    > "$scratch/flood.txt"
+if [ "$flood" = osc-bundle ]; then
+    "$build/bench-e2e/osc_flood" --target "$target" --bind "$flooder" --port "$osc_port" --rate "$rate" \
+        --seconds "$seconds" --count "$messages" > "$scratch/flood.txt"
+else
+    "$load" --target "$target" --bind "$flooder" --listen "$broadcast" --rate "$rate" --duration "$seconds" \
+        > "$scratch/flood.txt"
+fi
 rss_after=$(rss_kb VmRSS 2> /dev/null || echo 0) rss_peak=$(rss_kb VmHWM 2> /dev/null || echo 0)
 cpu_after=$(cpu_ticks 2> /dev/null || echo 0) at_after=$(seconds_now)
 drops_total=$(($(udp_drops_total) - drops_total_before)) drops_program=$(($(udp_drops_program) - drops_program_before))
@@ -114,7 +138,10 @@ awk -v tick="$(getconf CLK_TCK)" \
     -v alive="$alive" -v ended="$ended" -v answered="$answered" -v asked="$asked" \
     -v replies="$(replies_in "$scratch/flood.txt")" -v polls="$(polls_in "$scratch/flood.txt")" \
     -v lines="$([ "$output" = file ] && wc -l < "$log" || echo "not read")" '
-    BEGIN { values = "none"; p50 = p99 = max = skipped = repeated = "-" }
+    BEGIN {
+        values = "none"; p50 = p99 = max = skipped = repeated = "-"
+        if (replies == "") { replies = "-"; polls = "-" }
+    }
     FILENAME ~ /flood/ && $1 == "total" { sent = $2; rate = $NF }
     FILENAME ~ /receiver/ && $2 == "values" {
         values = $3; p50 = $7; p99 = $9; max = $11; skipped = $15; repeated = $17

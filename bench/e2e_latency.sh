@@ -87,9 +87,9 @@ echo "$out" | awk '
         for (i = 1; i <= NF; ++i) if ($i == "calculator" || $i == "artnet") mine[$1] += $(i + 1)
     }
     END {
-        printf "goal p99 <= sender p99 + 0.3 ms: %.3f <= %.3f  %s\n", p99["program"], p99["sender"] + 0.3, (p99["program"] <= p99["sender"] + 0.3) ? "met" : "NOT met"
+        printf "goal p99 <= sender p99 + 0.1 ms: %.3f <= %.3f  %s\n", p99["program"], p99["sender"] + 0.1, (p99["program"] <= p99["sender"] + 0.1) ? "met" : "NOT met"
         printf "goal p50 <= 0.3 ms: %.3f  %s\n", p50["program"], (p50["program"] <= 0.3) ? "met" : "NOT met"
         printf "goal no frame skipped or repeated: %d  %s\n", bad["program"], (bad["program"] == 0) ? "met" : "NOT met"
-        printf "goal calculator + artnet threads <= 2 x sender CPU: %.2f %% <= %.2f %%  %s\n", mine["program"], 2 * cpu["sender"], (mine["program"] <= 2 * cpu["sender"]) ? "met" : "NOT met"
-        printf "goal whole process <= 2 %% of one core: %.2f %%  %s\n", cpu["program"], (cpu["program"] <= 2) ? "met" : "NOT met"
+        printf "goal calculator + node threads <= 1.3 x sender CPU: %.2f %% <= %.2f %% (%.2f x)  %s\n", mine["program"], 1.3 * cpu["sender"], mine["program"] / cpu["sender"], (mine["program"] <= 1.3 * cpu["sender"]) ? "met" : "NOT met"
+        printf "goal whole process <= 3 x sender CPU: %.2f %% <= %.2f %% (%.2f x)  %s\n", cpu["program"], 3 * cpu["sender"], cpu["program"] / cpu["sender"], (cpu["program"] <= 3 * cpu["sender"]) ? "met" : "NOT met"
     }'

@@ -35,6 +35,7 @@ bench_prepare() {
     mkdir -p "$build/bench-e2e"
     cc -O2 -Wall -o "$build/bench-e2e/timecode_sender" "$bench_root/bench/timecode_sender.c"
     cc -O2 -Wall -o "$build/bench-e2e/timecode_receiver" "$bench_root/bench/timecode_receiver.c"
+    cc -O2 -Wall -o "$build/bench-e2e/first_timecode" "$bench_root/bench/first_timecode.c"
 }
 
 bench_inside() {

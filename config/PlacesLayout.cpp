@@ -70,8 +70,8 @@ void WritePlacesLayout(QSettings &store, int countOfPlaces, int placesPerLine)
     store.setValue(QString::fromLatin1(SettingsKey::PlacesPerLine), PlacesLayout::clampPerLine(placesPerLine));
 }
 
-void WritePlacesLayout(int countOfPlaces, int placesPerLine)
+StoreWriteOutcome WritePlacesLayout(int countOfPlaces, int placesPerLine)
 {
-    SettingsStore store;
-    WritePlacesLayout(store, countOfPlaces, placesPerLine);
+    return WriteSettingsStore(
+        [=](QSettings &store) { WritePlacesLayout(store, countOfPlaces, placesPerLine); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/SettingsStoreWrite.h"
+
 #include <optional>
 
 class QSettings;
@@ -34,4 +36,4 @@ void ReadPlacesLayout(std::optional<int> argCountOfPlaces = std::nullopt,
                       std::optional<int> argPlacesPerLine = std::nullopt);
 // Clamps and stores the layout for the next start; the running values stay.
 void WritePlacesLayout(QSettings &store, int countOfPlaces, int placesPerLine);
-void WritePlacesLayout(int countOfPlaces, int placesPerLine);
+StoreWriteOutcome WritePlacesLayout(int countOfPlaces, int placesPerLine);

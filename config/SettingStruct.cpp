@@ -148,8 +148,7 @@ void ReadSettingStruct(SettingStruct *record)
     ReadSettingStruct(store, record);
 }
 
-void WriteSettingStruct(const SettingStruct *record)
+StoreWriteOutcome WriteSettingStruct(const SettingStruct *record)
 {
-    SettingsStore store;
-    WriteSettingStruct(store, record);
+    return WriteSettingsStore([record](QSettings &store) { WriteSettingStruct(store, record); });
 }

@@ -2,6 +2,7 @@
 
 #include "config/MtcSettings.h"
 #include "config/OscSettings.h"
+#include "config/SettingsStoreWrite.h"
 
 #include <QMetaType>
 #include <QString>
@@ -71,6 +72,6 @@ void CopySettingStruct(SettingStruct *destination, const SettingStruct *source);
 // its range; an absent key leaves the field as it is.
 void ReadSettingStruct(const QSettings &store, SettingStruct *record);
 void WriteSettingStruct(QSettings &store, const SettingStruct *record);
-// The same on the per-user store.
+// The same on the per-user store, written in one step (SettingsStoreWrite.h).
 void ReadSettingStruct(SettingStruct *record);
-void WriteSettingStruct(const SettingStruct *record);
+StoreWriteOutcome WriteSettingStruct(const SettingStruct *record);

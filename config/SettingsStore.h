@@ -11,6 +11,9 @@ public:
     SettingsStore();
 };
 
+// The store's file, found without reading it: opening the store reads the
+// whole file, which a start-up check must not do before it knows its size.
+QString SettingsStoreFileName();
+
 // Removes every key of the application, including those of other parts.
 void RemoveAllSettings(QSettings &store);
-void RemoveAllSettings();

@@ -1,37 +1,60 @@
 #include "config/SettingsStoreCheck.h"
 
 #include "config/SettingsStore.h"
+#include "config/SettingsStoreWrite.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
-SettingsStoreCheckStruct CheckSettingsStore(const QDateTime &now)
+namespace {
+// A free name for the file aside: a second start within the same second
+// must not lose the first copy.
+QString freeNameBeside(const QString &sFileName, const char *sWhy, const QDateTime &now)
+{
+    const QString sBase = sFileName + QLatin1Char('.') + QLatin1String(sWhy) + QLatin1Char('-')
+                          + now.toString(QStringLiteral("yyyy-MM-ddTHH-mm-ss"));
+    for (int n = 1; n < 100; ++n) {
+        const QString sCandidate = n == 1 ? sBase : sBase + QLatin1Char('-') + QString::number(n);
+        if (!QFileInfo::exists(sCandidate))
+            return sCandidate;
+    }
+    return QString();
+}
+}
+
+SettingsStoreCheckStruct CheckSettingsStore(const QDateTime &now, std::unique_ptr<SettingsStore> *pOpened)
 {
     SettingsStoreCheckStruct stCheck;
-    {
-        const SettingsStore store;
-        stCheck.sFileName = store.fileName();
-        stCheck.bUnreadable = store.status() != QSettings::NoError;
+    stCheck.sFileName = SettingsStoreFileName();
+    const QFileInfo info(stCheck.sFileName);
+    if (info.isDir()) {
+        stCheck.bFolder = true;
+        return stCheck;
     }
+    if (info.size() > MaxSettingsStoreBytes) {
+        // Moved, not copied: a rename costs nothing whatever the size.
+        stCheck.bTooLarge = true;
+        const QString sAside = freeNameBeside(stCheck.sFileName, "too-large", now);
+        if (!sAside.isEmpty() && QFile::rename(stCheck.sFileName, sAside))
+            stCheck.sKeptFileName = sAside;
+        return stCheck;
+    }
+    auto store = std::make_unique<SettingsStore>();
+    stCheck.bUnreadable = store->status() != QSettings::NoError;
+    if (pOpened)
+        *pOpened = std::move(store);
     QFile file(stCheck.sFileName);
     if (!stCheck.bUnreadable && file.open(QIODevice::ReadOnly))
-        stCheck.bUnreadable = SettingsTextIsDamaged(file.readAll());
+        stCheck.bUnreadable = SettingsTextIsDamaged(file.read(MaxSettingsStoreBytes));
     file.close();
     if (!stCheck.bUnreadable || !QFile::exists(stCheck.sFileName))
         return stCheck;
-    const QString sBase = stCheck.sFileName + QStringLiteral(".unreadable-")
-                          + now.toString(QStringLiteral("yyyy-MM-ddTHH-mm-ss"));
-    // A second start within the same second must not lose the first copy.
-    for (int n = 1; n < 100; ++n) {
-        const QString sCandidate = n == 1 ? sBase : sBase + QLatin1Char('-') + QString::number(n);
-        if (QFile::exists(sCandidate))
-            continue;
-        if (QFile::copy(stCheck.sFileName, sCandidate))
-            stCheck.sKeptFileName = sCandidate;
-        break;
-    }
+    const QString sAside = freeNameBeside(stCheck.sFileName, "unreadable", now);
+    if (!sAside.isEmpty() && QFile::copy(stCheck.sFileName, sAside))
+        stCheck.sKeptFileName = sAside;
     return stCheck;
 }
 
@@ -75,16 +98,30 @@ bool SettingsTextIsDamaged(const QByteArray &text)
 
 QString SettingsStoreCheckMessage(const SettingsStoreCheckStruct &stCheck)
 {
+    const auto tr = [](const char *sText) { return QCoreApplication::translate("SettingsStoreCheck", sText); };
+    if (stCheck.bFolder)
+        return tr("The settings file %1 is a folder, not a file: no settings can be read from it or stored in it. "
+                  "The program runs on its defaults.")
+            .arg(stCheck.sFileName);
+    if (stCheck.bTooLarge && stCheck.sKeptFileName.isEmpty())
+        return tr("The settings file %1 is larger than %2 MiB, far more than this program ever writes, and could "
+                  "not be moved aside. Reading it may hold up the start.")
+            .arg(stCheck.sFileName)
+            .arg(MaxSettingsStoreBytes / (1024 * 1024));
+    if (stCheck.bTooLarge)
+        return tr("The settings file %1 is larger than %2 MiB, far more than this program ever writes, and was not "
+                  "read. It is kept as %3. The program runs on its defaults.")
+            .arg(stCheck.sFileName)
+            .arg(MaxSettingsStoreBytes / (1024 * 1024))
+            .arg(stCheck.sKeptFileName);
     if (!stCheck.bUnreadable)
         return QString();
     if (stCheck.sKeptFileName.isEmpty())
-        return QCoreApplication::translate("SettingsStoreCheck",
-                                           "The settings file %1 could not be read completely, and no copy of it "
-                                           "could be kept. The program runs on what could be read.")
+        return tr("The settings file %1 could not be read completely, and no copy of it could be kept. The program "
+                  "runs on what could be read.")
             .arg(stCheck.sFileName);
-    return QCoreApplication::translate("SettingsStoreCheck",
-                                       "The settings file %1 could not be read completely. The file as it was is "
-                                       "kept as %2. The program runs on what could be read.")
+    return tr("The settings file %1 could not be read completely. The file as it was is kept as %2. The program runs "
+              "on what could be read.")
         .arg(stCheck.sFileName, stCheck.sKeptFileName);
 }
 

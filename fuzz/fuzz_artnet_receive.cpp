@@ -60,8 +60,7 @@ void checkReaders(const char *pData, size_t iSize, quint32 iUniverse)
         for (quint16 i = 0; i < iLength; ++i)
             sum = uchar(sum + pDmx[i]);
     }
-    uchar code[5];
-    ArtnetPacket::readTimeCode(pData, qsizetype(iSize), code);
+    [[maybe_unused]] volatile const quint8 hour = ArtnetPacket::readTimeCode(pData, qsizetype(iSize)).Hour;
 }
 }
 

@@ -38,18 +38,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             || Osc::describeMessage(again.stMessages.first()) != Osc::describeMessage(stMessage))
             std::abort();
 
-        const OscInterpretation result = interpretMessage(stMessage, stContext);
-        const OscCommand &c = result.stCommand;
-        if (c.action == OscAction::None && result.sReason.isEmpty())
+        const QList<OscInterpretation> results = interpretMessage(stMessage, stContext);
+        if (results.isEmpty())
             std::abort();
-        if (c.action == OscAction::SelectPlace && c.iPlace != -3 && (c.iPlace < 0 || c.iPlace >= stContext.iCountOfPlaces))
-            std::abort();
-        if (c.action == OscAction::FrameFormat && !isValidTimeCodeFormat(c.iFrameFormat))
-            std::abort();
-        if (c.action == OscAction::Goto
-            && (c.stTimeCode.Hour > 23 || c.stTimeCode.Minute > 59 || c.stTimeCode.Seconds > 59
-                || c.stTimeCode.Frame >= framesPerSecond(stContext.iFrameFormat)))
-            std::abort();
+        for (const OscInterpretation &result : results) {
+            const OscCommand &c = result.stCommand;
+            if (c.action == OscAction::None && result.sReason.isEmpty())
+                std::abort();
+            if (c.action != OscAction::None && !result.sAddress.startsWith(OscAddressPrefix))
+                std::abort();
+            if (c.action == OscAction::SelectPlace && c.iPlace != -3
+                && (c.iPlace < 0 || c.iPlace >= stContext.iCountOfPlaces))
+                std::abort();
+            if (c.action == OscAction::FrameFormat && !isValidTimeCodeFormat(c.iFrameFormat))
+                std::abort();
+            if (c.action == OscAction::Goto
+                && (c.stTimeCode.Hour > 23 || c.stTimeCode.Minute > 59 || c.stTimeCode.Seconds > 59
+                    || c.stTimeCode.Frame >= framesPerSecond(stContext.iFrameFormat)))
+                std::abort();
+        }
     }
     return 0;
 }

@@ -212,6 +212,10 @@ bool readArgument(Reader &reader, char cType, OscArgumentStructItem *pArgument)
 
 bool readMessage(Reader &reader, QList<OscMessageStruct> *pMessages)
 {
+    // Checked before the message is read: a flood of huge bundles costs
+    // little more than its first messages.
+    if (pMessages->size() >= MaxMessagesPerDatagram)
+        return reader.fail(QStringLiteral("more than %1 messages in one datagram").arg(MaxMessagesPerDatagram));
     OscMessageStruct message;
     if (!reader.readString(&message.sAddress))
         return false;

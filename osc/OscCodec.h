@@ -47,6 +47,9 @@ struct OscMessageStruct
 
 // Nested bundles deeper than this are refused.
 constexpr int MaxBundleDepth = 8;
+// A datagram with more messages than this is refused whole; no surface
+// sends that many at once, and reading them all would be work for a flood.
+constexpr int MaxMessagesPerDatagram = 64;
 
 struct OscPacketStruct
 {

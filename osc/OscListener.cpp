@@ -1,11 +1,18 @@
 #include "osc/OscListener.h"
 
-#include "base/StandardOutput.h"
+#include "osc/OscAddressPattern.h"
+#include "osc/SocketResourceError.h"
 
 #include <QNetworkDatagram>
+#include <QTimer>
 #include <QUdpSocket>
 
 namespace {
+// Long enough for any message a surface sends, short enough that a flood of
+// 64-KB strings cannot fill the log.
+constexpr int MaxLogLineLength = 300;
+constexpr int DatagramsPerRead = 32;
+
 QString endpoint(const QHostAddress &address, quint16 iPort)
 {
     bool bIsIPv4 = false;
@@ -28,8 +35,23 @@ OscListener::OscListener(bool bVerbose, int iCountOfPlaces, QObject *parent)
 {
     qRegisterMetaType<OscCommand>();
     qRegisterMetaType<OscStateStruct>();
+    qRegisterMetaType<QHostAddress>();
     stAllowed = parseAllowedSenders(QString());
-    leaseClock.start();
+    monotonic.start();
+    // A child, so it moves into the listener's thread with it.
+    pFeedTimer = new QTimer(this);
+    pFeedTimer->setSingleShot(true);
+    connect(pFeedTimer, &QTimer::timeout, this, &OscListener::slotSendDueState);
+}
+
+void OscListener::setClock(std::function<qint64()> newClock)
+{
+    clock = std::move(newClock);
+}
+
+qint64 OscListener::now() const
+{
+    return clock ? clock() : monotonic.elapsed();
 }
 
 OscListener::~OscListener()
@@ -64,7 +86,14 @@ bool OscListener::applySettings(const OscSettingStruct &stSettings)
     }
     pSocket = new QUdpSocket(this);
     if (!pSocket->bind(QHostAddress::AnyIPv4, iPort)) {
-        sErrorString = QStringLiteral("UDP port %1: %2").arg(iPort).arg(pSocket->errorString());
+        // Qt says "Out of resources" for any of several causes; the one a
+        // user can mend has a name.
+        const QString sResource = pSocket->error() == QAbstractSocket::SocketResourceError
+                                      ? socketResourceErrorText()
+                                      : QString();
+        sErrorString = QStringLiteral("UDP port %1: %2")
+                           .arg(iPort)
+                           .arg(sResource.isEmpty() ? pSocket->errorString() : sResource);
         log(QStringLiteral("OSC: cannot listen on %1").arg(sErrorString));
         closeSocket();
         return false;
@@ -86,7 +115,8 @@ quint16 OscListener::localPort() const
 
 void OscListener::closeSocket()
 {
-    stSubscribers.clear();
+    stFeed.clear();
+    pFeedTimer->stop();
     if (!pSocket)
         return;
     pSocket->disconnect(this);
@@ -97,7 +127,10 @@ void OscListener::closeSocket()
 
 void OscListener::slotReadPendingDatagrams()
 {
-    while (pSocket && pSocket->hasPendingDatagrams()) {
+    // A few at a time: under a flood the state the core sends this thread
+    // every frame must still get through, or it would pile up in the queue.
+    // The socket's notifier calls again for the rest.
+    for (int i = 0; i < DatagramsPerRead && pSocket && pSocket->hasPendingDatagrams(); ++i) {
         const QNetworkDatagram datagram = pSocket->receiveDatagram();
         if (datagram.isValid())
             handleDatagram(datagram.data(), datagram.senderAddress(), quint16(datagram.senderPort()));
@@ -106,55 +139,115 @@ void OscListener::slotReadPendingDatagrams()
 
 void OscListener::handleDatagram(const QByteArray &datagram, const QHostAddress &sender, quint16 iSenderPort)
 {
+    const qint64 iNowMs = now();
+    // The log's texts cost more than the commands: made only for a log.
+    const QString sFrom = bVerbose ? endpoint(sender, iSenderPort) : QString();
     if (!isAllowedSender(stAllowed, sender)) {
-        log(QStringLiteral("OSC: ignored %1 bytes from %2: not an allowed sender")
-                .arg(datagram.size())
-                .arg(endpoint(sender, iSenderPort)));
+        logLimited(strangerLines, QStringLiteral("OSC: ignored %1 bytes from %2: not an allowed sender")
+                                      .arg(datagram.size())
+                                      .arg(sFrom));
         return;
     }
     const Osc::OscPacketStruct packet = Osc::parsePacket(datagram);
-    if (!packet.bValid) {
-        log(QStringLiteral("OSC: dropped %1 bytes from %2: %3")
-                .arg(datagram.size())
-                .arg(endpoint(sender, iSenderPort), packet.sError));
+    QString sDropped = packet.sError;
+    if (packet.bValid) {
+        int iPatterns = 0;
+        for (const Osc::OscMessageStruct &stMessage : packet.stMessages)
+            iPatterns += Osc::isAddressPattern(stMessage.sAddress) ? 1 : 0;
+        sDropped = stGate.admitPatterns(iPatterns, iNowMs);
+    }
+    if (!sDropped.isEmpty()) {
+        logLimited(droppedLines, QStringLiteral("OSC: dropped %1 bytes from %2: %3").arg(datagram.size()).arg(sFrom, sDropped));
         return;
     }
-    for (const Osc::OscMessageStruct &stMessage : packet.stMessages)
-        handleMessage(stMessage, sender, iSenderPort);
-}
 
-void OscListener::handleMessage(const Osc::OscMessageStruct &stMessage, const QHostAddress &sender,
-                                quint16 iSenderPort)
-{
     OscContextStruct stContext;
     stContext.iCountOfPlaces = iCountOfPlaces;
     stContext.iFrameFormat = stState.iFrameFormat;
-    const OscInterpretation result = interpretMessage(stMessage, stContext);
-    const QString sHead = QStringLiteral("OSC: %1 from %2")
-                              .arg(Osc::describeMessage(stMessage), endpoint(sender, iSenderPort));
-    const OscCommand &stCommand = result.stCommand;
-    if (stCommand.action == OscAction::None) {
-        log(sHead + (result.bRejected ? QStringLiteral(" rejected: ") : QStringLiteral(" ignored: "))
-            + result.sReason);
+    // A state request before any command is answered here at once; one after
+    // a command must wait for it, so it travels with the commands.
+    QList<OscCommand> commands;
+    QStringList commandLines;
+    bool bAsked = false;
+    for (const Osc::OscMessageStruct &stMessage : packet.stMessages) {
+        const QString sMessage = bVerbose ? Osc::describeMessage(stMessage) : QString();
+        for (const OscInterpretation &result : interpretMessage(stMessage, stContext)) {
+            QString sHead;
+            if (bVerbose) {
+                sHead = QStringLiteral("OSC: %1 from %2").arg(sMessage, sFrom);
+                if (!result.sAddress.isEmpty() && result.sAddress != stMessage.sAddress)
+                    sHead += QStringLiteral(" as ") + QString::fromLatin1(result.sAddress);
+            }
+            OscCommand stCommand = result.stCommand;
+            if (stCommand.action == OscAction::None) {
+                logLimited(rejectedLines, sHead + (result.bRejected ? QStringLiteral(" rejected: ")
+                                                                    : QStringLiteral(" ignored: "))
+                                              + result.sReason);
+                continue;
+            }
+            if (stCommand.action == OscAction::State) {
+                const quint16 iReplyPort = stCommand.iReplyPort ? quint16(stCommand.iReplyPort) : iSenderPort;
+                if (bVerbose)
+                    sHead += QStringLiteral(": state sent to %1, pushed for %2 s")
+                                 .arg(endpoint(sender, iReplyPort))
+                                 .arg(OscStateFeed::LeaseMs / 1000);
+                if (commands.isEmpty()) {
+                    logLimited(stateLines, sHead);
+                    stFeed.request(sender, iReplyPort, iNowMs);
+                    bAsked = true;
+                    continue;
+                }
+                stCommand.replyAddress = sender;
+                stCommand.iReplyPort = iReplyPort;
+                if (bVerbose)
+                    sHead += QStringLiteral(" after the commands before it");
+            }
+            commands.append(stCommand);
+            commandLines.append(sHead);
+        }
+    }
+    if (bAsked)
+        slotSendDueState();
+
+    const OscCommandGate::Admission admission = stGate.admit(commands, iNowMs);
+    if (!admission.sRefused.isEmpty()) {
+        logLimited(droppedLines, QStringLiteral("OSC: dropped a datagram of %1 commands from %2: %3")
+                                     .arg(commands.size())
+                                     .arg(sFrom, admission.sRefused));
         return;
     }
-    if (stCommand.action == OscAction::State) {
-        const quint16 iReplyPort = stCommand.iReplyPort ? quint16(stCommand.iReplyPort) : iSenderPort;
-        log(sHead + QStringLiteral(": state sent to %1, pushed for %2 s")
-                        .arg(endpoint(sender, iReplyPort))
-                        .arg(OscSubscribers::LeaseMs / 1000));
-        stSubscribers.subscribe(sender, iReplyPort, leaseClock.elapsed());
-        sendState(sender, iReplyPort);
-        return;
-    }
-    log(sHead);
-    emit signalCommand(stCommand);
+    for (const qsizetype i : admission.taken)
+        logLimited(commandLineLimit, commandLines[i]);
+    if (admission.iCollapsed > 0)
+        logLimited(commandLineLimit, QStringLiteral("OSC: %1 repeated commands from %2 left out").arg(admission.iCollapsed).arg(sFrom));
+    for (const OscCommand &stCommand : admission.stCommands)
+        emit signalCommand(stCommand);
 }
 
-void OscListener::sendState(const QHostAddress &address, quint16 iPort)
+void OscListener::slotAnswerState(const QHostAddress &address, quint16 iPort)
 {
-    if (pSocket)
-        pSocket->writeDatagram(encodeStateReply(stState), address, iPort);
+    if (!pSocket)
+        return;
+    stFeed.request(address, iPort, now());
+    slotSendDueState();
+}
+
+void OscListener::slotSendDueState()
+{
+    if (!pSocket)
+        return;
+    const qint64 iNowMs = now();
+    const QList<OscStateFeed::Client> clients = stFeed.due(iNowMs);
+    if (!clients.isEmpty()) {
+        const QByteArray reply = encodeStateReply(stState);
+        for (const OscStateFeed::Client &client : clients)
+            pSocket->writeDatagram(reply, client.address, client.iPort);
+    }
+    const qint64 iNextMs = stFeed.nextDueMs(iNowMs);
+    if (iNextMs < 0)
+        pFeedTimer->stop();
+    else
+        pFeedTimer->start(int(std::min<qint64>(iNextMs - iNowMs, OscStateFeed::LeaseMs)));
 }
 
 void OscListener::slotSetState(const OscStateStruct &stNewState)
@@ -162,11 +255,8 @@ void OscListener::slotSetState(const OscStateStruct &stNewState)
     if (stNewState == stState)
         return;
     stState = stNewState;
-    if (!pSocket)
-        return;
-    const QList<OscSubscribers::Client> clients = stSubscribers.active(leaseClock.elapsed());
-    for (const OscSubscribers::Client &client : clients)
-        sendState(client.address, client.iPort);
+    stFeed.changed();
+    slotSendDueState();
 }
 
 void OscListener::slotSendTimecodeTimeOut(quint8 Hour, quint8 Minute, quint8 Sec, quint8 Frame, quint8 Type)
@@ -221,5 +311,14 @@ void OscListener::log(const QString &sLine) const
     // The window waits for this thread when it applies settings: a stalled
     // standard output must hold neither.
     if (bVerbose)
-        queueVerboseLine(sLine);
+        queueVerboseLine(shortenedLine(sLine, MaxLogLineLength));
+}
+
+void OscListener::logLimited(LineRateLimit &limit, const QString &sLine)
+{
+    if (!bVerbose)
+        return;
+    const QString sPassed = limit.pass(shortenedLine(sLine, MaxLogLineLength), now());
+    if (!sPassed.isEmpty())
+        queueVerboseLine(sPassed);
 }

@@ -4,6 +4,7 @@
 #include "osc/OscCommand.h"
 
 #include <algorithm>
+#include <limits>
 
 using Osc::OscArgumentStructItem;
 using Osc::OscMessageStruct;
@@ -55,11 +56,13 @@ QByteArray encodeStateReply(const OscStateStruct &stState)
     });
 }
 
-void OscSubscribers::subscribe(const QHostAddress &address, quint16 iPort, qint64 iNowMs)
+void OscStateFeed::request(const QHostAddress &address, quint16 iPort, qint64 iNowMs)
 {
+    dropExpired(iNowMs);
     for (Client &client : stClients) {
         if (client.address.isEqual(address) && client.iPort == iPort) {
             client.iExpiresMs = iNowMs + LeaseMs;
+            client.bOwed = true;
             return;
         }
     }
@@ -69,11 +72,67 @@ void OscSubscribers::subscribe(const QHostAddress &address, quint16 iPort, qint6
         });
         stClients.erase(first);
     }
-    stClients.append({address, iPort, iNowMs + LeaseMs});
+    Client client;
+    client.address = address;
+    client.iPort = iPort;
+    client.iExpiresMs = iNowMs + LeaseMs;
+    client.bOwed = true;
+    stClients.append(client);
 }
 
-QList<OscSubscribers::Client> OscSubscribers::active(qint64 iNowMs)
+void OscStateFeed::changed()
+{
+    for (Client &client : stClients)
+        client.bOwed = true;
+}
+
+QList<OscStateFeed::Client> OscStateFeed::due(qint64 iNowMs)
+{
+    dropExpired(iNowMs);
+    QList<Client *> waiting;
+    for (Client &client : stClients) {
+        if (client.bOwed && (!client.bSent || iNowMs - client.iLastSentMs >= ClientIntervalMs))
+            waiting.append(&client);
+    }
+    std::stable_sort(waiting.begin(), waiting.end(), [](const Client *a, const Client *b) {
+        return (a->bSent ? a->iLastSentMs : std::numeric_limits<qint64>::min())
+               < (b->bSent ? b->iLastSentMs : std::numeric_limits<qint64>::min());
+    });
+    QList<Client> served;
+    for (Client *client : waiting) {
+        if (!feed.take(1, iNowMs))
+            break;
+        client->bOwed = false;
+        client->bSent = true;
+        client->iLastSentMs = iNowMs;
+        served.append(*client);
+    }
+    return served;
+}
+
+qint64 OscStateFeed::nextDueMs(qint64 iNowMs)
+{
+    dropExpired(iNowMs);
+    qint64 iNext = -1;
+    for (const Client &client : std::as_const(stClients)) {
+        if (!client.bOwed)
+            continue;
+        const qint64 iAt = client.bSent ? std::max(iNowMs, client.iLastSentMs + ClientIntervalMs) : iNowMs;
+        if (iNext < 0 || iAt < iNext)
+            iNext = iAt;
+    }
+    if (iNext < 0)
+        return -1;
+    return std::max(iNext, iNowMs + feed.msUntilToken(iNowMs));
+}
+
+QList<OscStateFeed::Client> OscStateFeed::clients(qint64 iNowMs)
+{
+    dropExpired(iNowMs);
+    return stClients;
+}
+
+void OscStateFeed::dropExpired(qint64 iNowMs)
 {
     stClients.removeIf([iNowMs](const Client &client) { return client.iExpiresMs <= iNowMs; });
-    return stClients;
 }

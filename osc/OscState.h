@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/TimeCode.h"
+#include "osc/TokenBucket.h"
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -40,29 +41,48 @@ QByteArray timeCodeText(const OscStateStruct &stState);
 // Places are numbered as the user sees them: 0 system time, -1 none, 1 .. count.
 QByteArray encodeStateReply(const OscStateStruct &stState);
 
-// Clients that asked for the state get every change pushed for a while
-// after, so a surface can show the running code; asking again renews the
-// lease, as with the subscriptions of common mixing desks. Times are any
-// monotonic milliseconds, so the class needs no clock.
-class OscSubscribers
+// Who gets the state, and when. A client that asks gets one answer and, for
+// LeaseMs after, every change pushed; asking again renews that, as with the
+// subscriptions of common mixing desks. So that forged requests cannot turn
+// the feed into a reflector: at most one datagram each ClientIntervalMs to
+// a client (changes in between go out together as the latest state), at
+// most MaxClients clients, and at most FeedPerSecond datagrams a second in
+// all. Times are any monotonic milliseconds, so the class needs no clock.
+class OscStateFeed
 {
 public:
     static constexpr qint64 LeaseMs = 10000;
     static constexpr int MaxClients = 16;
+    static constexpr qint64 ClientIntervalMs = 250;
+    static constexpr int FeedPerSecond = MaxClients * 1000 / int(ClientIntervalMs);
 
     struct Client
     {
         QHostAddress address;
         quint16 iPort = 0;
         qint64 iExpiresMs = 0;
+        qint64 iLastSentMs = 0;
+        bool bSent = false; // iLastSentMs holds a time
+        bool bOwed = false; // asked, or the state changed since the last datagram
     };
 
-    // Adds or renews; beyond MaxClients the one expiring first makes room.
-    void subscribe(const QHostAddress &address, quint16 iPort, qint64 iNowMs);
-    // The clients whose lease still runs; drops the others.
-    QList<Client> active(qint64 iNowMs);
+    // Adds or renews a client, which is owed the state; beyond MaxClients
+    // the one whose lease ends first makes room.
+    void request(const QHostAddress &address, quint16 iPort, qint64 iNowMs);
+    // The state changed: every client is owed it.
+    void changed();
+    // The clients to send the state to now, the longest waiting first; they
+    // count as served. Drops the clients whose lease ran out.
+    QList<Client> due(qint64 iNowMs);
+    // When due() has a client again; -1 when nobody waits.
+    qint64 nextDueMs(qint64 iNowMs);
+    // The clients whose lease still runs.
+    QList<Client> clients(qint64 iNowMs);
     void clear() { stClients.clear(); }
 
 private:
+    void dropExpired(qint64 iNowMs);
+
     QList<Client> stClients;
+    TokenBucket feed{MaxClients, FeedPerSecond};
 };

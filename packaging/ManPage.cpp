@@ -100,8 +100,24 @@ int main(int argc, char *argv[])
         << "\n.SH OPTIONS\n";
     for (const CommandLineHelpStructItem &item : CommandLineHelpItems)
         out << ".TP\n" << optionTag(item.sOption) << '\n' << description(item.description.sSource) << '\n';
-    out << ".SH EXIT STATUS\n"
-        << escaped("0 after version or help; otherwise 0 when the program ends normally.") << '\n'
+    out << ".SH OSC REMOTE CONTROL\n"
+        << escaped("Switched on in the settings, the program takes OSC 1.0 over UDP from the allowed "
+                   "senders. Buttons act on no argument or 1 (or true); 0 (or false) is a release and "
+                   "does nothing: /kelvane/play, /kelvane/pause, /kelvane/toggle, /kelvane/reset, "
+                   "/kelvane/freeze, /kelvane/systemtime, /kelvane/fps/24, /kelvane/fps/25, "
+                   "/kelvane/fps/30drop, /kelvane/fps/30, /kelvane/place/N (0 is system time). "
+                   "States take 1 or 0 and both act: /kelvane/playing, /kelvane/frozen. Values: "
+                   "/kelvane/fps (24, 25, 30drop or 30), /kelvane/place (0 is system time), "
+                   "/kelvane/goto (\"hh:mm:ss:ff\"), /kelvane/state (none, 1, or a reply port 1024 to "
+                   "65535) answers with the state and pushes changes for ten seconds. Address patterns "
+                   "(? * [a-z] [!a-z] {a,b}) reach every address they match. Other values are rejected.")
+        << '\n'
+        << ".SH EXIT STATUS\n"
+        << escaped("0 after version or help, and when the program ends normally; 1 when it cannot start "
+                   "(no network interface to send time code on, the OSC port held by another program, "
+                   "too low a limit of open files, no thread from the system); 2 when the file of "
+                   "import cannot be read or is no configuration file.")
+        << '\n'
         << ".SH FILES\n"
         << ".TP\n.I " << escaped(settings) << '\n'
         << escaped("the settings: places, frame rate, Art-Net and DMX choices, playlist.") << '\n'

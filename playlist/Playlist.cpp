@@ -122,9 +122,13 @@ void Playlist::readSettings(bool forced, bool forcedValue)
     }
 }
 
-void Playlist::writeSettings() const
+StoreWriteOutcome Playlist::writeSettings() const
 {
-    SettingsStore store;
+    return WriteSettingsStore([this](QSettings &store) { writeSettings(store); });
+}
+
+void Playlist::writeSettings(QSettings &store) const
+{
     const QMutexLocker locker(&mutex);
     PlaylistStore::writeHeader(store, int(stItems.size()), bEnabled);
     for (size_t index = 0; index < stItems.size(); ++index)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/SettingsStoreWrite.h"
 #include "playlist/PlaylistStruct.h"
 #include "timecode/TimecodeTimer.h"
 
@@ -11,6 +12,7 @@
 class QDomDocument;
 class QDomElement;
 class QDomNode;
+class QSettings;
 
 // Starts places at given dates and times. Lives in a worker thread of its
 // own and checks the list every 30 seconds; the GUI thread edits, stores and
@@ -46,7 +48,9 @@ public:
     // Settings store. forced comes from the command line and overrides the
     // stored on/off flag with forcedValue for this run.
     void readSettings(bool forced, bool forcedValue);
-    void writeSettings() const;
+    void writeSettings(QSettings &store) const;
+    // In one step of its own (SettingsStoreWrite.h).
+    StoreWriteOutcome writeSettings() const;
     // XML file, children of the root element.
     void writeXml(QDomDocument &document, QDomNode &parent) const;
     // True when the element was a playlist element and was taken.

@@ -36,12 +36,7 @@ TimeCodeHandOver::~TimeCodeHandOver()
 
 void TimeCodeHandOver::deliver()
 {
-#if defined(Q_OS_LINUX)
-    if (pChannel->timerFd >= 0) {
-        quint64 expirations = 0;
-        [[maybe_unused]] const ssize_t ignored = ::read(pChannel->timerFd, &expirations, sizeof expirations);
-    }
-#endif
+    readWakeTimer();
     // Cleared after the timer is read, so the read cannot swallow a wake
     // armed for a later value, and before the ring is read, so a value
     // handed over from here on arms a new wake.
@@ -52,6 +47,18 @@ void TimeCodeHandOver::deliver()
     });
     if (pChannel->checkDue.exchange(false) && onCheck)
         onCheck();
+}
+
+void TimeCodeHandOver::readWakeTimer()
+{
+#if defined(Q_OS_LINUX)
+    if (pChannel->timerFd < 0)
+        return;
+    if (beforeWakeRead)
+        beforeWakeRead();
+    quint64 expirations = 0;
+    [[maybe_unused]] const ssize_t ignored = ::read(pChannel->timerFd, &expirations, sizeof expirations);
+#endif
 }
 
 TimeCodeHandOver::Channel::~Channel()
@@ -66,6 +73,11 @@ void TimeCodeHandOver::Channel::publish(const TimeCode &value)
 {
     ring.push(value);
     wakeReceiver();
+}
+
+void TimeCodeHandOver::Channel::frame(const TimeCode &value, std::int64_t)
+{
+    publish(value);
 }
 
 void TimeCodeHandOver::Channel::requestCheck()

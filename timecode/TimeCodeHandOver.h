@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/TimeCode.h"
+#include "base/TimeCodeSink.h"
 #include "timecode/TimeCodeRing.h"
 
 #include <QObject>
@@ -20,6 +20,8 @@ class QSocketNotifier;
 // per wake, arming a kernel timer that wakes the receiving thread a moment
 // later, when the calculator is asleep again. Where there is no such timer,
 // the hand-over posts to the receiving thread at once.
+//
+// Its writing side is one of the calculator's sinks.
 class TimeCodeHandOver : public QObject
 {
     Q_OBJECT
@@ -31,12 +33,16 @@ public:
 
     // The writing side; any one thread at a time. It may outlive the
     // hand-over: what it hands over then goes nowhere.
-    class Channel
+    class Channel : public TimeCodeSink
     {
     public:
-        ~Channel();
+        ~Channel() override;
         void publish(const TimeCode &value);
         void requestCheck();
+
+        // Every frame goes over; the receiving side follows the transport
+        // from the calculator's reports.
+        void frame(const TimeCode &value, std::int64_t iDueNanos) override;
 
     private:
         friend class TimeCodeHandOver;
@@ -69,7 +75,14 @@ public:
     // Everything handed over so far, now.
     void deliver();
 
+    // Runs in deliver() just before it reads the wake timer, where a wake
+    // the writer arms could be lost: a test holds the thread there.
+    void setBeforeWakeRead(std::function<void()> hold) { beforeWakeRead = std::move(hold); }
+
 private:
+    void readWakeTimer();
+
+    std::function<void()> beforeWakeRead;
     ValueReceiver onValue;
     CheckReceiver onCheck;
     std::shared_ptr<Channel> pChannel;

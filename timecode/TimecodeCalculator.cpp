@@ -17,6 +17,14 @@ int msecsOf(qint64 nanosOfDay)
     return int(nanosOfDay / FrameMath::NanosPerMSec);
 }
 
+// How long ago the frame shown at this time of day began.
+qint64 nanosSinceFrameStart(int type, qint64 nanosOfDay)
+{
+    // At drop-frame the day's last label is held past its frame.
+    const int frame = qMin(FrameMath::frameAt(type, msecsOf(nanosOfDay)), FrameMath::framesPerDay(type) - 1);
+    return nanosOfDay - qint64(FrameMath::frameStart(type, frame)) * FrameMath::NanosPerMSec;
+}
+
 // Differs from every value the calculator works out.
 TimeCode noTimeCode()
 {
@@ -95,6 +103,7 @@ void TimecodeCalculator::startFromTime(const QTime &t)
 
 void TimecodeCalculator::startFromTimeAt(int t, qint64 current)
 {
+    sinks.locate();
     setPauseAt(false, current);
     iMonotonicStart = current - qint64(t) * FrameMath::NanosPerMSec;
     // The first frame goes out even when it equals the last value.
@@ -106,6 +115,7 @@ void TimecodeCalculator::slotChangedFile(SettingStructItem *record, int number)
     if (number == SystemTimePlace) {
         // The place number stays: no end code applies to system time.
         bSystemTime = true;
+        sinks.locate();
         stLastTimeCode = noTimeCode();
         emit signalChangedFile(SystemTimePlace);
         setPauseAt(false, monotonicNow());
@@ -131,6 +141,9 @@ void TimecodeCalculator::slotChangedTimeReset()
     // A resume after a reset made in pause starts at 00:00:00:00.
     if (bPause)
         iMonotonicPause = current;
+    // System time goes on as it was.
+    if (!bSystemTime)
+        sinks.locate();
     stLastTimeCode = noTimeCode();
     emit signalChangedTimeReset();
     wakeNow();
@@ -184,7 +197,10 @@ void TimecodeCalculator::slotSendTimecodeTimeOut()
 
     const quint64 commandsBefore = iCommands;
     const TimeCode value = FrameMath::timeCodeAt(msecsOf(nanosOfDay), iFrameType);
-    if (value != stLastTimeCode) {
+    const bool bChanged = value != stLastTimeCode;
+    // The outputs first: the signals wake nobody on the way to the wire.
+    feedSinks(value, base, readAt, nanosOfDay);
+    if (bChanged) {
         stLastTimeCode = value;
         if (!bFreeze && !bPause)
             emit signalSendTimecodeTimeOut(value.Hour, value.Minute, value.Seconds, value.Frame, value.Type);
@@ -193,6 +209,23 @@ void TimecodeCalculator::slotSendTimecodeTimeOut()
     // A command from a directly connected receiver has aimed the timer anew.
     if (iCommands == commandsBefore)
         armWakeUp(base, readAt, FrameMath::nanosToNextChange(iFrameType, nanosOfDay, endMs, dayNanos));
+}
+
+void TimecodeCalculator::feedSinks(const TimeCode &value, ClockBase base, qint64 readAt, qint64 nanosOfDay)
+{
+    if (sinks.isEmpty())
+        return;
+    // Sinks count on the monotonic clock, whatever the mode reads.
+    const auto monotonicRead = [&] { return base == ClockBase::Monotonic ? readAt : monotonicNow(); };
+    if (bFreeze || bPause) {
+        if (!sinks.isHeld())
+            sinks.hold(monotonicRead());
+        return;
+    }
+    // Running again, the value it runs from goes out at once; a reset of
+    // system time sends nothing twice.
+    if (sinks.wants(value))
+        sinks.frame(value, monotonicRead() - nanosSinceFrameStart(iFrameType, nanosOfDay));
 }
 
 void TimecodeCalculator::armWakeUp(ClockBase base, qint64 readAt, qint64 nanosToChange)
@@ -225,6 +258,8 @@ void TimecodeCalculator::slotChangedFreeze()
 {
     bFreeze = !bFreeze;
     emit signalChangedFreeze(bPause, bFreeze);
+    // The sinks hold, or go on from the value now, at once.
+    wakeNow();
 }
 
 void TimecodeCalculator::slotChangedPlayPause()

@@ -3,6 +3,7 @@
 #include "base/PlaceCode.h"
 #include "config/SettingStruct.h"
 #include "base/TimeCode.h"
+#include "timecode/TimeCodeSinks.h"
 #include "timecode/TimecodeTimer.h"
 #include "timecode/WakeTimer.h"
 
@@ -22,8 +23,13 @@
 // count on the monotonic clock, so setting the computer's clock or a
 // daylight-saving change does not move them.
 //
+// Every new value goes to its sinks (the outputs: Art-Net, the display's
+// hand-over, ...) in its thread, the moment the frame begins, in the order
+// they were added, with the transport events before it (TimeCodeSinks). The
+// signals stay for the front ends that follow the state.
+//
 // Lives in a thread of its own; every slot runs there. Before that thread
-// starts, the creator may call slotChangedFrames, setPause and
+// starts, the creator may call addSink, slotChangedFrames, setPause and
 // slotChangedTimeReset directly.
 class TimecodeCalculator : public TimecodeTimer
 {
@@ -41,6 +47,9 @@ public:
     // Ends any pause and makes the count stand at the time t now: the time
     // code reads t, at drop-frame the label of the frame at t.
     void startFromTime(const QTime &t);
+    // Before the thread starts, or in it.
+    void addSink(std::shared_ptr<TimeCodeSink> sink) { sinks.add(std::move(sink)); }
+    void removeSink(const std::shared_ptr<TimeCodeSink> &sink) { sinks.remove(sink); }
     // Whether slotStart asks for real-time scheduling of the calling thread
     // (on by default).
     void setRealtimeScheduling(bool bOn) { bRealtimeScheduling = bOn; }
@@ -98,6 +107,8 @@ private:
     // The state changed under the wake-up: work the value out again at once.
     void wakeNow();
     void armWakeUp(ClockBase base, qint64 readAt, qint64 nanosToChange);
+    // Frames to the sinks while the output runs, Paused once when it holds.
+    void feedSinks(const TimeCode &value, ClockBase base, qint64 readAt, qint64 nanosOfDay);
 
     const bool bVerbose;
     bool bRealtimeScheduling = true;
@@ -113,5 +124,6 @@ private:
     int iFileNumber = -1;
     SettingStructItem *stSettingItem = nullptr;
     std::unique_ptr<WakeTimer> pWakeTimer;
+    TimeCodeSinks sinks;
     quint64 iCommands = 0; // counts the commands that re-aim the wake-up
 };

@@ -54,9 +54,13 @@ int main(int argc, char *argv[])
         // One new value per tick, so a listener sees every gap the node makes.
         const qint64 iFrame = iValues;
         // Sent from this thread, as the generator sends from its calculator's.
-        const uchar code[] = {uchar(iFrame % iFps), uchar(iFrame / iFps % 60), uchar(iFrame / iFps / 60 % 60),
-                              uchar(iFrame / iFps / 3600 % 24), uchar(iFps == 24 ? 0 : iFps == 25 ? 1 : 3)};
-        sender->send(code);
+        TimeCode value;
+        value.Frame = quint8(iFrame % iFps);
+        value.Seconds = quint8(iFrame / iFps % 60);
+        value.Minute = quint8(iFrame / iFps / 60 % 60);
+        value.Hour = quint8(iFrame / iFps / 3600 % 24);
+        value.Type = quint8(iFps == 24 ? Fps24 : iFps == 25 ? Fps25 : Fps30);
+        sender->send(value);
         ++iValues;
         uchar buffer[512];
         quint16 iLength = sizeof buffer;

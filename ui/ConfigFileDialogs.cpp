@@ -1,14 +1,19 @@
 #include "ui/ConfigFileDialogs.h"
 
+#include "base/WholeFileWrite.h"
+#include "config/SettingsStoreWrite.h"
 #include "showfile/ConfigFile.h"
 #include "showfile/ExportImportFolder.h"
 
 #include <QApplication>
-#include <QFile>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
+#include <QTimer>
+
+#include <chrono>
 
 namespace {
 
@@ -35,43 +40,106 @@ void warnNotWritten(QWidget *parent, const QString &sPath, const QString &sError
         QMessageBox::Ok);
 }
 
+void warnNotRead(QWidget *parent, const QString &sPath, const QString &sError)
+{
+    QMessageBox::warning(parent, QCoreApplication::translate("Kelvane", "ArtnetKelvane"),
+                         QCoreApplication::translate("Kelvane", "The file %1 could not be read!\n%2.").arg(sPath, sError),
+                         QMessageBox::Ok);
+}
+
+bool isReady(const std::shared_future<ConfigFileLoad> &future)
+{
+    return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+enum class Waited { Done, TimedOut, Quitting };
+
+// Waits for the load with the windows still painting and the signal handler
+// still able to end the program; the user's input waits meanwhile, so the
+// dialog cannot be opened a second time on top.
+Waited waitForLoad(const std::shared_future<ConfigFileLoad> &future, int iTimeoutMs)
+{
+    if (isReady(future))
+        return Waited::Done;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(10);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    bool bTimedOut = false;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (isReady(future)) {
+            loop.quit();
+        } else if (elapsed.hasExpired(iTimeoutMs)) {
+            bTimedOut = true;
+            loop.quit();
+        }
+    });
+    poll.start();
+    // Returns at once when the program is already quitting.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (isReady(future))
+        return Waited::Done;
+    return bTimedOut ? Waited::TimedOut : Waited::Quitting;
+}
+
+void warnIfNotStored(QWidget *parent, const StoreWriteOutcome &outcome)
+{
+    if (!outcome.bWritten)
+        QMessageBox::warning(parent, QStringLiteral("ArtnetKelvane"), StoreWriteMessage(outcome), QMessageBox::Ok);
+}
+
+bool confirmReplace(QWidget *parent, const QString &sPath)
+{
+    return QMessageBox::warning(parent, QCoreApplication::translate("Kelvane", "Export File"),
+                                QCoreApplication::translate("Kelvane", "%1 already exists.\nDo you want to replace it?")
+                                    .arg(QFileInfo(sPath).fileName()),
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
 } // namespace
 
 bool ExportConfigFile(QWidget *parent, const QString &sPath, const SettingStruct &record, const Playlist *pPlaylist)
 {
-    QSaveFile file(sPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        warnNotWritten(parent, sPath, file.errorString());
-        return false;
-    }
-    bool bWritten = false;
+    FileWriteOutcome written;
     {
         const WaitCursor waitCursor;
-        const QByteArray bytes = ConfigFileBytes(CreateConfigDocument(sPath, record, pPlaylist));
-        bWritten = file.write(bytes) == bytes.size() && file.commit();
+        written = WriteWholeFile(sPath, ConfigFileBytes(CreateConfigDocument(sPath, record, pPlaylist)));
     }
-    if (!bWritten)
-        warnNotWritten(parent, sPath, file.errorString());
-    return bWritten;
+    if (!written.bWritten)
+        warnNotWritten(parent, sPath, written.sError);
+    return written.bWritten;
 }
 
 bool ImportConfigFile(QWidget *parent, const QString &sPath, SettingStruct &record, Playlist *pPlaylist)
 {
-    QFile file(sPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        QMessageBox::warning(parent, QCoreApplication::translate("Kelvane", "ArtnetKelvane"),
-                             QCoreApplication::translate("Kelvane", "The file %1 could not be read!\n%2.")
-                                 .arg(sPath, file.errorString()),
-                             QMessageBox::Ok);
-        return false;
-    }
-    ConfigFileContent content;
-    ConfigFileProblem problem = ConfigFileProblem::None;
+    return ImportConfigFile(
+        parent, sPath, record, pPlaylist, [sPath] { return LoadConfigFile(sPath); }, ConfigFileLoadTimeoutMs);
+}
+
+bool ImportConfigFile(QWidget *parent, const QString &sPath, SettingStruct &record, Playlist *pPlaylist,
+                      const ConfigFileLoader &loader, int iTimeoutMs)
+{
+    Waited waited = Waited::Done;
+    std::shared_future<ConfigFileLoad> future;
     {
         const WaitCursor waitCursor;
-        problem = ReadConfigFile(file, content);
+        future = StartLoadingConfigFile(loader);
+        waited = waitForLoad(future, iTimeoutMs);
     }
-    if (problem != ConfigFileProblem::None) {
+    if (waited == Waited::Quitting)
+        return false;
+    if (waited == Waited::TimedOut) {
+        warnNotRead(parent, sPath, ConfigFileNoAnswerText(iTimeoutMs));
+        return false;
+    }
+    const ConfigFileLoad &load = future.get();
+    if (!load.sReadError.isEmpty()) {
+        warnNotRead(parent, sPath, load.sReadError);
+        return false;
+    }
+    if (load.problem != ConfigFileProblem::None) {
         QMessageBox::warning(parent, QCoreApplication::translate("Kelvane", "XML-Error"),
                              QCoreApplication::translate(
                                  "Kelvane", "Could not load file %1! It is not a valid Kelvane XML file (*.kvxml).")
@@ -79,37 +147,49 @@ bool ImportConfigFile(QWidget *parent, const QString &sPath, SettingStruct &reco
                              QMessageBox::Ok);
         return false;
     }
-    ApplyConfigFileContent(content, record, pPlaylist);
+    ApplyConfigFileContent(load.content, record, pPlaylist);
     return true;
 }
 
-bool SettingsExport(QWidget *parent, const SettingStruct *pSettingStruct, const Playlist *pPlaylist, QSettings &store)
+bool SettingsExport(QWidget *parent, const SettingStruct *pSettingStruct, const Playlist *pPlaylist,
+                    const QSettings &store)
 {
     if (!pSettingStruct)
         return false;
-    const QString sFolder = ExportImportFolder(store);
-    const QString sChosen = QFileDialog::getSaveFileName(parent, QCoreApplication::translate("Kelvane", "Export File"),
-                                                         sFolder + QStringLiteral("ArtnetKelvane.kvxml"), fileFilter());
-    if (sChosen.isEmpty())
-        return false;
-    const QString sPath = WithConfigFileExtension(sChosen);
+    QString sProposed = ExportImportFolder(store) + QStringLiteral("ArtnetKelvane.kvxml");
+    QString sPath;
+    for (;;) {
+        const QString sChosen = QFileDialog::getSaveFileName(
+            parent, QCoreApplication::translate("Kelvane", "Export File"), sProposed, fileFilter());
+        if (sChosen.isEmpty())
+            return false;
+        sPath = WithConfigFileExtension(sChosen);
+        // The dialog asked about the name as typed; the file that gets
+        // written is another one when the extension was added.
+        if (sPath == sChosen || !QFileInfo::exists(sPath) || confirmReplace(parent, sPath))
+            break;
+        sProposed = sPath;
+    }
     if (!ExportConfigFile(parent, sPath, *pSettingStruct, pPlaylist))
         return false;
-    SaveExportImportFolder(store, QFileInfo(sPath).path());
+    const QString sWrittenFolder = QFileInfo(sPath).path();
+    warnIfNotStored(parent, WriteSettingsStore([&sWrittenFolder](QSettings &written) {
+                        SaveExportImportFolder(written, sWrittenFolder);
+                    }));
     return true;
 }
 
-bool SettingsImport(QWidget *parent, SettingStruct *pSettingStruct, Playlist *pPlaylist, QSettings &store)
+std::optional<QString> SettingsImport(QWidget *parent, SettingStruct *pSettingStruct, Playlist *pPlaylist,
+                                      const QSettings &store)
 {
     if (!pSettingStruct)
-        return false;
+        return std::nullopt;
     const QString sPath = QFileDialog::getOpenFileName(
         parent, QCoreApplication::translate("Kelvane", "Choose a File to Open for Import"), ExportImportFolder(store),
         fileFilter());
     if (sPath.isEmpty())
-        return false;
+        return std::nullopt;
     if (!ImportConfigFile(parent, sPath, *pSettingStruct, pPlaylist))
-        return false;
-    SaveExportImportFolder(store, QFileInfo(sPath).path());
-    return true;
+        return std::nullopt;
+    return QFileInfo(sPath).path();
 }

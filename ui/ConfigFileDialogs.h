@@ -1,6 +1,10 @@
 #pragma once
 
+#include "showfile/ConfigFileLoad.h"
+
 #include <QString>
+
+#include <optional>
 
 class Playlist;
 class QSettings;
@@ -12,14 +16,25 @@ struct SettingStruct;
 // boxes; a failed or cancelled import changes nothing.
 
 // Writes the file through a temporary one that replaces the target only
-// when complete, so a failure keeps an earlier export whole.
+// when every byte of it is on the disk, so a failure (a full disk) keeps an
+// earlier export whole.
 bool ExportConfigFile(QWidget *parent, const QString &sPath, const SettingStruct &record, const Playlist *pPlaylist);
-// Parses the whole file first and applies it only when it is sound.
+// Reads and parses the whole file in a thread of its own, the windows
+// painting meanwhile, and applies it only when it is sound. Only a regular
+// file is opened; one that does not answer within ConfigFileLoadTimeoutMs
+// is reported as unreadable.
 bool ImportConfigFile(QWidget *parent, const QString &sPath, SettingStruct &record, Playlist *pPlaylist);
+// The same with the load and its time limit given.
+bool ImportConfigFile(QWidget *parent, const QString &sPath, SettingStruct &record, Playlist *pPlaylist,
+                      const ConfigFileLoader &loader, int iTimeoutMs);
 
 // The menu actions and the settings window's buttons: the file dialog, the
-// file, and the folder remembered in the store. True when a file was written
-// or imported. After an import the caller stores and applies the
-// configuration and renews an open settings window.
-bool SettingsExport(QWidget *parent, const SettingStruct *pSettingStruct, const Playlist *pPlaylist, QSettings &store);
-bool SettingsImport(QWidget *parent, SettingStruct *pSettingStruct, Playlist *pPlaylist, QSettings &store);
+// file, and the folder remembered in the store.
+// True when a file was written; its folder is then stored.
+bool SettingsExport(QWidget *parent, const SettingStruct *pSettingStruct, const Playlist *pPlaylist,
+                    const QSettings &store);
+// The folder of the file imported, which the caller stores with the
+// configuration in one step, then applies it and renews an open settings
+// window; nothing when no file was imported.
+std::optional<QString> SettingsImport(QWidget *parent, SettingStruct *pSettingStruct, Playlist *pPlaylist,
+                                      const QSettings &store);

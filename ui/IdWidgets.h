@@ -52,6 +52,9 @@ public slots:
     void clickedButton() { emit clickedId(id()); }
 };
 
+// A time field made for a row of a table: the wheel scrolls the table and
+// never changes the time, the field takes the focus only from a click or
+// Tab, and a click puts typed digits into the section under the cursor.
 class TimeEditId : public WithId<QTimeEdit>
 {
     Q_OBJECT
@@ -65,6 +68,13 @@ signals:
 
 public slots:
     void timeChangedEdit(QTime Time) { emit timeChangedId(Time, id()); }
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setUp();
 };
 
 class CheckBoxId : public WithId<QCheckBox>

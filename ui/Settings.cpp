@@ -5,7 +5,9 @@
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
 #include "config/SettingsStore.h"
+#include "config/StoredConfiguration.h"
 #include "ui/ConfirmDefaults.h"
+#include "ui/ConfirmOverwrite.h"
 #include "ui/SettingsPlaces.h"
 #include "ui/SettingsPlaylist.h"
 
@@ -63,6 +65,7 @@ Settings::Settings(Playlist *pPlaylist, SettingStruct *pSettingStruct, artnet *p
 
     pSettingStructCopy = CreateSettingStruct();
     CopySettingStruct(pSettingStructCopy, pSettingStruct);
+    baStoredWhenOpened = StoredConfigurationDigest();
 
     pSettingsPlaylist = new SettingsPlaylist(pPlaylist);
     pSettingsPlaces = new SettingsPlaces(pSettingStructCopy);
@@ -368,13 +371,18 @@ void Settings::slotPressOk()
         pEditOscAllowed->selectAll();
         return;
     }
+    if (StoredConfigurationDigest() != baStoredWhenOpened && !confirmOverwriteStoredChanges(this))
+        return;
     if (pSpinCountOfPlaces->value() != iCountOfPlaces || pSpinPlacesPerLine->value() != iPlacesPerLine) {
         const QMessageBox::StandardButton answer = QMessageBox::information(
             nullptr, tr("Restart %1").arg(sProgramName),
             tr("You must restart %1, before changed count of places or places per line").arg(sProgramName),
             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
         if (answer == QMessageBox::Ok) {
-            WritePlacesLayout(pSpinCountOfPlaces->value(), pSpinPlacesPerLine->value());
+            const StoreWriteOutcome stored =
+                WritePlacesLayout(pSpinCountOfPlaces->value(), pSpinPlacesPerLine->value());
+            if (!stored.bWritten)
+                QMessageBox::warning(this, sProgramName, StoreWriteMessage(stored), QMessageBox::Ok);
         } else {
             pSpinCountOfPlaces->setValue(iCountOfPlaces);
             pSpinPlacesPerLine->setValue(iPlacesPerLine);

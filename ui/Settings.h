@@ -71,6 +71,9 @@ private:
 
     SettingStruct *pSettingStruct;
     SettingStruct *pSettingStructCopy;
+    // The stored configuration when the window opened, to notice a change
+    // stored meanwhile before OK overwrites it.
+    QByteArray baStoredWhenOpened;
     artnet *pArtnet;
     SettingsPlaylist *pSettingsPlaylist;
     SettingsPlaces *pSettingsPlaces;

@@ -2,17 +2,15 @@
 
 #include "config/PlacesLayout.h"
 #include "playlist/Playlist.h"
-#include "ui/PlaylistColumns.h"
 #include "timecode/Clock.h"
+#include "ui/PlaylistDeleteTarget.h"
+#include "ui/PlaylistTableModel.h"
+#include "ui/PlaylistTableView.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -20,35 +18,9 @@
 
 namespace {
 
-// A cell: shows the choices of its column and holds the cell's value. A
-// stored value the column does not offer shows as an empty cell and stays
-// as it is until the user picks an item here.
-class PlaylistCell : public QComboBox
-{
-public:
-    PlaylistCell(int iColumn, int iValue, int iCurrentYear) : iValue(iValue)
-    {
-        const QList<PlaylistColumns::Choice> choices
-            = PlaylistColumns::choices(iColumn, iCurrentYear, iCountOfPlaces);
-        for (const PlaylistColumns::Choice &choice : choices)
-            addItem(choice.sText, choice.iValue);
-        setCurrentIndex(PlaylistColumns::indexOf(choices, iValue));
-        setToolTip(PlaylistColumns::toolTip(iColumn));
-        setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
-            if (index >= 0)
-                this->iValue = itemData(index, Qt::UserRole).toInt();
-        });
-    }
-
-    int value() const { return iValue; }
-
-private:
-    int iValue;
-};
-
 const char *const imageOn = ":/images/on.xpm";
 const char *const imageOff = ":/images/off.xpm";
+const QKeySequence deleteShortcut(Qt::CTRL | Qt::Key_Delete);
 
 QPushButton *iconButton(const char *sIcon, const QKeySequence &shortcut, const QString &sToolTip,
                         const QString &sObjectName, QWidget *parent)
@@ -70,7 +42,7 @@ SettingsPlaylist::SettingsPlaylist(Playlist *pPlaylist, QWidget *parent)
                                QStringLiteral("buttonPlaylistToggle"), this);
     pButtonAdd = iconButton(":/images/add.xpm", QKeySequence(Qt::CTRL | Qt::Key_Insert),
                             tr("Ctrl+Ins - add a new line at end"), QStringLiteral("buttonPlaylistAdd"), this);
-    pButtonDel = iconButton(":/images/delete.xpm", QKeySequence(Qt::CTRL | Qt::Key_Delete),
+    pButtonDel = iconButton(":/images/delete.xpm", deleteShortcut,
                             tr("Ctrl+Del - delete last or selected line"), QStringLiteral("buttonPlaylistDelete"),
                             this);
     pButtonUp = iconButton(":/images/shiftup.xpm", QKeySequence(Qt::CTRL | Qt::Key_U),
@@ -92,16 +64,16 @@ SettingsPlaylist::SettingsPlaylist(Playlist *pPlaylist, QWidget *parent)
         connect(button, &QPushButton::clicked, this, &SettingsPlaylist::slotTableChanged);
     }
 
-    pTable = new QTableWidget(0, PlaylistColumns::Count, this);
+    pModel = new PlaylistTableModel(Clock::current().currentDateTime().date().year(), iCountOfPlaces, this);
+    pTable = new PlaylistTableView(pModel, this);
     pTable->setObjectName(QStringLiteral("tablePlaylist"));
-    for (int iColumn = 0; iColumn < PlaylistColumns::Count; ++iColumn) {
-        auto *header = new QTableWidgetItem(PlaylistColumns::title(iColumn));
-        header->setToolTip(PlaylistColumns::title(iColumn));
-        pTable->setHorizontalHeaderItem(iColumn, header);
-    }
-    pTable->setSelectionMode(QAbstractItemView::MultiSelection);
-    pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    connect(pTable, &QTableWidget::itemSelectionChanged, this, &SettingsPlaylist::slotUpdateShiftButton);
+    connect(pModel, &PlaylistTableModel::edited, this, &SettingsPlaylist::slotTableChanged);
+    connect(pTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &SettingsPlaylist::slotUpdateShiftButton);
+    connect(pTable, &PlaylistTableView::editingChanged, this, &SettingsPlaylist::slotUpdateShiftButton);
+    for (auto rowsChanged : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(pModel, rowsChanged, this, &SettingsPlaylist::slotUpdateShiftButton);
+    connect(pModel, &QAbstractItemModel::modelReset, this, &SettingsPlaylist::slotUpdateShiftButton);
 
     pButtonLayout = new QVBoxLayout;
     for (QPushButton *button : {pButtonToggle, pButtonAdd, pButtonDel, pButtonUp, pButtonDown})
@@ -113,19 +85,25 @@ SettingsPlaylist::SettingsPlaylist(Playlist *pPlaylist, QWidget *parent)
     pLayout->addWidget(pTable);
     pLayout->addLayout(pButtonLayout);
 
+    fixDeleteButtonWidth();
     loadTable();
     bTableChanged = false;
+}
+
+SettingsPlaylist::~SettingsPlaylist()
+{
+    // The table and its model go after this object; what they report while
+    // they go must not reach it.
+    pTable->selectionModel()->disconnect(this);
+    pTable->disconnect(this);
+    pModel->disconnect(this);
 }
 
 bool SettingsPlaylist::applyTable()
 {
     if (!pPlaylist)
         return false;
-    std::vector<PlaylistStructTime> stTimes;
-    stTimes.reserve(size_t(pTable->rowCount()));
-    for (int iRow = 0; iRow < pTable->rowCount(); ++iRow)
-        stTimes.push_back(readRow(iRow));
-    pPlaylist->replaceItems(stTimes);
+    pPlaylist->replaceItems(pModel->entries());
     return true;
 }
 
@@ -135,8 +113,7 @@ void SettingsPlaylist::updateEnabledState()
     for (QWidget *widget : std::initializer_list<QWidget *>{pTable, pButtonAdd, pButtonDel, pButtonUp, pButtonDown})
         widget->setEnabled(bOn);
     pButtonToggle->setIcon(QIcon(QString::fromLatin1(bOn ? imageOn : imageOff)));
-    if (bOn)
-        slotUpdateShiftButton();
+    slotUpdateShiftButton();
 }
 
 void SettingsPlaylist::slotTableChanged()
@@ -157,12 +134,7 @@ void SettingsPlaylist::slotItemTableAdd()
 {
     if (!pPlaylist)
         return;
-    {
-        const QSignalBlocker blocker(pTable);
-        setRow(pTable->rowCount(), PlaylistStructTime());
-        slotUpdateShiftButton();
-    }
-    resizeTable();
+    pModel->appendEntry(PlaylistStructTime());
     pTable->scrollToBottom();
 }
 
@@ -170,18 +142,12 @@ void SettingsPlaylist::slotItemTableDel()
 {
     if (!pPlaylist)
         return;
-    {
-        const QSignalBlocker blocker(pTable);
-        if (pTable->rowCount() > 0) {
-            const QList<int> rows = selectedRows(false);
-            if (rows.isEmpty())
-                pTable->removeRow(pTable->rowCount() - 1);
-            for (int iRow : rows)
-                pTable->removeRow(iRow);
-            slotUpdateShiftButton();
-        }
-    }
-    resizeTable();
+    const PlaylistDeleteTarget target = playlistDeleteTarget(selectedRows(false), pModel->rowCount(),
+                                                             pTable->editedRow());
+    if (!target.bEnabled)
+        return;
+    pModel->removeEntries(target.rows);
+    pTable->clearSelection();
 }
 
 void SettingsPlaylist::slotItemTableUp()
@@ -196,55 +162,33 @@ void SettingsPlaylist::slotItemTableDown()
 
 void SettingsPlaylist::slotUpdateShiftButton()
 {
+    const bool bOn = pPlaylist && pPlaylist->bEnabled;
     const QList<int> rows = selectedRows(true);
-    const int iLast = pTable->rowCount() - 1;
-    pButtonUp->setEnabled(!rows.contains(0));
-    pButtonDown->setEnabled(!rows.contains(iLast));
+    const int iLast = pModel->rowCount() - 1;
+    pButtonUp->setEnabled(bOn && !rows.contains(0));
+    pButtonDown->setEnabled(bOn && !rows.contains(iLast));
+
+    const PlaylistDeleteTarget target = playlistDeleteTarget(rows, pModel->rowCount(), pTable->editedRow());
+    setDeleteText(target.sText);
+    pButtonDel->setEnabled(bOn && target.bEnabled);
 }
 
 void SettingsPlaylist::loadTable()
 {
-    {
-        const QSignalBlocker blocker(pTable);
-        pTable->clearSelection();
-        const int iCount = pPlaylist ? pPlaylist->itemCount() : 0;
-        pTable->setRowCount(iCount);
-        for (int index = 0; index < iCount; ++index)
-            setRow(index, pPlaylist->item(index).stTime);
-    }
-    resizeTable();
+    std::vector<PlaylistStructTime> stEntries;
+    const int iCount = pPlaylist ? pPlaylist->itemCount() : 0;
+    stEntries.reserve(size_t(iCount));
+    for (int index = 0; index < iCount; ++index)
+        stEntries.push_back(pPlaylist->item(index).stTime);
+    pModel->setEntries(std::move(stEntries));
     updateEnabledState();
-}
-
-void SettingsPlaylist::setRow(int iRow, const PlaylistStructTime &stTime)
-{
-    if (iRow >= pTable->rowCount())
-        pTable->setRowCount(iRow + 1);
-    const int iCurrentYear = Clock::current().currentDateTime().date().year();
-    for (int iColumn = 0; iColumn < PlaylistColumns::Count; ++iColumn) {
-        auto *cell = new PlaylistCell(iColumn, PlaylistColumns::field(stTime, iColumn), iCurrentYear);
-        connect(cell, &QComboBox::activated, this, &SettingsPlaylist::slotTableChanged);
-        pTable->setCellWidget(iRow, iColumn, cell);
-    }
-}
-
-PlaylistStructTime SettingsPlaylist::readRow(int iRow) const
-{
-    PlaylistStructTime stTime;
-    for (int iColumn = 0; iColumn < PlaylistColumns::Count; ++iColumn) {
-        if (const auto *cell = dynamic_cast<const PlaylistCell *>(pTable->cellWidget(iRow, iColumn)))
-            PlaylistColumns::setField(stTime, iColumn, cell->value());
-    }
-    return stTime;
 }
 
 QList<int> SettingsPlaylist::selectedRows(bool bAscending) const
 {
     QList<int> rows;
-    for (const QModelIndex &index : pTable->selectionModel()->selectedIndexes()) {
-        if (!rows.contains(index.row()))
-            rows.append(index.row());
-    }
+    for (const QModelIndex &index : pTable->selectionModel()->selectedRows())
+        rows.append(index.row());
     if (bAscending)
         std::sort(rows.begin(), rows.end());
     else
@@ -261,32 +205,47 @@ void SettingsPlaylist::moveSelectedRows(int iStep)
         return;
     // A selection touching the edge stays as it is rather than break apart.
     for (int iRow : rows) {
-        if (iRow + iStep < 0 || iRow + iStep >= pTable->rowCount())
+        if (iRow + iStep < 0 || iRow + iStep >= pModel->rowCount())
             return;
     }
-    {
-        const QSignalBlocker blocker(pTable);
-        QList<int> moved;
-        for (int iRow : rows) {
-            const int iOther = iRow + iStep;
-            const PlaylistStructTime stThis = readRow(iRow);
-            const PlaylistStructTime stOther = readRow(iOther);
-            setRow(iRow, stOther);
-            setRow(iOther, stThis);
-            moved.append(iOther);
-        }
-        pTable->clearSelection();
-        QItemSelectionModel *selection = pTable->selectionModel();
-        for (int iRow : moved)
-            selection->select(pTable->model()->index(iRow, 0),
-                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        slotUpdateShiftButton();
+    QList<int> moved;
+    for (int iRow : rows) {
+        pModel->swapEntries(iRow, iRow + iStep);
+        moved.append(iRow + iStep);
     }
-    resizeTable();
+    selectRows(moved);
 }
 
-void SettingsPlaylist::resizeTable()
+void SettingsPlaylist::selectRows(const QList<int> &rows)
 {
-    pTable->resizeRowsToContents();
-    pTable->resizeColumnsToContents();
+    QItemSelection selection;
+    for (int iRow : rows)
+        selection.select(pModel->index(iRow, 0), pModel->index(iRow, pModel->columnCount() - 1));
+    QItemSelectionModel *model = pTable->selectionModel();
+    if (!rows.isEmpty()) {
+        const int iColumn = std::max(0, model->currentIndex().column());
+        model->setCurrentIndex(pModel->index(rows.first(), iColumn), QItemSelectionModel::NoUpdate);
+        pTable->scrollTo(pModel->index(rows.first(), iColumn));
+    }
+    model->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void SettingsPlaylist::setDeleteText(const QString &sText)
+{
+    // A button's new text takes its shortcut away (for the text's mnemonic).
+    pButtonDel->setText(sText);
+    pButtonDel->setShortcut(deleteShortcut);
+}
+
+void SettingsPlaylist::fixDeleteButtonWidth()
+{
+    // Row numbers of five digits: a playlist never holds more entries.
+    constexpr int iWidest = 99999;
+    int iWidth = 0;
+    for (const QList<int> &rows : {QList<int>{}, QList<int>{iWidest - 1}, QList<int>{iWidest - 2, iWidest - 1},
+                                   QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}}) {
+        setDeleteText(playlistDeleteTarget(rows, iWidest, -1).sText);
+        iWidth = std::max(iWidth, pButtonDel->sizeHint().width());
+    }
+    pButtonDel->setMinimumWidth(iWidth);
 }

@@ -1,24 +1,25 @@
 #pragma once
 
-#include "playlist/PlaylistStruct.h"
-
 #include <QList>
 #include <QWidget>
 
 class Playlist;
+class PlaylistTableModel;
+class PlaylistTableView;
 class QHBoxLayout;
 class QPushButton;
-class QTableWidget;
 class QVBoxLayout;
 
-// The playlist table of the settings window: one row per entry, one combo
-// box per cell. Row edits stay here until the window's OK calls applyTable();
-// the on/off toggle acts on the live playlist (not owned) at once.
+// The playlist table of the settings window: one row per entry, a combo box
+// only in the cell being edited. Row edits stay here until the window's OK
+// calls applyTable(); the on/off toggle acts on the live playlist (not
+// owned) at once.
 class SettingsPlaylist : public QWidget
 {
     Q_OBJECT
 public:
     explicit SettingsPlaylist(Playlist *pPlaylist, QWidget *parent = nullptr);
+    ~SettingsPlaylist() override;
 
     bool isTableChanged() const { return bTableChanged; }
     // Writes every row into the playlist in one step; false without a
@@ -34,17 +35,20 @@ public slots:
     void slotItemTableDel();
     void slotItemTableUp();
     void slotItemTableDown();
+    // Also tells the delete button what it removes now.
     void slotUpdateShiftButton();
 
 private:
     void loadTable();
-    void setRow(int iRow, const PlaylistStructTime &stTime);
-    PlaylistStructTime readRow(int iRow) const;
     QList<int> selectedRows(bool bAscending) const;
     // Swaps each selected row with its neighbour iStep away; the selection
     // follows the rows.
     void moveSelectedRows(int iStep);
-    void resizeTable();
+    void selectRows(const QList<int> &rows);
+    // The delete button as wide as its longest text, so the table keeps its
+    // width while the selection changes.
+    void fixDeleteButtonWidth();
+    void setDeleteText(const QString &sText);
 
     Playlist *pPlaylist;
     QPushButton *pButtonToggle;
@@ -52,7 +56,8 @@ private:
     QPushButton *pButtonDel;
     QPushButton *pButtonUp;
     QPushButton *pButtonDown;
-    QTableWidget *pTable;
+    PlaylistTableModel *pModel;
+    PlaylistTableView *pTable;
     QVBoxLayout *pButtonLayout;
     QHBoxLayout *pLayout;
     bool bTableChanged = false;

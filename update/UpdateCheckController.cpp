@@ -1,7 +1,7 @@
 #include "update/UpdateCheckController.h"
 
 #include "base/Version.h"
-#include "config/SettingsStore.h"
+#include "config/SettingsStoreWrite.h"
 #include "timecode/Clock.h"
 #include "update/CheckSoftwareUpdate.h"
 #include "update/UpdateLinks.h"
@@ -63,9 +63,14 @@ void UpdateCheckController::CheckForSoftwareUpdate()
 void UpdateCheckController::CheckForSoftwareUpdate(bool GiveInfoForNoUpdates)
 {
     {
-        SettingsStore store;
         const QDate today = Clock::current().currentDateTime().date();
-        if (!claimUpdateCheck(store, today, !GiveInfoForNoUpdates))
+        bool bClaimed = false;
+        // A store that cannot take the date is reported, but the check runs:
+        // the date only spaces out the automatic checks.
+        ReportStoreWrite(WriteSettingsStore([&bClaimed, today, GiveInfoForNoUpdates](QSettings &store) {
+            bClaimed = claimUpdateCheck(store, today, !GiveInfoForNoUpdates);
+        }));
+        if (!bClaimed)
             return;
     }
 

@@ -47,15 +47,27 @@ GeneratorCore::~GeneratorCore()
     DeleteSettingStruct(pSettingStruct);
 }
 
-void GeneratorCore::start()
+bool GeneratorCore::start()
 {
     if (pArtnet || pCalculator || pPlaylist)
-        return;
-    createArtnet();
-    createMidiTimeCode();
-    createCalculator();
-    createPlaylist();
-    createOscListener();
+        return sStartError.isEmpty();
+    sStartError.clear();
+    if (createArtnet()) {
+        createMidiTimeCode();
+        if (createCalculator() && createPlaylist() && createOscListener())
+            return true;
+    }
+    stop();
+    return false;
+}
+
+bool GeneratorCore::startThread(QThread *thread, QThread::Priority priority, const char *pName)
+{
+    QString sReason;
+    if (WorkerThreads::start(thread, priority, &sReason))
+        return true;
+    sStartError = QStringLiteral("the %1 thread could not be started (%2)").arg(QLatin1String(pName), sReason);
+    return false;
 }
 
 void GeneratorCore::stop()
@@ -97,7 +109,7 @@ QString GeneratorCore::mtcProblem(bool bTranslated) const
     return pMidiTimeCode ? pMidiTimeCode->problem(bTranslated) : QString();
 }
 
-void GeneratorCore::createArtnet()
+bool GeneratorCore::createArtnet()
 {
     pArtnet = options.network
                   ? new artnet(options.bVerbose, options.network->interfaceSources, options.network->datagramSink)
@@ -107,10 +119,13 @@ void GeneratorCore::createArtnet()
     connect(pArtnet, &artnet::signalForeignTimeCode, this, &GeneratorCore::signalForeignTimeCode);
     pArtnet->setDmxInUniverse(uint(pSettingStruct->iDmxInUniverse - 1));
     pArtnet->setSendInterface(pSettingStruct->sArtnetInterfaceName);
-    WorkerThreads::start(WorkerThreads::adopt(pArtnet, "artnet"), QThread::HighPriority);
+    if (startThread(WorkerThreads::adopt(pArtnet, "artnet"), QThread::HighPriority, "Art-Net"))
+        return true;
+    pArtnet = nullptr; // deleted with its thread
+    return false;
 }
 
-void GeneratorCore::createCalculator()
+bool GeneratorCore::createCalculator()
 {
     pHandOver = std::make_unique<TimeCodeHandOver>(
         [this](const TimeCode &value) {
@@ -118,7 +133,6 @@ void GeneratorCore::createCalculator()
             emit signalSendTimecodeTimeOut(value.Hour, value.Minute, value.Seconds, value.Frame, value.Type);
         },
         [this] { checkDmxIn(); });
-    pSendingTimeCode = std::make_shared<std::atomic<bool>>(false);
     pCalculator = new TimecodeCalculator(options.bVerbose);
     TimecodeCalculator *calculator = pCalculator;
     QThread *thread = WorkerThreads::adopt(calculator, "calculator");
@@ -152,19 +166,12 @@ void GeneratorCore::createCalculator()
         lastTimeCode.reset();
         emit signalChangedTimeReset();
     });
-    // In the calculator's thread, the moment a value is computed: the
-    // datagram first, then the hand-over to this thread.
-    connect(
-        calculator, &TimecodeCalculator::signalSendTimecodeTimeOut, calculator,
-        [sender = pArtnet->timeCodeSender(), sending = pSendingTimeCode, channel = pHandOver->channel()](
-            quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type) {
-            if (sending->load(std::memory_order_relaxed)) {
-                const uchar code[5] = {Frame, Seconds, Minute, Hour, Type};
-                sender->send(code);
-            }
-            channel->publish(TimeCode{Frame, Seconds, Minute, Hour, Type});
-        },
-        Qt::DirectConnection);
+    // The calculator's outputs, called in its thread the moment a frame
+    // begins: the datagram first, then the hand-over to this thread.
+    calculator->addSink(pArtnet->timeCodeSender());
+    calculator->addSink(pHandOver->channel());
+    // MIDI time code last: the datagram never waits for it.
+    calculator->addSink(pMidiTimeCode->sink());
     if (pSettingStruct->bArtnetProtocolOn)
         connectTimecodeToArtnet();
     followDmxInSwitch();
@@ -181,10 +188,13 @@ void GeneratorCore::createCalculator()
     calculator->slotChangedFrames(TimeCodeFormat(iFrameFormat));
     calculator->setPause(true);
     calculator->slotChangedTimeReset();
-    WorkerThreads::start(thread, QThread::HighPriority);
+    if (startThread(thread, QThread::HighPriority, "calculator"))
+        return true;
+    pCalculator = nullptr; // deleted with its thread
+    return false;
 }
 
-void GeneratorCore::createPlaylist()
+bool GeneratorCore::createPlaylist()
 {
     pPlaylist = new Playlist(options.bVerbose);
     pPlaylist->readSettings(options.playlistOn.has_value(), options.playlistOn.value_or(false));
@@ -192,10 +202,13 @@ void GeneratorCore::createPlaylist()
     // An entry due at start must not wait for the first 30 s tick.
     connect(thread, &QThread::started, pPlaylist, &Playlist::slotSendTimecodeTimeOut);
     connect(pPlaylist, &Playlist::signalActivatedItem, this, &GeneratorCore::activatePlaylistItem);
-    WorkerThreads::start(thread, QThread::NormalPriority);
+    if (startThread(thread, QThread::NormalPriority, "playlist"))
+        return true;
+    pPlaylist = nullptr; // deleted with its thread
+    return false;
 }
 
-void GeneratorCore::createOscListener()
+bool GeneratorCore::createOscListener()
 {
     pOscListener = new OscListener(options.bVerbose, iCountOfPlaces);
     OscListener *listener = pOscListener;
@@ -208,8 +221,13 @@ void GeneratorCore::createOscListener()
     connect(this, &GeneratorCore::signalChangedTimeReset, listener, &OscListener::slotChangedTimeReset);
     connect(this, &GeneratorCore::signalChangedFrameFormat, listener, &OscListener::slotChangedFrames);
     connect(listener, &OscListener::signalCommand, this, &GeneratorCore::performOscCommand);
-    WorkerThreads::start(WorkerThreads::adopt(listener, "osc"), QThread::NormalPriority);
+    if (!startThread(WorkerThreads::adopt(listener, "osc"), QThread::NormalPriority, "OSC")) {
+        pOscListener = nullptr; // deleted with its thread
+        return false;
+    }
+    // Only now: the call below waits for the listener's thread.
     applyOscSettings();
+    return true;
 }
 
 void GeneratorCore::applyOscSettings()
@@ -262,16 +280,16 @@ void GeneratorCore::deliverHandedOverValues()
 
 void GeneratorCore::connectTimecodeToArtnet()
 {
-    if (!pCalculator || !pArtnet || pSendingTimeCode->load())
+    if (!pCalculator || !pArtnet || pArtnet->timeCodeSender()->isEnabled())
         return;
     pArtnet->openForTimeCode();
-    pSendingTimeCode->store(true);
+    pArtnet->timeCodeSender()->setEnabled(true);
 }
 
 void GeneratorCore::disconnectTimecodeFromArtnet()
 {
-    if (pSendingTimeCode)
-        pSendingTimeCode->store(false);
+    if (pArtnet)
+        pArtnet->timeCodeSender()->setEnabled(false);
 }
 
 void GeneratorCore::reconfigureNode()
@@ -305,14 +323,19 @@ void GeneratorCore::followDmxInSwitch()
     }
 }
 
-void GeneratorCore::applyConfiguration()
+StoreWriteOutcome GeneratorCore::applyConfiguration(const StoreChange &first)
 {
-    WriteSettingStruct(pSettingStruct);
-    if (pPlaylist)
-        pPlaylist->writeSettings();
+    const StoreWriteOutcome outcome = WriteSettingsStore([this, &first](QSettings &store) {
+        if (first)
+            first(store);
+        WriteSettingStruct(store, pSettingStruct);
+        if (pPlaylist)
+            pPlaylist->writeSettings(store);
+    });
     reconfigureNode();
     applyOscSettings();
     applyMtcSettings();
+    return outcome;
 }
 
 void GeneratorCore::restoreDefaults()
@@ -454,13 +477,17 @@ void GeneratorCore::performDmxCommand(const DmxRemoteControl::Command &command)
 void GeneratorCore::performOscCommand(const OscCommand &stCommand)
 {
     switch (stCommand.action) {
-    case OscAction::None:
-    case OscAction::State: return; // the listener answers the state itself
+    case OscAction::None: return;
+    case OscAction::State:
+        answerOscStateAfterCommands(stCommand.replyAddress, quint16(stCommand.iReplyPort));
+        return;
     case OscAction::Play: setPaused(false); return;
     case OscAction::Pause: setPaused(true); return;
     case OscAction::PlayPause: togglePlayPause(); return;
     case OscAction::Reset: resetTime(); return;
     case OscAction::Freeze: toggleFreeze(); return;
+    case OscAction::FreezeOn: setFrozen(true); return;
+    case OscAction::FreezeOff: setFrozen(false); return;
     case OscAction::FrameFormat: setFrameFormat(stCommand.iFrameFormat); return;
     case OscAction::SelectPlace: selectPlace(stCommand.iPlace); return;
     case OscAction::Goto:
@@ -468,6 +495,49 @@ void GeneratorCore::performOscCommand(const OscCommand &stCommand)
                      stCommand.stTimeCode.Frame);
         return;
     }
+}
+
+void GeneratorCore::setFrozen(bool bFreezeOn)
+{
+    if (!pCalculator)
+        return;
+    TimecodeCalculator *calculator = pCalculator;
+    // Decided in the calculator's thread, where the state is current.
+    QMetaObject::invokeMethod(
+        calculator,
+        [calculator, bFreezeOn] {
+            if (calculator->isFrozen() != bFreezeOn)
+                calculator->slotChangedFreeze();
+        },
+        Qt::QueuedConnection);
+}
+
+// A state request that followed other commands in its datagram: it passes
+// the calculator's queue behind them, and the answer goes out once their
+// reports have reached the listener.
+void GeneratorCore::answerOscStateAfterCommands(const QHostAddress &address, quint16 iPort)
+{
+    if (!pCalculator || !pOscListener)
+        return;
+    TimecodeCalculator *calculator = pCalculator;
+    QMetaObject::invokeMethod(
+        calculator,
+        [this, calculator, address, iPort] {
+            // The value the commands lead to, now rather than at the wake
+            // they armed.
+            calculator->slotSendTimecodeTimeOut();
+            QMetaObject::invokeMethod(
+                this,
+                [this, address, iPort] {
+                    deliverHandedOverValues();
+                    if (OscListener *listener = pOscListener)
+                        QMetaObject::invokeMethod(
+                            listener, [listener, address, iPort] { listener->slotAnswerState(address, iPort); },
+                            Qt::QueuedConnection);
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
 void GeneratorCore::checkDmxIn()

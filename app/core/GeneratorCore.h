@@ -3,12 +3,14 @@
 #include "app/core/DmxRemoteControl.h"
 #include "artnet/ArtnetNode.h"
 #include "base/TimeCode.h"
+#include "config/SettingsStoreWrite.h"
 
+#include <QHostAddress>
 #include <QList>
 #include <QString>
 #include <QObject>
+#include <QThread>
 
-#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -57,9 +59,12 @@ public:
     explicit GeneratorCore(GeneratorCoreOptions options = {}, QObject *parent = nullptr);
     ~GeneratorCore() override;
 
-    // Creates and wires node, calculator and playlist, each in a thread of
-    // its own. The calculator starts paused and reset.
-    void start();
+    // Creates and wires node, calculator, playlist and OSC listener, each in
+    // a thread of its own. The calculator starts paused and reset. False
+    // when a thread could not be started: then startError() says which, and
+    // the workers already started are asked to stop.
+    bool start();
+    QString startError() const { return sStartError; }
     // Asks every worker to end in its own thread (WorkerThreads::waitForAll
     // waits for them); later commands do nothing.
     void stop();
@@ -83,9 +88,12 @@ public:
     // Null unless running.
     MidiTimeCode *midiTimeCode() const { return pMidiTimeCode; }
 
-    // Stores the configuration and the playlist, then reconfigures the node,
-    // the OSC listener and MIDI time code.
-    void applyConfiguration();
+    // Stores the configuration and the playlist in one step, after the
+    // change first makes its own (emptying the store, a folder), then
+    // reconfigures the node, the OSC listener and MIDI time code. The running
+    // show takes the configuration even when the store could not: the
+    // outcome says so.
+    StoreWriteOutcome applyConfiguration(const StoreChange &first = {});
     // Hands the node universe, send interface, time code on/off and DMX
     // input state of the configuration, without storing anything.
     void reconfigureNode();
@@ -118,6 +126,8 @@ public slots:
     void togglePlaylist();
     void performDmxCommand(const DmxRemoteControl::Command &command);
     void performOscCommand(const OscCommand &stCommand);
+    // Freeze on or off, whatever it was.
+    void setFrozen(bool bFreezeOn);
     // One remote-control check, about once per frame.
     void checkDmxIn();
 
@@ -148,12 +158,14 @@ signals:
     void signalMtcProblem(QString sProblem);
 
 private:
-    void createArtnet();
-    void createCalculator();
-    void createPlaylist();
-    void createOscListener();
+    bool createArtnet();
+    bool createCalculator();
+    bool createPlaylist();
+    bool createOscListener();
     void createMidiTimeCode();
     void applyMtcSettings();
+    bool startThread(QThread *thread, QThread::Priority priority, const char *pName);
+    void answerOscStateAfterCommands(const QHostAddress &address, quint16 iPort);
     void applyOscSettings();
     void followOscListening(bool bListening);
     void followDmxInSwitch();
@@ -170,13 +182,12 @@ private:
     MidiTimeCode *pMidiTimeCode = nullptr;
     // Shows the calculator's values in this thread; see TimeCodeHandOver.
     std::unique_ptr<TimeCodeHandOver> pHandOver;
-    // Whether the calculator's thread sends each value as ArtTimeCode.
-    std::shared_ptr<std::atomic<bool>> pSendingTimeCode;
     QMetaObject::Connection dmxCheckToHandOver;
     QMetaObject::Connection timeCodeToOsc;
     // The last value sent, for a listener switched on later.
     std::optional<TimeCode> lastTimeCode;
     QString sOscError;
+    QString sStartError;
     int iStoredFrameFormat = 0;
     int iFrameFormat = 0;
     bool bPause = true;

@@ -5,11 +5,12 @@
 #include "app/core/QuitOnSignal.h"
 #include "base/PlaceCode.h"
 #include "config/SettingStruct.h"
-#include "config/SettingsStore.h"
+#include "config/SettingsStoreWrite.h"
 #include "base/StandardOutput.h"
 #include "base/TimeCode.h"
 
 #include <QCoreApplication>
+#include <QSettings>
 
 #include <algorithm>
 #include <cstdio>
@@ -130,7 +131,10 @@ int RunHeadless(const CommandLineStruct &stCommandLine)
         queueVerboseLine(HeadlessLog::closing());
         QCoreApplication::quit();
     });
-    core.start();
+    if (!core.start()) {
+        reportCannotStart(core.startError());
+        return ExitCannotStart;
+    }
     // After the start, which pauses the calculator before its thread runs.
     connectLog(core);
     if (!core.mtcProblem(false).isEmpty())
@@ -146,6 +150,8 @@ int RunHeadless(const CommandLineStruct &stCommandLine)
 
     const int result = QCoreApplication::exec();
     core.stop();
-    SettingsStore().setValue(QStringLiteral("FrameFormat"), core.frameFormat());
+    const int iFrameFormat = core.frameFormat();
+    ReportStoreWrite(WriteSettingsStore(
+        [iFrameFormat](QSettings &store) { store.setValue(QStringLiteral("FrameFormat"), iFrameFormat); }));
     return result;
 }

@@ -1,22 +1,29 @@
 #include "app/core/StartupImport.h"
 
 #include "config/SettingStruct.h"
+#include "config/SettingsStoreWrite.h"
 #include "showfile/ConfigFile.h"
+#include "showfile/ConfigFileLoad.h"
 #include "playlist/Playlist.h"
 
 #include <QCoreApplication>
-#include <QFile>
+
+#include <chrono>
 
 QString ImportConfigFileAtStart(const QString &sPath)
 {
     // The texts of the Import action, so both read and translate alike.
     if (sPath.isEmpty())
         return QCoreApplication::translate("Kelvane", "The start option \"import\" needs a file name.");
-    QFile file(sPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return QCoreApplication::translate("Kelvane", "The file %1 could not be read!\n%2.").arg(sPath, file.errorString());
-    ConfigFileContent content;
-    if (ReadConfigFile(file, content) != ConfigFileProblem::None)
+    const std::shared_future<ConfigFileLoad> future =
+        StartLoadingConfigFile([sPath] { return LoadConfigFile(sPath); });
+    if (future.wait_for(std::chrono::milliseconds(ConfigFileLoadTimeoutMs)) != std::future_status::ready)
+        return QCoreApplication::translate("Kelvane", "The file %1 could not be read!\n%2.")
+            .arg(sPath, ConfigFileNoAnswerText(ConfigFileLoadTimeoutMs));
+    const ConfigFileLoad &load = future.get();
+    if (!load.sReadError.isEmpty())
+        return QCoreApplication::translate("Kelvane", "The file %1 could not be read!\n%2.").arg(sPath, load.sReadError);
+    if (load.problem != ConfigFileProblem::None)
         return QCoreApplication::translate("Kelvane", "Could not load file %1! It is not a valid Kelvane XML file (*.kvxml).").arg(sPath);
 
     SettingStruct *record = CreateSettingStruct();
@@ -25,9 +32,16 @@ QString ImportConfigFileAtStart(const QString &sPath)
     // Not started: only a holder for the entries on their way to the store.
     Playlist playlist(false);
     playlist.readSettings(false, false);
-    ApplyConfigFileContent(content, *record, &playlist);
-    WriteSettingStruct(record);
-    playlist.writeSettings();
+    ApplyConfigFileContent(load.content, *record, &playlist);
+    // Places, OSC and playlist in one step: an interruption leaves the old
+    // show or the new one in the store, never parts of both.
+    const StoreWriteOutcome outcome = WriteSettingsStore([record, &playlist](QSettings &store) {
+        WriteSettingStruct(store, record);
+        playlist.writeSettings(store);
+    });
     DeleteSettingStruct(record);
+    if (!outcome.bWritten)
+        return StoreWriteMessage(outcome) + QLatin1Char('\n')
+               + QCoreApplication::translate("Kelvane", "The file %1 was not imported.").arg(sPath);
     return {};
 }

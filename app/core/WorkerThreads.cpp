@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QList>
+#include <QHash>
 #include <QPointer>
 
 namespace WorkerThreads {
@@ -15,6 +16,31 @@ QList<QPointer<QThread>> &threads()
     static QList<QPointer<QThread>> list;
     return list;
 }
+
+Starter &starter()
+{
+    static Starter current;
+    return current;
+}
+
+bool startThread(QThread *thread, QThread::Priority priority)
+{
+    thread->start(priority);
+    // A failed start leaves the thread neither running nor finished.
+    return thread->isRunning() || thread->isFinished();
+}
+
+// The worker of each adopted thread, until the thread has started.
+QHash<QThread *, QPointer<QObject>> &unstarted()
+{
+    static QHash<QThread *, QPointer<QObject>> workers;
+    return workers;
+}
+}
+
+void setStarter(Starter newStarter)
+{
+    starter() = std::move(newStarter);
 }
 
 QThread *adopt(QObject *worker, const char *name)
@@ -25,6 +51,7 @@ QThread *adopt(QObject *worker, const char *name)
     // queued call would need has already ended.
     QObject::connect(worker, &QObject::destroyed, thread, &QThread::quit, Qt::DirectConnection);
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    unstarted().insert(thread, worker);
     worker->moveToThread(thread);
     threads().removeAll(nullptr);
     threads().append(thread);
@@ -39,10 +66,22 @@ QThread *adopt(TimecodeTimer *worker, const char *name)
     return thread;
 }
 
-void start(QThread *thread, QThread::Priority priority)
+bool start(QThread *thread, QThread::Priority priority, QString *psReason)
 {
-    if (thread)
-        thread->start(priority);
+    if (!thread)
+        return false;
+    const QPointer<QObject> worker = unstarted().take(thread);
+    if (starter() ? starter()(thread, priority) : startThread(thread, priority))
+        return true;
+    if (psReason)
+        *psReason = QStringLiteral("no thread from the system: out of memory or at the limit of threads");
+    // Its thread never ran an event loop, so nothing else can touch the
+    // worker: deleting it from here is safe, and a stop queued to it would
+    // never arrive.
+    delete worker.data();
+    threads().removeAll(thread);
+    delete thread;
+    return false;
 }
 
 void stop(QObject *worker)

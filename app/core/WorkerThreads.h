@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <QThread>
+
+#include <functional>
 
 class QObject;
 class TimecodeTimer;
@@ -17,7 +20,16 @@ namespace WorkerThreads {
 // started() connections before start().
 QThread *adopt(QObject *worker, const char *name);
 QThread *adopt(TimecodeTimer *worker, const char *name);
-void start(QThread *thread, QThread::Priority priority);
+// Starts an adopted thread. When the system gives no thread (memory or the
+// process's thread limit), deletes the worker and the thread at once, so
+// that nothing waits for a thread that never ran, and returns false with the
+// reason in *psReason.
+bool start(QThread *thread, QThread::Priority priority, QString *psReason = nullptr);
+
+// For tests: the start of every thread goes through this; true when the
+// thread runs. Unset, QThread::start.
+using Starter = std::function<bool(QThread *thread, QThread::Priority priority)>;
+void setStarter(Starter starter);
 
 // Asks the worker to end in its own thread: a timer worker through its
 // queued slotStop(), any other by deleteLater().

@@ -205,7 +205,7 @@
     </message>
     <message>
         <location filename="../../app/KelvaneLayout.cpp" line="61"/>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="62"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="71"/>
         <source>ArtnetKelvane</source>
         <translation>ArtnetKelvane</translation>
     </message>
@@ -444,7 +444,7 @@
     </message>
     <message>
         <location filename="../../app/core/StartupImport.cpp" line="17"/>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="63"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="72"/>
         <source>The file %1 could not be read!
 %2.</source>
         <translation>Die Datei %1 konnte nicht gelesen werden!
@@ -452,7 +452,7 @@
     </message>
     <message>
         <location filename="../../app/core/StartupImport.cpp" line="20"/>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="76"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="85"/>
         <source>Could not load file %1! It is not a valid Kelvane XML file (*.kvxml).</source>
         <translation>Die Datei %1 konnte nicht geladen werden! Sie ist keine gültige Kelvane-XML-Datei (*.kvxml).</translation>
     </message>
@@ -469,17 +469,25 @@
 %2.</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="75"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="41"/>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 ist bereits vorhanden.
+Möchten Sie die Datei ersetzen?</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="84"/>
         <source>XML-Error</source>
         <translation>XML-Fehler</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="91"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="40"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="103"/>
         <source>Export File</source>
         <translation>Datei exportieren</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="107"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="124"/>
         <source>Choose a File to Open for Import</source>
         <translation>Wählen Sie eine Datei für den Import</translation>
     </message>
@@ -1053,29 +1061,54 @@ Client:Port als Nummer oder Name, wie 20:0 oder &quot;USB MIDI Interface:0&quot;
         <translation>Programm beenden</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaylist.cpp" line="69"/>
+        <location filename="../../ui/SettingsPlaylist.cpp" line="41"/>
         <source>Ctrl+O - enable/disable play list triggering</source>
         <translation>Strg+O - schaltet die Playlist ein/aus</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaylist.cpp" line="72"/>
+        <location filename="../../ui/SettingsPlaylist.cpp" line="44"/>
         <source>Ctrl+Ins - add a new line at end</source>
         <translation>Strg+Einfg - fügt am Ende eine Zeile an</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaylist.cpp" line="74"/>
+        <location filename="../../ui/SettingsPlaylist.cpp" line="46"/>
         <source>Ctrl+Del - delete last or selected line</source>
         <translation>Strg+Entf - löscht die gewählte oder letzte Zeile</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaylist.cpp" line="77"/>
+        <location filename="../../ui/SettingsPlaylist.cpp" line="49"/>
         <source>Ctrl+U - shift selected line up</source>
         <translation>Strg+U - schiebt die gewählte Zeile nach oben</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaylist.cpp" line="79"/>
+        <location filename="../../ui/SettingsPlaylist.cpp" line="51"/>
         <source>Ctrl+D - shift selected line down</source>
         <translation>Strg+D - schiebt die gewählte Zeile nach unten</translation>
+    </message>
+    <message>
+        <location filename="../../ui/PlaylistDeleteTarget.cpp" line="15"/>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <location filename="../../ui/PlaylistDeleteTarget.cpp" line="26"/>
+        <source>Delete last row (%1)</source>
+        <translation>Letzte Zeile (%1) löschen</translation>
+    </message>
+    <message>
+        <location filename="../../ui/PlaylistDeleteTarget.cpp" line="28"/>
+        <source>Delete row %1</source>
+        <translation>Zeile %1 löschen</translation>
+    </message>
+    <message>
+        <location filename="../../ui/PlaylistDeleteTarget.cpp" line="30"/>
+        <source>Delete rows %1 and %2</source>
+        <translation>Zeilen %1 und %2 löschen</translation>
+    </message>
+    <message>
+        <location filename="../../ui/PlaylistDeleteTarget.cpp" line="34"/>
+        <source>Delete %1 rows</source>
+        <translation>%1 Zeilen löschen</translation>
     </message>
 </context>
 <context>

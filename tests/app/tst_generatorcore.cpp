@@ -2,6 +2,7 @@
 // socket: a manual clock drives the calculator in its real thread and the
 // node hands its datagrams to a sink.
 #include "app/core/CommandLine.h"
+#include "app/core/DescriptorLimit.h"
 #include "app/core/GeneratorCore.h"
 #include "app/core/WorkerThreads.h"
 #include "base/PlaceCode.h"
@@ -16,6 +17,7 @@
 #include "tools/ArtnetDatagrams.h"
 
 #include <QMutex>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -42,24 +44,36 @@ public:
     artnet::DatagramSink sink()
     {
         return [this](const QByteArray &datagram, const QHostAddress &destination) {
-            const QMutexLocker locker(&mutex);
-            sent.append({datagram, destination});
+            QString sHoldAt;
+            {
+                const QMutexLocker locker(&mutex);
+                sent.append({datagram, destination});
+                sHoldAt = sHeldCode;
+            }
+            if (!sHoldAt.isEmpty() && codeOf(datagram) == sHoldAt) {
+                entered.release();
+                held.tryAcquire(1, 10000);
+            }
         };
     }
+    // The sender's thread waits in the wire once it has sent this code
+    // ("hh:mm:ss:ff/type"), until release().
+    void holdAt(const QString &sCode)
+    {
+        const QMutexLocker locker(&mutex);
+        sHeldCode = sCode;
+    }
+    bool waitUntilHeld() { return entered.tryAcquire(1, 10000); }
+    void release() { held.release(); }
     // "hh:mm:ss:ff/type" of every ArtTimeCode so far.
     QStringList timeCodes() const
     {
         const QMutexLocker locker(&mutex);
         QStringList codes;
         for (const auto &[datagram, destination] : sent) {
-            if (datagram.size() != 20 || quint8(datagram[9]) != 0x97)
-                continue;
-            codes << QStringLiteral("%1:%2:%3:%4/%5")
-                         .arg(int(quint8(datagram[17])), 2, 10, QLatin1Char('0'))
-                         .arg(int(quint8(datagram[16])), 2, 10, QLatin1Char('0'))
-                         .arg(int(quint8(datagram[15])), 2, 10, QLatin1Char('0'))
-                         .arg(int(quint8(datagram[14])), 2, 10, QLatin1Char('0'))
-                         .arg(int(quint8(datagram[18])));
+            const QString sCode = codeOf(datagram);
+            if (!sCode.isEmpty())
+                codes << sCode;
         }
         return codes;
     }
@@ -73,8 +87,24 @@ public:
     }
 
 private:
+    // "hh:mm:ss:ff/type" of an ArtTimeCode, else empty.
+    static QString codeOf(const QByteArray &datagram)
+    {
+        if (datagram.size() != 20 || quint8(datagram[9]) != 0x97)
+            return QString();
+        return QStringLiteral("%1:%2:%3:%4/%5")
+            .arg(int(quint8(datagram[17])), 2, 10, QLatin1Char('0'))
+            .arg(int(quint8(datagram[16])), 2, 10, QLatin1Char('0'))
+            .arg(int(quint8(datagram[15])), 2, 10, QLatin1Char('0'))
+            .arg(int(quint8(datagram[14])), 2, 10, QLatin1Char('0'))
+            .arg(int(quint8(datagram[18])));
+    }
+
     mutable QMutex mutex;
     QList<std::pair<QByteArray, QHostAddress>> sent;
+    QString sHeldCode;
+    QSemaphore entered;
+    QSemaphore held;
 };
 
 // Universe on the wire with one channel (1-based) held high.
@@ -154,6 +184,7 @@ private slots:
     void cleanup()
     {
         core.reset();
+        WorkerThreads::setStarter({});
         QVERIFY(WorkerThreads::waitForAll(10000));
         installed.reset();
         store.reset();
@@ -375,6 +406,34 @@ private slots:
         QVERIFY2(value >= 0 && value < log.indexOf("reset"), qPrintable(log.join(' ')));
     }
 
+    // The datagram is the time-critical output: it goes out before the
+    // display is given the value, and the display does not wait for it to
+    // show an earlier one. While the sender is held in the wire, the display
+    // must not have the value yet.
+    void theWireGoesBeforeTheDisplay()
+    {
+        startCore();
+        QStringList shown;
+        QObject context;
+        connect(core.get(), &GeneratorCore::signalSendTimecodeTimeOut, &context,
+                [&shown](quint8 h, quint8 m, quint8 s, quint8 f, quint8) {
+                    shown << QString::asprintf("%02d:%02d:%02d:%02d", h, m, s, f);
+                });
+        core->selectPlace(PlaceCode::SystemTime);
+        QTRY_VERIFY(shown.contains("12:00:00:00"));
+
+        wire->holdAt("12:00:01:00/0");
+        auto release = qScopeGuard([this] { wire->release(); });
+        clock->advance(1000);
+        clock->wakeDue();
+        QVERIFY(wire->waitUntilHeld());
+        QTest::qWait(50); // the display's wake comes a millisecond after a hand-over
+        QVERIFY2(!shown.contains("12:00:01:00"), qPrintable(shown.join(' ')));
+        release.dismiss();
+        wire->release();
+        QTRY_VERIFY(shown.contains("12:00:01:00"));
+    }
+
     // Sending on and off at run time, as the settings' OK does it.
     void artnetSwitchTakesEffectWithoutRestart()
     {
@@ -409,6 +468,19 @@ private slots:
         QTRY_VERIFY(core->isFrozen());
         oscCommand(OscAction::Freeze);
         QTRY_VERIFY(!core->isFrozen());
+        // The states act as they say, whatever the state was.
+        oscCommand(OscAction::FreezeOn);
+        QTRY_VERIFY(core->isFrozen());
+        oscCommand(OscAction::FreezeOn);
+        oscCommand(OscAction::Pause);
+        QTRY_VERIFY(core->isPaused());
+        QVERIFY(core->isFrozen());
+        oscCommand(OscAction::FreezeOff);
+        QTRY_VERIFY(!core->isFrozen());
+        oscCommand(OscAction::FreezeOff);
+        oscCommand(OscAction::Play);
+        QTRY_VERIFY(!core->isPaused());
+        QVERIFY(!core->isFrozen());
         oscCommand(OscAction::FrameFormat, Fps25);
         QTRY_COMPARE(core->frameFormat(), int(Fps25));
         oscCommand(OscAction::SelectPlace, 4);
@@ -434,6 +506,65 @@ private slots:
         clock->advance(1000);
         clock->wakeDue();
         QTRY_VERIFY(wire->timeCodes().contains("01:02:04:24/1"));
+    }
+
+    // The system gives no thread (memory, thread limit): the start ends with
+    // the thread's name, the workers already started end, and nothing waits
+    // for the one that never ran (the OSC listener's start waits for its
+    // thread, which once meant for ever).
+    void aThreadThatCannotStartEndsTheStart_data()
+    {
+        QTest::addColumn<QString>("thread");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Art-Net node") << "artnet" << "the Art-Net thread";
+        QTest::newRow("calculator") << "calculator" << "the calculator thread";
+        QTest::newRow("playlist") << "playlist" << "the playlist thread";
+        QTest::newRow("OSC listener") << "osc" << "the OSC thread";
+    }
+    void aThreadThatCannotStartEndsTheStart()
+    {
+        QFETCH(QString, thread);
+        QFETCH(QString, name);
+        WorkerThreads::setStarter([thread](QThread *pThread, QThread::Priority priority) {
+            if (pThread->objectName() == thread)
+                return false;
+            pThread->start(priority);
+            return true;
+        });
+        GeneratorCoreOptions options;
+        options.network = NetworkSeam{{}, wire->sink()};
+        core = std::make_unique<GeneratorCore>(options);
+        QVERIFY(!core->start());
+        QVERIFY2(core->startError().startsWith(name + " could not be started"), qPrintable(core->startError()));
+        QVERIFY(!core->oscListener() && !core->playlist() && !core->node());
+        // Commands after a failed start do nothing.
+        core->selectPlace(2);
+        core->togglePlayPause();
+        core.reset();
+        QVERIFY(WorkerThreads::waitForAll(10000));
+    }
+
+    void descriptorLimit_data()
+    {
+        QTest::addColumn<quint64>("soft");
+        QTest::addColumn<quint64>("hard");
+        QTest::addColumn<bool>("enough");
+        QTest::newRow("ulimit -n 16") << quint64(16) << quint64(16) << false;
+        QTest::newRow("one short") << DescriptorLimit::Needed - 1 << DescriptorLimit::Needed - 1 << false;
+        QTest::newRow("just enough") << DescriptorLimit::Needed << DescriptorLimit::Needed << true;
+        QTest::newRow("soft low, hard enough: raised") << quint64(16) << quint64(4096) << true;
+        QTest::newRow("usual") << quint64(1024) << quint64(524288) << true;
+    }
+    void descriptorLimit()
+    {
+        QFETCH(quint64, soft);
+        QFETCH(quint64, hard);
+        QFETCH(bool, enough);
+        const QString sProblem = DescriptorLimit::problem(soft, hard);
+        QCOMPARE(sProblem.isEmpty(), enough);
+        if (!enough)
+            QVERIFY2(sProblem.contains(QStringLiteral("limit of open files")) && sProblem.contains(QString::number(hard)),
+                     qPrintable(sProblem));
     }
 
     void lastRemoteCommandWins_data()

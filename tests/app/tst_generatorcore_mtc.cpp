@@ -8,13 +8,17 @@
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
 #include "JackTestServer.h"
+#include "mtc/MtcEncoder.h"
 #include "StoreFixture.h"
 
 #include <QFileInfo>
+#include <QMutex>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 QNetworkAddressEntry entry(const char *pIp, const char *pMask, const char *pBroadcast)
@@ -39,6 +43,32 @@ bool connected(const QString &sServer, const char *pPort)
     jack_client_close(probe);
     return bConnected;
 }
+// Every ArtTimeCode the node sends, with the moment it went (the sink is
+// called in the calculator's thread, where the datagram would leave).
+class TimedWire
+{
+public:
+    artnet::DatagramSink sink()
+    {
+        return [this](const QByteArray &datagram, const QHostAddress &) {
+            if (datagram.size() != 20 || quint8(datagram[9]) != 0x97)
+                return;
+            const TimeCode value{quint8(datagram[14]), quint8(datagram[15]), quint8(datagram[16]), quint8(datagram[17]),
+                                 quint8(datagram[18])};
+            const QMutexLocker locker(&mutex);
+            sent.emplace_back(value, monotonicNanosNow());
+        };
+    }
+    std::vector<std::pair<TimeCode, std::int64_t>> timeCodes() const
+    {
+        const QMutexLocker locker(&mutex);
+        return sent;
+    }
+
+private:
+    mutable QMutex mutex;
+    std::vector<std::pair<TimeCode, std::int64_t>> sent;
+};
 } // namespace
 
 class TestGeneratorCoreMtc : public QObject
@@ -48,12 +78,14 @@ class TestGeneratorCoreMtc : public QObject
     std::unique_ptr<TemporaryStore> store;
     std::unique_ptr<GeneratorCore> core;
 
-    GeneratorCore &startCore(const QString &sJackServer)
+    GeneratorCore &startCore(const QString &sJackServer, artnet::DatagramSink datagramSink = {})
     {
         GeneratorCoreOptions options;
+        if (!datagramSink)
+            datagramSink = [](const QByteArray &, const QHostAddress &) {};
         options.network = NetworkSeam{{{QStringLiteral("test0"), QStringLiteral("02:00:00:00:00:01"),
                                         {entry("10.0.0.5", "255.0.0.0", "10.255.255.255")}}},
-                                      [](const QByteArray &, const QHostAddress &) {}};
+                                      datagramSink};
         options.sJackServer = sJackServer;
         core = std::make_unique<GeneratorCore>(options);
         core->start();
@@ -124,6 +156,101 @@ private slots:
         core->applyConfiguration();
         QVERIFY(core->mtcProblem().isEmpty());
         QVERIFY(!core->midiTimeCode()->jackClient());
+    }
+
+    void sameRunOnBothWires_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("24") << int(Fps24);
+        QTest::newRow("25") << int(Fps25);
+        QTest::newRow("29.97 drop") << int(Fps30Drop);
+        QTest::newRow("30") << int(Fps30);
+    }
+
+    // One run of the generator on both wires: every MIDI time code sequence
+    // carries the value the ArtTimeCode of its first frame carried, each
+    // frame's first quarter frame leaves within half a millisecond of that
+    // frame's datagram, a goto and a pause each send one full frame, and
+    // nothing goes out while paused.
+    void sameRunOnBothWires()
+    {
+        QFETCH(int, type);
+        if (!JackTestServer::available())
+            QSKIP("jackd is not installed (scripts/deps.sh installs it)");
+        JackTestServer server(JackTestServer::uniqueName("wires"));
+        QVERIFY(server.start());
+        JackMidiReader reader;
+        QVERIFY(reader.open(server.name()));
+        storeMtc({true, MtcOutputKind::Jack, QStringLiteral("reader:in"), QString()});
+        TimedWire wire;
+        startCore(server.name(), wire.sink());
+        QTRY_VERIFY_WITH_TIMEOUT(connected(server.name(), "reader:in"), 5000);
+        core->setFrameFormat(type);
+        core->selectPlace(0);
+        QTest::qWait(700);
+        core->gotoTimeCode(5, 30, 0, 0);
+        QTest::qWait(500);
+        core->setPaused(true);
+        QTest::qWait(300);
+        const size_t iBeforePlay = reader.count();
+        core->setPaused(false);
+        QTest::qWait(200);
+        core->setPaused(true);
+        QTest::qWait(100);
+
+        const auto sent = wire.timeCodes();
+        const auto events = reader.events();
+        QVERIFY(sent.size() > 20);
+        // Sequences from piece 0 on carry the value of the datagram nearest
+        // to their first piece.
+        int iSequences = 0;
+        int iFullFrames = 0;
+        for (size_t i = 0; i < events.size(); ++i) {
+            if (events[i].iSize != 2) {
+                ++iFullFrames;
+                continue;
+            }
+            if ((events[i].bytes[1] >> 4) != 0 || i + 8 > events.size())
+                continue;
+            std::uint8_t data[8];
+            bool bWhole = true;
+            for (int k = 0; k < 8; ++k) {
+                bWhole = bWhole && events[i + size_t(k)].iSize == 2;
+                data[k] = events[i + size_t(k)].bytes[1];
+            }
+            TimeCode decoded;
+            if (!bWhole || !MtcEncoder::decodeSequence(data, &decoded))
+                continue;
+            const auto nearest = std::min_element(sent.begin(), sent.end(), [&](const auto &a, const auto &b) {
+                return std::abs(a.second - events[i].iMonotonicNanos) < std::abs(b.second - events[i].iMonotonicNanos);
+            });
+            QCOMPARE(decoded, nearest->first);
+            ++iSequences;
+        }
+        QVERIFY(iSequences >= 8);
+        // First quarter frames of frames after the first of a run, against
+        // their datagrams. One placed ahead for a frame that a goto or a pause
+        // then took the place of may be out already when the command comes
+        // (within an audio period of the frame): a full frame follows it.
+        int iMeasured = 0;
+        for (size_t i = 1; i + 1 < events.size(); ++i) {
+            if (events[i].iSize != 2 || (events[i].bytes[1] >> 4) % 4 != 0 || events[i - 1].iSize != 2
+                || events[i + 1].iSize != 2)
+                continue;
+            const auto nearest = std::min_element(sent.begin(), sent.end(), [&](const auto &a, const auto &b) {
+                return std::abs(a.second - events[i].iMonotonicNanos) < std::abs(b.second - events[i].iMonotonicNanos);
+            });
+            QVERIFY2(std::abs(nearest->second - events[i].iMonotonicNanos) <= 500000,
+                     qPrintable(QStringLiteral("%1 ns off the datagram").arg(nearest->second - events[i].iMonotonicNanos)));
+            ++iMeasured;
+        }
+        QVERIFY(iMeasured >= 20);
+        // The place's start, the goto, two pauses; the first play needs none.
+        QCOMPARE(iFullFrames, 4);
+        // Nothing while paused: the pause's full frame is the last thing
+        // before the play.
+        QVERIFY(iBeforePlay > 0 && iBeforePlay < events.size());
+        QCOMPARE(int(events[iBeforePlay - 1].iSize), 10);
     }
 
     // The start options change this run only, over what the store says.

@@ -14,7 +14,7 @@
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
@@ -141,9 +141,9 @@ private slots:
         for (const QGroupBox *group : settings.findChildren<QGroupBox *>())
             groups.append(group->title());
         QVERIFY2(groups.contains(expected("Places", "Plätze")), qPrintable(groups.join(QLatin1Char(','))));
-        auto *table = settings.findChild<QTableWidget *>(QStringLiteral("tablePlaylist"));
+        auto *table = settings.findChild<QTableView *>(QStringLiteral("tablePlaylist"));
         QVERIFY(table);
-        QCOMPARE(table->horizontalHeaderItem(0)->text(), expected("Place", "Platz"));
+        QCOMPARE(table->model()->headerData(0, Qt::Horizontal).toString(), expected("Place", "Platz"));
     }
 
     // Qt's own standard buttons follow the program's language.

@@ -4,18 +4,27 @@
 #include "config/SettingStruct.h"
 #include "config/SettingsStore.h"
 #include "showfile/ConfigFile.h"
+#include "playlist/Playlist.h"
+#include "FileSizeLimit.h"
 #include "StoreFixture.h"
 
 #include <QElapsedTimer>
+#include <QtEndian>
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QTime>
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <arpa/inet.h>
 #include <csignal>
+#include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +38,7 @@ struct TimeCodePacket
 {
     QByteArray bytes;
     QTime received;
+    qint64 iKernelNs = 0; // when the kernel received it (SO_TIMESTAMPNS)
     int frame() const { return quint8(bytes[14]); }
     int seconds() const { return quint8(bytes[15]); }
     int minutes() const { return quint8(bytes[16]); }
@@ -61,16 +71,63 @@ QByteArray artDmx(int iUniverse, std::initializer_list<std::pair<int, uchar>> ch
     return packet + data;
 }
 
+QByteArray oscPadded(QByteArray bytes)
+{
+    bytes += '\0';
+    while (bytes.size() % 4)
+        bytes += '\0';
+    return bytes;
+}
+
 // An OSC message with one string argument, padded to four bytes each.
 QByteArray oscMessage(const QByteArray &sAddress, const QByteArray &sArgument)
 {
-    auto padded = [](QByteArray bytes) {
-        bytes += '\0';
-        while (bytes.size() % 4)
-            bytes += '\0';
-        return bytes;
-    };
-    return padded(sAddress) + padded(",s") + padded(sArgument);
+    return oscPadded(sAddress) + oscPadded(",s") + oscPadded(sArgument);
+}
+
+QByteArray oscMessage(const QByteArray &sAddress)
+{
+    return oscPadded(sAddress) + oscPadded(",");
+}
+
+QByteArray oscMessage(const QByteArray &sAddress, qint32 iArgument)
+{
+    QByteArray value(4, '\0');
+    qToBigEndian(iArgument, value.data());
+    return oscPadded(sAddress) + oscPadded(",i") + value;
+}
+
+// "timecode fps playing frozen place" from the /kelvane/state message at
+// the head of a state reply (",sssii").
+QString stateOf(const QByteArray &reply)
+{
+    qsizetype iAt = reply.indexOf(",sssii");
+    if (iAt < 0)
+        return QStringLiteral("no state in the reply");
+    iAt += 8;
+    QStringList values;
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray value(reply.constData() + iAt);
+        values << QString::fromLatin1(value);
+        iAt += (value.size() + 4) & ~3;
+    }
+    for (int i = 0; i < 2; ++i, iAt += 4)
+        values << QString::number(qint32(qFromBigEndian<quint32>(reply.constData() + iAt)));
+    return values.join(QLatin1Char(' '));
+}
+
+QByteArray oscBundle(const QList<QByteArray> &messages)
+{
+    QByteArray bundle = oscPadded("#bundle") + QByteArray(7, '\0') + '\1';
+    for (const QByteArray &message : messages) {
+        const quint32 iSize = quint32(message.size());
+        bundle += char(iSize >> 24);
+        bundle += char(iSize >> 16);
+        bundle += char(iSize >> 8);
+        bundle += char(iSize);
+        bundle += message;
+    }
+    return bundle;
 }
 
 QByteArray artPoll()
@@ -96,6 +153,8 @@ class TestProgram : public QObject
     std::unique_ptr<QUdpSocket> sender;   // our own ArtDmx and ArtPoll, from 192.168.1.10:6454
     QList<TimeCodePacket> timeCodes;
     QList<QByteArray> pollReplies;
+    // The disk as full as the program sees it: no file past this size.
+    std::optional<rlim_t> childFileLimit;
 
     void setSettings(const QVariantMap &values)
     {
@@ -111,7 +170,10 @@ class TestProgram : public QObject
                || arguments.contains(QStringLiteral("help"));
     }
 
-    void start(const QStringList &arguments, const QString &sOutputFile = QString())
+    // iOutput: a descriptor that becomes the program's standard output;
+    // iOpenFiles: the program's limit of open files.
+    void start(const QStringList &arguments, const QString &sOutputFile = QString(), int iOutput = -1,
+               int iOpenFiles = -1)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), store->path());
@@ -129,18 +191,56 @@ class TestProgram : public QObject
         program->setArguments(arguments);
         if (!sOutputFile.isEmpty())
             program->setStandardOutputFile(sOutputFile);
+        // One modifier: a second call would replace the first.
+        const std::optional<rlim_t> fileLimit = childFileLimit;
+        if (iOutput >= 0 || iOpenFiles >= 0 || fileLimit)
+            program->setChildProcessModifier([iOutput, iOpenFiles, fileLimit] {
+                if (fileLimit)
+                    FileSizeLimit::applyInChild(*fileLimit);
+                if (iOutput >= 0)
+                    ::dup2(iOutput, STDOUT_FILENO);
+                if (iOpenFiles >= 0) {
+                    const rlimit limit{rlim_t(iOpenFiles), rlim_t(iOpenFiles)};
+                    ::setrlimit(RLIMIT_NOFILE, &limit);
+                }
+            });
         program->start();
         QVERIFY2(program->waitForStarted(StartTimeoutMs), qPrintable(program->errorString()));
     }
 
-    // Reads everything that arrived until now.
+    // Reads everything that arrived until now. The time code straight from
+    // the listener's descriptor, for the kernel's receive time: a test that
+    // stalls reads late, but the kernel stamps each datagram as it comes.
     void drain()
     {
-        while (listener->hasPendingDatagrams()) {
-            const QNetworkDatagram datagram = listener->receiveDatagram();
+        const int fd = int(listener->socketDescriptor());
+        for (;;) {
+            char data[1500];
+            sockaddr_in from = {};
+            alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+            iovec io = {data, sizeof data};
+            msghdr message = {};
+            message.msg_name = &from;
+            message.msg_namelen = sizeof from;
+            message.msg_iov = &io;
+            message.msg_iovlen = 1;
+            message.msg_control = control;
+            message.msg_controllen = sizeof control;
+            const ssize_t got = ::recvmsg(fd, &message, MSG_DONTWAIT);
+            if (got < 0)
+                break;
+            qint64 iKernelNs = 0;
+            for (cmsghdr *header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
+                if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_TIMESTAMPNS) {
+                    timespec stamp = {};
+                    std::memcpy(&stamp, CMSG_DATA(header), sizeof stamp);
+                    iKernelNs = qint64(stamp.tv_sec) * 1000000000 + stamp.tv_nsec;
+                }
+            }
+            const QByteArray bytes(data, int(got));
             // The kvtest1 copies come from 10.20.30.40; count each value once.
-            if (isArtnet(datagram.data(), 0x9700) && QHostAddress(datagram.senderAddress().toIPv4Address()) == TestAddress)
-                timeCodes << TimeCodePacket{datagram.data(), QTime::currentTime()};
+            if (isArtnet(bytes, 0x9700) && QHostAddress(ntohl(from.sin_addr.s_addr)) == TestAddress)
+                timeCodes << TimeCodePacket{bytes, QTime::currentTime(), iKernelNs};
         }
         while (sender->hasPendingDatagrams()) {
             const QNetworkDatagram datagram = sender->receiveDatagram();
@@ -251,10 +351,13 @@ private slots:
         listener = std::make_unique<QUdpSocket>();
         QVERIFY(listener->bind(QHostAddress::AnyIPv4, ArtnetPort,
                                QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
+        const int on = 1;
+        QCOMPARE(::setsockopt(int(listener->socketDescriptor()), SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on), 0);
         sender = std::make_unique<QUdpSocket>();
         QVERIFY(sender->bind(TestAddress, ArtnetPort, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
         timeCodes.clear();
         pollReplies.clear();
+        childFileLimit.reset();
     }
 
     void cleanup()
@@ -294,12 +397,22 @@ private slots:
             values << ((packet.hours() * 60 + packet.minutes()) * 60 + packet.seconds()) * 25 + packet.frame();
         }
         // Every frame once, in order: one datagram per value on this network,
-        // none skipped, none repeated (across midnight too).
+        // none repeated (across midnight too), and none skipped, unless the
+        // program stood still: system time keeps to the clock, so a thread
+        // (or a whole machine) held past a frame's end leaves that frame out,
+        // and the value after the gap comes as much later. A value on time
+        // that skips a frame is a fault of the program.
         constexpr int FramesPerDay = 86400 * 25;
+        constexpr qint64 FrameMs = 40;
         QVERIFY2(values.size() >= seconds * 20, qPrintable(QStringLiteral("%1 values in %2 s").arg(values.size()).arg(seconds)));
         for (int i = 1; i < values.size(); ++i) {
             const int step = (values[i] - values[i - 1] + FramesPerDay) % FramesPerDay;
-            QVERIFY2(step == 1, qPrintable(QStringLiteral("frame %1 followed by %2").arg(values[i - 1]).arg(values[i])));
+            const qint64 iGapMs = (timeCodes[i].iKernelNs - timeCodes[i - 1].iKernelNs) / 1000000;
+            const QString sStep = QStringLiteral("frame %1 followed by %2 after %3 ms")
+                                      .arg(values[i - 1]).arg(values[i]).arg(iGapMs);
+            QVERIFY2(step == 1 || (step > 1 && iGapMs > step * FrameMs - FrameMs / 2), qPrintable(sStep));
+            if (step > 1)
+                qInfo("left out while the program stood still: %s", qPrintable(sStep));
         }
 
         stop();
@@ -449,6 +562,38 @@ private slots:
         QVERIFY2(bAnswering, "no ArtPollReply");
     }
 
+    // "kelvane ... verbose | head -2": the reader takes two lines and goes.
+    // The next line finds no reader; that costs the line, not the program.
+    void aClosedOutputCostsLinesOnly_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("window") << QStringList{"systemtime", "verbose"};
+        QTest::newRow("headless") << QStringList{"headless", "systemtime", "verbose"};
+    }
+    void aClosedOutputCostsLinesOnly()
+    {
+        QFETCH(QStringList, arguments);
+        int ends[2];
+        QCOMPARE(::pipe2(ends, O_CLOEXEC), 0);
+        start(arguments, QString(), ends[1]);
+        ::close(ends[1]);
+        QByteArray head;
+        char c = 0;
+        while (head.count('\n') < 2 && ::read(ends[0], &c, 1) == 1)
+            head += c;
+        ::close(ends[0]);
+        QCOMPARE(head.count('\n'), 2);
+
+        // Polls make the node write lines to the closed pipe.
+        QVERIFY2(!pollReply().isEmpty(), "no ArtPollReply after the reader went");
+        timeCodes.clear();
+        wait(1000);
+        QVERIFY2(!timeCodes.isEmpty(), "no ArtTimeCode after the reader went");
+        QVERIFY2(!pollReply().isEmpty(), "no ArtPollReply after the reader went");
+        QCOMPARE(program->state(), QProcess::Running);
+        stop();
+    }
+
     void versionAndHelpNeedNoDisplay_data()
     {
         QTest::addColumn<QString>("option");
@@ -513,6 +658,9 @@ private slots:
         QTest::newRow("headless, not XML") << QStringList{"headless"} << QByteArray("<x") << "not a valid Kelvane XML file";
         QTest::newRow("window, wrong root") << QStringList{} << QByteArray("<x/>") << "not a valid Kelvane XML file";
         QTest::newRow("headless, missing file") << QStringList{"headless"} << QByteArray() << "could not be read";
+        // Opened, it would wait for a writer for ever.
+        QTest::newRow("headless, FIFO") << QStringList{"headless"} << QByteArray("fifo")
+                                        << "could not be read!\nIt is not a regular file.";
     }
     void badImportEndsTheStartAndChangesNothing()
     {
@@ -521,13 +669,52 @@ private slots:
         QFETCH(QString, message);
         setSettings({{"start_hour_2", 5}, {"FrameFormat", 3}});
         const QVariantMap before = storeContents();
-        const QString sPath = contents.isEmpty() ? store->path() + QStringLiteral("/none.kvxml")
-                                                 : writeFile(QStringLiteral("bad.kvxml"), contents);
+        QString sPath = contents.isEmpty() ? store->path() + QStringLiteral("/none.kvxml")
+                                           : writeFile(QStringLiteral("bad.kvxml"), contents);
+        if (contents == "fifo") {
+            sPath = store->path() + QStringLiteral("/show.kvxml");
+            QCOMPARE(::mkfifo(QFile::encodeName(sPath).constData(), 0600), 0);
+        }
         start(arguments + QStringList{"import", sPath});
         QVERIFY2(finishes(), "did not end");
         QVERIFY(program->exitCode() != 0);
         const QByteArray errors = program->readAllStandardError();
         QVERIFY2(errors.contains(message.toLatin1()) && errors.contains(sPath.toLocal8Bit()), errors.constData());
+        QCOMPARE(storeContents(), before);
+    }
+
+    // A sound file and a full disk: the start ends with the reason, and the
+    // store keeps the old show whole (places and playlist alike).
+    void importOntoAFullDiskEndsTheStartAndKeepsTheStore()
+    {
+        setSettings({{"start_hour_2", 5}, {"playlist_count", 2}, {"playlist_enabled", 1}, {"playlist_place_0", 3},
+                     {"playlist_place_1", 3}, {"FrameFormat", 1}});
+        const QVariantMap before = storeContents();
+        const QString sStoreFile = SettingsStore().fileName();
+
+        PlacesLayout::apply(PlacesLayout::DefaultPlaces, PlacesLayout::DefaultPerLine);
+        SettingStruct record;
+        record.stItems.resize(size_t(iCountOfPlaces));
+        record.stItems[2].StartHour = 7;
+        Playlist playlist(false);
+        for (int n = 0; n < 30; ++n) {
+            PlaylistStructItem stItem;
+            stItem.stTime.iPlace = 1;
+            stItem.stTime.iHour = qint8(n % 24);
+            playlist.appendItem(stItem);
+        }
+        const QString sPath = writeFile(QStringLiteral("show.kvxml"),
+                                        ConfigFileBytes(CreateConfigDocument(QStringLiteral("show.kvxml"), record, &playlist)));
+        QVERIFY(!sPath.isEmpty());
+
+        childFileLimit = rlim_t(QFileInfo(sStoreFile).size() + 400);
+        start({"headless", "import", sPath});
+        QVERIFY2(finishes(), "did not end");
+        const QByteArray errors = program->readAllStandardError();
+        QVERIFY2(program->exitCode() != 0, errors.constData());
+        QVERIFY2(errors.contains("The settings could not be stored in " + sStoreFile.toLocal8Bit() + "!\n")
+                     && errors.contains("The file " + sPath.toLocal8Bit() + " was not imported."),
+                 errors.constData());
         QCOMPARE(storeContents(), before);
     }
 
@@ -575,6 +762,60 @@ private slots:
         stop();
         const QByteArray output = program->readAllStandardOutput();
         QVERIFY2(output.contains("time code started from a given code\n"), output.constData());
+    }
+
+    // The state a bundle asks for after its commands is the state they
+    // made, time code included, not the one before them.
+    void bundleStateFollowsItsCommands()
+    {
+        setSettings({{"osc_enabled", 1}, {"osc_port", 9126}, {"start_hour_1", 7}});
+        start({"headless", "systemtime", "25fps"});
+        QVERIFY2(waitForTimeCodes(), qPrintable("no ArtTimeCode: " + program->readAllStandardError()));
+        const QList<QByteArray> cases = {
+            oscBundle({oscMessage("/kelvane/fps/30"), oscMessage("/kelvane/place/[2]"), oscMessage("/kelvane/state")}),
+            oscBundle({oscMessage("/kelvane/goto", "01:02:03:04"), oscMessage("/kelvane/state")}),
+            oscBundle({oscMessage("/kelvane/frozen", 1), oscMessage("/kelvane/playing", 0),
+                       oscMessage("/kelvane/state")}),
+        };
+        QStringList replies;
+        for (const QByteArray &bundle : cases) {
+            // A client of its own each: one client gets a few answers a second.
+            QUdpSocket osc;
+            QVERIFY(osc.bind(QHostAddress::LocalHost, 0));
+            QVERIFY(osc.writeDatagram(bundle, QHostAddress::LocalHost, 9126) == bundle.size());
+            QElapsedTimer timer;
+            timer.start();
+            while (!osc.hasPendingDatagrams() && timer.elapsed() < StartTimeoutMs)
+                wait(20);
+            QVERIFY2(osc.hasPendingDatagrams(), "no answer");
+            replies << stateOf(osc.receiveDatagram().data());
+        }
+        stop();
+        QVERIFY2(replies.value(0).startsWith("07:00:00:") && replies.value(0).endsWith(" 30 playing 0 2"),
+                 qPrintable(replies.join(" | ")));
+        QVERIFY2(replies.value(1).startsWith("01:02:03:") && replies.value(1).endsWith(" 30 playing 0 -1"),
+                 qPrintable(replies.join(" | ")));
+        QVERIFY2(replies.value(2).endsWith(" 30 paused 1 -1"), qPrintable(replies.join(" | ")));
+    }
+
+    // "ulimit -n 16": a clear word and an end, where the threads' event
+    // loops once ended the process without one.
+    void tooFewOpenFilesEndTheStartWithAWord_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("window") << QStringList{"systemtime"};
+        QTest::newRow("headless") << QStringList{"headless", "systemtime"};
+    }
+    void tooFewOpenFilesEndTheStartWithAWord()
+    {
+        QFETCH(QStringList, arguments);
+        setSettings({{"osc_enabled", 1}, {"osc_port", 9127}});
+        start(arguments, QString(), -1, 16);
+        QVERIFY2(finishes(), "did not end");
+        QCOMPARE(program->exitCode(), 1);
+        const QByteArray errors = program->readAllStandardError();
+        QVERIFY2(errors.contains("Kelvane cannot start: the limit of open files of the process (ulimit -n, now 16)"),
+                 errors.constData());
     }
 
     void headlessCannotStartWhenItsOscPortIsTaken()

@@ -10,11 +10,13 @@
 #include "playlist/Playlist.h"
 #include "ui/SettingsPlaylist.h"
 #include "tools/ArtnetDatagrams.h"
+#include "MessageBoxWatcher.h"
 #include "ModalDialogs.h"
 #include "StoreFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -310,6 +312,73 @@ private slots:
         QVERIFY(!settings());
         QCOMPARE(window->core().settingStruct()->iDmxInUniverse, defaultUniverse());
         QCOMPARE(SettingsStore().value("dmx_in_universe").toInt(), defaultUniverse());
+    }
+
+    // Another program stored its show while this window was open: OK asks
+    // before it replaces that, and No goes back to the window.
+    void okAsksBeforeReplacingSettingsStoredMeanwhile_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::newRow("No") << QMessageBox::No;
+        QTest::newRow("Yes") << QMessageBox::Yes;
+    }
+    void okAsksBeforeReplacingSettingsStoredMeanwhile()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        open();
+        pressCtrl(Qt::Key_E);
+        {
+            SettingsStore other;
+            other.setValue("dmx_in_universe", 77);
+            other.setValue("start_hour_0", 6);
+        }
+        control<QSpinBox>("spinUniverse")->setValue(9);
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        QString sTitle;
+        whenShown<QMessageBox>([&](QMessageBox *box) {
+            defaultButton = box->standardButton(box->defaultButton());
+            sTitle = box->windowTitle();
+            box->button(answer)->click();
+        });
+        control("buttonOk")->click();
+        QCOMPARE(sTitle, QStringLiteral("Settings changed elsewhere - ArtnetKelvane"));
+        QCOMPARE(defaultButton, QMessageBox::No);
+        const bool bReplaced = answer == QMessageBox::Yes;
+        QCOMPARE(SettingsStore().value("dmx_in_universe").toInt(), bReplaced ? 9 : 77);
+        QCOMPARE(SettingsStore().value("start_hour_0").toInt(), bReplaced ? 0 : 6);
+        QCOMPARE(window->core().settingStruct()->iDmxInUniverse, bReplaced ? 9 : defaultUniverse());
+        QCOMPARE(settings() == nullptr, bReplaced);
+    }
+
+    // The running show takes the settings; the user learns at once that the
+    // next start will not have them.
+    void storeThatCannotTakeTheSettingsIsReported_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("OK") << "ok";
+        QTest::newRow("New Settings") << "new";
+    }
+    void storeThatCannotTakeTheSettingsIsReported()
+    {
+        QFETCH(QString, how);
+        const QString sFile = SettingsStore().fileName();
+        QVERIFY(QDir().mkpath(sFile));
+        open();
+        pressCtrl(Qt::Key_E);
+        control<QSpinBox>("spinUniverse")->setValue(9);
+        MessageBoxWatcher boxes;
+        if (how == "ok")
+            control("buttonOk")->click();
+        else
+            pressCtrl(Qt::Key_N);
+        QTRY_VERIFY(!boxes.texts.isEmpty()
+                    && boxes.texts.last().startsWith(QStringLiteral("The settings could not be stored")));
+        QCOMPARE(boxes.texts.last(),
+                 QStringLiteral("The settings could not be stored in %1!\nIt is a folder, not a file.").arg(sFile));
+        QCOMPARE(boxes.titles.last(), QStringLiteral("ArtnetKelvane"));
+        QCOMPARE(boxes.parents.last(), window.get());
+        QCOMPARE(window->core().settingStruct()->iDmxInUniverse, how == "ok" ? 9 : defaultUniverse());
+        QVERIFY(QFileInfo(sFile).isDir());
     }
 
     void playlistActionRefreshesTheEditorsToggle()

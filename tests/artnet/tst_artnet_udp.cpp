@@ -74,6 +74,17 @@ QByteArray macOf(const char *pInterface)
     return QByteArray(reinterpret_cast<const char *>(mac), ArtnetPacket::MacSize);
 }
 
+TimeCode code(int hour, int minute, int second, int frame, int type)
+{
+    TimeCode value;
+    value.Hour = quint8(hour);
+    value.Minute = quint8(minute);
+    value.Seconds = quint8(second);
+    value.Frame = quint8(frame);
+    value.Type = quint8(type);
+    return value;
+}
+
 // Configured as the program configures it.
 void configure(artnet &node)
 {
@@ -167,12 +178,14 @@ private slots:
     void timeCodeIsBroadcastOnEveryInterface()
     {
         auto listener = bound(QHostAddress::AnyIPv4, Port);
-        node->slotSendTimeCode(12, 34, 56, 7, 1);
+        node->openForTimeCode();
+        QVERIFY(node->timeCodeSender()->send(code(12, 34, 56, 7, 1)));
         const QList<QNetworkDatagram> datagrams = receive(*listener, 2);
         QCOMPARE(datagrams.size(), 2);
         QCOMPARE(datagrams.at(0).destinationAddress(), Broadcast0);
         QCOMPARE(datagrams.at(1).destinationAddress(), Broadcast1);
         QCOMPARE(datagrams.at(0).destinationPort(), int(Port));
+        QCOMPARE(datagrams.at(0).senderPort(), int(Port));
     }
 
     void nodeInItsOwnThreadOpensTheSocketThere()
@@ -213,8 +226,7 @@ private slots:
         auto listener = bound(Broadcast1, Port);
         threaded->openForTimeCode();
         const std::shared_ptr<ArtnetTimeCodeSender> sender = threaded->timeCodeSender();
-        const uchar code[] = {13, 12, 11, 10, 3};
-        QVERIFY(sender->send(code));
+        QVERIFY(sender->send(code(10, 11, 12, 13, 3)));
         const QList<QNetworkDatagram> datagrams = receive(*listener, 1);
         QCOMPARE(datagrams.size(), 1);
         QCOMPARE(datagrams.first().data().mid(14, 5).toHex(), QByteArray("0d0c0b0a03"));
@@ -228,15 +240,18 @@ private slots:
         auto listener = bound(QHostAddress::AnyIPv4, Port);
         node = std::make_unique<artnet>(false); // answers no polls: no socket yet
         const std::shared_ptr<ArtnetTimeCodeSender> sender = node->timeCodeSender();
-        const uchar code[] = {1, 2, 3, 4, 1};
-        QVERIFY(!sender->send(code));
+        const TimeCode value = code(4, 3, 2, 1, 1);
+        QVERIFY(!sender->send(value));
         node->openForTimeCode();
-        QVERIFY(sender->send(code));
+        QVERIFY(sender->send(value));
         QCOMPARE(receive(*listener, 2).size(), 2);
         node.reset();
         auto reusing = bound(QHostAddress::AnyIPv4, 0);
         QVERIFY(!sender->canSend());
-        QVERIFY(!sender->send(code));
+        QVERIFY(!sender->send(value));
+        sender->setEnabled(true);
+        sender->frame(value, 0);
+        QCOMPARE(sender->droppedFrames(), quint64(1));
         QTest::qWait(50);
         QVERIFY(!listener->hasPendingDatagrams());
     }
@@ -304,8 +319,9 @@ private slots:
             QSignalSpy portOpen(held.get(), &artnet::signalPortOpen);
             StdoutCapture capture;
             held->setAnswerPoll(true);
-            held->slotSendTimeCode(1, 2, 3, 4, 1);
-            held->slotSendTimeCode(1, 2, 3, 5, 1);
+            held->openForTimeCode();
+            QVERIFY(!held->timeCodeSender()->send(code(1, 2, 3, 4, 1)));
+            held->openForTimeCode();
             uchar buffer[4];
             quint16 iLength = 4;
             QVERIFY(!held->getDmxIn(buffer, &iLength));
@@ -333,7 +349,8 @@ private slots:
         auto listener = bound(QHostAddress::AnyIPv4, Port);
         artnet unshared(false);
         unshared.bShareAddress = false;
-        unshared.slotSendTimeCode(1, 2, 3, 4, 1);
+        unshared.openForTimeCode();
+        QVERIFY(unshared.timeCodeSender()->send(code(1, 2, 3, 4, 1)));
         QCOMPARE(receive(*listener, 2).size(), 2);
     }
 
@@ -369,7 +386,8 @@ private slots:
         uchar buffer[8];
         quint16 iLength = 8;
         node->getDmxIn(buffer, &iLength);
-        node->slotSendTimeCode(1, 2, 3, 4, 1);
+        node->openForTimeCode();
+        node->timeCodeSender()->send(code(1, 2, 3, 4, 1));
         sendTo(artSync());
         sendTo(artTimeCode());
         sendTo(artPollReply());

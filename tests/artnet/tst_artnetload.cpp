@@ -91,7 +91,7 @@ private slots:
                 case Sync:
                     QVERIFY(bArtnet && iOpCode == ArtnetPacket::OpSync);
                     break;
-                case TimeCode:
+                case ArtnetLoad::TimeCode:
                     QVERIFY(bArtnet && iOpCode == ArtnetPacket::OpTimeCode);
                     QCOMPARE(datagram.size(), 19);
                     break;

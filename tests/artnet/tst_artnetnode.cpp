@@ -43,6 +43,17 @@ struct Sent
     QByteArray datagram;
     QHostAddress destination;
 };
+
+TimeCode code(int hour, int minute, int second, int frame, int type)
+{
+    TimeCode value;
+    value.Hour = quint8(hour);
+    value.Minute = quint8(minute);
+    value.Seconds = quint8(second);
+    value.Frame = quint8(frame);
+    value.Type = quint8(type);
+    return value;
+}
 } // namespace
 
 class TestArtnetNode : public QObject
@@ -90,7 +101,7 @@ private slots:
         QFETCH(QString, setting);
         node->setSendInterface(QStringLiteral("10.20.0.0"));
         node->setSendInterface(setting);
-        node->slotSendTimeCode(12, 34, 56, 7, 1);
+        QVERIFY(node->timeCodeSender()->send(code(12, 34, 56, 7, 1)));
         QCOMPARE(sent.size(), size_t(2));
         QCOMPARE(sent.at(0).destination, Broadcast0);
         QCOMPARE(sent.at(1).destination, Broadcast1);
@@ -102,7 +113,7 @@ private slots:
     void chosenSubnetGetsTheOnlyTimeCode()
     {
         node->setSendInterface(QStringLiteral("10.20.0.0"));
-        node->slotSendTimeCode(1, 2, 3, 4, 3);
+        QVERIFY(node->timeCodeSender()->send(code(1, 2, 3, 4, 3)));
         QCOMPARE(sent.size(), size_t(1));
         QCOMPARE(sent.front().destination, Broadcast1);
         QCOMPARE(int(sent.front().datagram.at(14)), 4);
@@ -110,11 +121,36 @@ private slots:
 
     void explicitDestinationGetsTheTimeCode()
     {
-        QHostAddress destination = Stranger;
-        node->slotSendTimeCode(23, 59, 59, 29, 2, &destination);
+        QVERIFY(node->timeCodeSender()->sendTo(code(23, 59, 59, 29, 2), Stranger));
         QCOMPARE(sent.size(), size_t(1));
         QCOMPARE(sent.front().destination, Stranger);
         QCOMPARE(sent.front().datagram.mid(14, 6).toHex(), QByteArray("1d3b3b170200"));
+    }
+
+    // As the calculator's sink: frames go out while sending is switched on,
+    // and a frame that reached no network is counted, not retried.
+    void timeCodeSinkSendsWhileSwitchedOn()
+    {
+        node->setSendInterface(QStringLiteral("10.20.0.0"));
+        const std::shared_ptr<ArtnetTimeCodeSender> sender = node->timeCodeSender();
+        TimeCodeSink &sink = *sender;
+        QVERIFY(!sender->isEnabled());
+        sink.transport(TimeCodeSink::Transport::Located, code(1, 0, 0, 0, 1), 0);
+        sink.frame(code(1, 0, 0, 0, 1), 0);
+        QCOMPARE(sent.size(), size_t(0));
+
+        sender->setEnabled(true);
+        sink.frame(code(1, 0, 0, 1, 1), 40000000);
+        QCOMPARE(sent.size(), size_t(1));
+        QCOMPARE(sent.front().destination, Broadcast1);
+        QCOMPARE(sent.front().datagram.mid(14, 5).toHex(), QByteArray("0100000101"));
+        QCOMPARE(sender->droppedFrames(), quint64(0));
+
+        ArtnetTimeCodeSender noNetwork(recorder());
+        noNetwork.setEnabled(true);
+        noNetwork.frame(code(1, 0, 0, 2, 1), 80000000);
+        QCOMPARE(sent.size(), size_t(1));
+        QCOMPARE(noNetwork.droppedFrames(), quint64(1));
     }
 
     void pollIsAnsweredFromThePollersSubnet_data()

@@ -52,7 +52,12 @@ private slots:
     {
         std::array<uchar, 24> buffer;
         buffer.fill(0xEE);
-        const uchar code[5] = {7, 56, 34, 12, 1}; // 12:34:56:07, 25 fps
+        TimeCode code; // 12:34:56:07, 25 fps
+        code.Hour = 12;
+        code.Minute = 34;
+        code.Seconds = 56;
+        code.Frame = 7;
+        code.Type = Fps25;
         buildTimeCode(code, buffer.data());
         const QByteArray expected = QByteArray("Art-Net\0", 8) + QByteArray::fromHex("0097000e00000738220c0100");
         QCOMPARE(bytes(buffer.data(), TimeCodeSize).toHex(), expected.toHex());
@@ -62,7 +67,12 @@ private slots:
     void timeCodeBytesAreCopiedUnchecked()
     {
         uchar buffer[TimeCodeSize];
-        const uchar code[5] = {99, 255, 61, 24, 7};
+        TimeCode code;
+        code.Frame = 99;
+        code.Seconds = 255;
+        code.Minute = 61;
+        code.Hour = 24;
+        code.Type = 7;
         buildTimeCode(code, buffer);
         QCOMPARE(bytes(buffer + 14, 6), QByteArray::fromHex("63ff3d180700"));
     }
@@ -159,13 +169,12 @@ private slots:
     {
         QByteArray datagram = header(OpTimeCode, 20);
         datagram.replace(14, 5, QByteArray::fromHex("0102030401"));
-        uchar code[5] = {};
-        readTimeCode(datagram.constData(), datagram.size(), code);
-        QCOMPARE(bytes(code, 5), QByteArray::fromHex("0102030401"));
+        // Frames, seconds, minutes, hours, type on the wire.
+        QCOMPARE(readTimeCode(datagram.constData(), datagram.size()), (TimeCode{1, 2, 3, 4, Fps25}));
 
         std::vector<char> shortOne(datagram.begin(), datagram.begin() + 16);
-        readTimeCode(shortOne.data(), qsizetype(shortOne.size()), code);
-        QCOMPARE(bytes(code, 5), QByteArray::fromHex("0102000000"));
+        QCOMPARE(readTimeCode(shortOne.data(), qsizetype(shortOne.size())), (TimeCode{1, 2, 0, 0, Fps24}));
+        QCOMPARE(readTimeCode(nullptr, 20), TimeCode());
     }
 
     void pollReplyCarriesEveryFieldAtItsOffset()

@@ -1,6 +1,9 @@
 #include "ConfigFileTestSupport.h"
+#include "FileSizeLimit.h"
 #include "ModalDialogs.h"
 #include "StoreFixture.h"
+#include "config/SettingsKeys.h"
+#include "showfile/ConfigFile.h"
 #include "showfile/ExportImportFolder.h"
 #include "ui/ConfigFileDialogs.h"
 
@@ -13,8 +16,15 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,10 +51,65 @@ QMap<QString, QVariant> storeContents(const QSettings &store)
     return contents;
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+}
+
 QString notValidText(const QString &path)
 {
     return QStringLiteral("Could not load file %1! It is not a valid Kelvane XML file (*.kvxml).").arg(path);
 }
+
+// A user who answers each file dialog and message box in turn: a name to
+// type (empty: cancel) or, for a question, "yes" or "no". Records the
+// questions asked.
+class ScriptedUser
+{
+public:
+    explicit ScriptedUser(QStringList answers) : answers(std::move(answers))
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] { act(); });
+        timer.start(10);
+    }
+    QStringList questions;
+    QStringList answers;
+
+private:
+    void act()
+    {
+        QWidget *window = QApplication::activeModalWidget();
+        if (!window || !window->isVisible() || window->property("answered").toBool() || answers.isEmpty())
+            return;
+        window->setProperty("answered", true);
+        // Answered from the event loop, not from the timer: an answer that
+        // opens the next question blocks until that one is answered too.
+        QTimer::singleShot(0, window, [this, window, sAnswer = answers.takeFirst()] { answer(window, sAnswer); });
+    }
+    void answer(QWidget *window, const QString &answer)
+    {
+        if (auto *box = qobject_cast<QMessageBox *>(window)) {
+            questions.append(box->text());
+            // The dialog that asked waits for a name again.
+            if (QWidget *owner = box->parentWidget())
+                owner->setProperty("answered", false);
+            box->button(answer == QLatin1String("yes") ? QMessageBox::Yes : QMessageBox::No)->click();
+        } else if (auto *dialog = qobject_cast<QFileDialog *>(window)) {
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (answer.isEmpty() || !edit) {
+                dialog->reject();
+                return;
+            }
+            QApplication::setActiveWindow(dialog);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, answer);
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+    }
+    QTimer timer;
+};
 
 } // namespace
 
@@ -100,6 +165,15 @@ private slots:
     void unreadableFileIsReported();
     void unwritableFileIsReported();
     void exportReplacesALongerFileWhole();
+    void exportThatCannotBeWrittenWholeKeepsTheOldFile_data();
+    void exportThatCannotBeWrittenWholeKeepsTheOldFile();
+    void failedExportRemembersNoFolder();
+    void importOpensOnlyRegularFiles_data();
+    void importOpensOnlyRegularFiles();
+    void importWaitsWithTheEventsRunning();
+    void importThatGetsNoAnswerIsReported();
+    void exportAsksBeforeReplacing_data();
+    void exportAsksBeforeReplacing();
 };
 
 void TestConfigFileDialogs::exportAndImportThroughTheDialogs()
@@ -236,6 +310,214 @@ void TestConfigFileDialogs::exportReplacesALongerFileWhole()
     QVERIFY(bytes.endsWith("</ArtnetKelvaneConfig>\n"));
     QVERIFY(!bytes.contains('x' + QByteArray("xx")));
     QCOMPARE(QDir(folderPath()).entryList(QDir::Files), QStringList{QStringLiteral("show.kvxml")});
+}
+
+void TestConfigFileDialogs::exportThatCannotBeWrittenWholeKeepsTheOldFile_data()
+{
+    // Room on the disk, in eighths of the new file.
+    QTest::addColumn<int>("eighths");
+    QTest::newRow("no room at all") << 0;
+    QTest::newRow("room for half") << 4;
+    QTest::newRow("room for all but the end") << 7;
+}
+
+void TestConfigFileDialogs::exportThatCannotBeWrittenWholeKeepsTheOldFile()
+{
+    QFETCH(int, eighths);
+    const QString path = scratch->filePath(QStringLiteral("show.kvxml"));
+    const QByteArray old = "<!DOCTYPE kelvane>\n<ArtnetKelvaneConfig version=\"1\"/>\n";
+    QFile oldFile(path);
+    QVERIFY(oldFile.open(QIODevice::WriteOnly) && oldFile.write(old) == old.size());
+    oldFile.close();
+    const qint64 size = ConfigFileBytes(CreateConfigDocument(path, *record, playlist.get())).size();
+
+    SeenMessage message;
+    closeMessage(&message);
+    bool bExported = true;
+    {
+        const FileSizeLimit full(rlim_t(size * eighths / 8));
+        bExported = ExportConfigFile(nullptr, path, *record, playlist.get());
+    }
+    QVERIFY(!bExported);
+    QCOMPARE(message.sTitle, QStringLiteral("ArtnetKelvane"));
+    const QString prefix = QStringLiteral("The file %1 could not be written!\n").arg(path);
+    QVERIFY2(message.sText.startsWith(prefix) && message.sText.size() > prefix.size() + 1 && message.sText.endsWith('.'),
+             qPrintable(message.sText));
+    QCOMPARE(fileBytes(path), old);
+    QCOMPARE(QDir(folderPath()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("show.kvxml")});
+}
+
+void TestConfigFileDialogs::failedExportRemembersNoFolder()
+{
+    SettingsStore store;
+    const QString key = QString::fromLatin1(SettingsKey::PathExportImport);
+    const QVariant remembered = store.value(key);
+    QVERIFY(QDir().mkpath(DefaultDocumentsFolder()));
+    const QString full = folderPath() + QStringLiteral("/full/");
+    QVERIFY(QDir().mkpath(full));
+
+    typeFileName(full + QStringLiteral("concert.kvxml"));
+    SeenMessage message;
+    closeMessage(&message);
+    bool bExported = true;
+    {
+        const FileSizeLimit noRoom(0);
+        bExported = SettingsExport(nullptr, record.get(), playlist.get(), store);
+    }
+    QVERIFY(!bExported);
+    QVERIFY2(message.sText.startsWith(QStringLiteral("The file %1 could not be written!").arg(full + "concert.kvxml")),
+             qPrintable(message.sText));
+    QCOMPARE(store.value(key), remembered);
+    QCOMPARE(SettingsStore().value(key), remembered);
+    QVERIFY(QDir(full).isEmpty(QDir::Files | QDir::Hidden));
+}
+
+void TestConfigFileDialogs::importOpensOnlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    // A writer waits at the other end with a sound file: opened, it would
+    // import, where it must not even be opened.
+    QTest::newRow("FIFO with a writer") << "fifo" << "It is not a regular file";
+    QTest::newRow("device") << "/dev/zero" << "It is not a regular file";
+    QTest::newRow("folder") << "folder" << "It is a folder, not a file";
+}
+
+void TestConfigFileDialogs::importOpensOnlyRegularFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QString path = kind;
+    std::thread writer;
+    if (kind == QLatin1String("fifo")) {
+        path = scratch->filePath(QStringLiteral("show.kvxml"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        SettingStruct other;
+        other.stItems.resize(size_t(iCountOfPlaces));
+        const QByteArray sound = ConfigFileBytes(CreateConfigDocument(path, other, nullptr));
+        writer = std::thread([name = QFile::encodeName(path), sound] {
+            const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+            if (fd >= 0) {
+                [[maybe_unused]] const ssize_t written = ::write(fd, sound.constData(), size_t(sound.size()));
+                ::close(fd);
+            }
+        });
+    } else if (kind == QLatin1String("folder")) {
+        path = scratch->filePath(QStringLiteral("shows.kvxml"));
+        QVERIFY(QDir().mkpath(path));
+    }
+    const QStringList live = describeLive(*record, *playlist);
+
+    SeenMessage message;
+    closeMessage(&message);
+    const bool bImported = ImportConfigFile(nullptr, path, *record, playlist.get());
+    if (writer.joinable()) {
+        // Lets the writer's open return, whether or not the import opened it.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        writer.join();
+        if (fd >= 0)
+            ::close(fd);
+    }
+    QVERIFY(!bImported);
+    QCOMPARE(message.sTitle, QStringLiteral("ArtnetKelvane"));
+    QCOMPARE(message.sText, QStringLiteral("The file %1 could not be read!\n%2.").arg(path, reason));
+    QCOMPARE(describeLive(*record, *playlist), live);
+}
+
+void TestConfigFileDialogs::importWaitsWithTheEventsRunning()
+{
+    // The load returns only once this thread has run an event sent from
+    // the load's own thread, so it shows that the wait keeps the windows
+    // going; a waiting thread that stood still would see no file at all.
+    QObject receiver;
+    std::atomic<bool> bRan{false};
+    const auto loader = [&receiver, &bRan] {
+        QMetaObject::invokeMethod(&receiver, [&bRan] { bRan = true; }, Qt::QueuedConnection);
+        for (int i = 0; i < 500 && !bRan; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ConfigFileLoad load;
+        if (!bRan)
+            load.sReadError = QStringLiteral("the waiting thread ran no events");
+        load.content.stSettings.stItems.resize(size_t(iCountOfPlaces));
+        load.content.stSettings.stItems[2] = placeOf(6, 0, 0, 23, 59, 59, 0);
+        return load;
+    };
+    QVERIFY(ImportConfigFile(nullptr, QStringLiteral("show.kvxml"), *record, playlist.get(), loader, 10000));
+    QCOMPARE(record->stItems[2].StartHour, quint8(6));
+}
+
+void TestConfigFileDialogs::importThatGetsNoAnswerIsReported()
+{
+    auto release = std::make_shared<std::promise<void>>();
+    const std::shared_future<void> released = release->get_future().share();
+    const QStringList live = describeLive(*record, *playlist);
+    SeenMessage message;
+    closeMessage(&message);
+    const QString path = QStringLiteral("/net/hung/show.kvxml");
+    const bool bImported = ImportConfigFile(
+        nullptr, path, *record, playlist.get(),
+        [released] {
+            released.wait();
+            return ConfigFileLoad{};
+        },
+        200);
+    release->set_value();
+    QVERIFY(!bImported);
+    QCOMPARE(message.sTitle, QStringLiteral("ArtnetKelvane"));
+    QCOMPARE(message.sText, QStringLiteral("The file %1 could not be read!\nIt did not answer within 1 s.").arg(path));
+    QCOMPARE(describeLive(*record, *playlist), live);
+void TestConfigFileDialogs::exportAsksBeforeReplacing_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("exported");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("showReplaced");
+    QTest::addColumn<QString>("otherFile");
+    QTest::newRow("typed without extension, replace") << QStringList{"Show", "yes"} << true << 1 << true << QString();
+    QTest::newRow("typed without extension, keep it, cancel")
+        << QStringList{"Show", "no", ""} << false << 1 << false << QString();
+    QTest::newRow("typed without extension, keep it, another name")
+        << QStringList{"Show", "no", "Encore"} << true << 1 << false << "Encore.kvxml";
+    QTest::newRow("typed with extension: the dialog asks once")
+        << QStringList{"Show.kvxml", "yes"} << true << 1 << true << QString();
+    QTest::newRow("typed with extension, keep it") << QStringList{"Show.kvxml", "no", ""} << false << 1 << false
+                                                   << QString();
+    QTest::newRow("a new name asks nothing") << QStringList{"Matinee"} << true << 0 << false << "Matinee.kvxml";
+}
+
+// An export must never replace a file without asking, whether the typed
+// name had the extension or it was added.
+void TestConfigFileDialogs::exportAsksBeforeReplacing()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(bool, exported);
+    QFETCH(int, questions);
+    QFETCH(bool, showReplaced);
+    QFETCH(QString, otherFile);
+    const QString show = scratch->filePath(QStringLiteral("Show.kvxml"));
+    {
+        QFile old(show);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("last night's show");
+    }
+    SettingsStore store;
+    SaveExportImportFolder(store, scratch->path());
+
+    ScriptedUser user(answers);
+    QCOMPARE(SettingsExport(nullptr, record.get(), playlist.get(), store), exported);
+    QVERIFY2(user.answers.isEmpty(), qPrintable(user.answers.join(QLatin1Char(','))));
+    QCOMPARE(user.questions.size(), questions);
+    for (const QString &question : user.questions)
+        QVERIFY2(question.startsWith(QStringLiteral("Show.kvxml already exists.")), qPrintable(question));
+
+    QFile written(show);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll() != "last night's show", showReplaced);
+    QStringList files{QStringLiteral("Show.kvxml")};
+    if (!otherFile.isEmpty())
+        files.prepend(otherFile);
+    files.sort();
+    QCOMPARE(QDir(folderPath()).entryList(QDir::Files, QDir::Name), files);
 }
 
 QTEST_MAIN(TestConfigFileDialogs)

@@ -2,9 +2,12 @@
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
 #include "ui/SettingsPlaces.h"
+#include "WheelTurn.h"
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -387,6 +390,94 @@ private slots:
         // Nothing else moved.
         for (int n = 0; n < 8; ++n)
             QVERIFY(record->stItems[size_t(n)] == SettingStructItem());
+    }
+
+    // Turning the wheel over a time field or the exit box scrolls the table
+    // and changes no place, whether or not the field has the focus.
+    void wheelScrollsAndChangesNothing_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("focused");
+        QTest::newRow("end code") << 2 << false;
+        QTest::newRow("end code with the focus") << 2 << true;
+        QTest::newRow("start code") << 1 << false;
+        QTest::newRow("exit box") << 3 << false;
+        QTest::newRow("state icon") << 0 << false;
+    }
+    void wheelScrollsAndChangesNothing()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, focused);
+        PlacesLayout::apply(40, 5);
+        Record record = defaultRecord();
+        setPlace(record.get(), 3, QTime(10, 0, 0), QTime(23, 59, 59));
+        const std::vector<SettingStructItem> before = record->stItems;
+        Editor editor(record.get());
+        editor.widget.resize(400, 250);
+        editor.widget.show();
+        editor.widget.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor.widget));
+        QWidget *cell = editor.table->cellWidget(3, column);
+        QVERIFY(cell);
+        if (focused) {
+            QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(4, cell->height() / 2));
+            QVERIFY(cell->hasFocus());
+        }
+        QScrollBar *bar = editor.table->verticalScrollBar();
+        QCOMPARE(bar->value(), 0);
+        for (int turn = 0; turn < 2; ++turn)
+            turnWheel(cell, cell->rect().center());
+        QVERIFY(bar->value() > 0);
+        for (size_t n = 0; n < before.size(); ++n)
+            QVERIFY2(record->stItems[n] == before[n], qPrintable(QString::number(n)));
+        QCOMPARE(editor.end(3)->time(), QTime(23, 59, 59));
+        // Nothing took the focus from the wheel.
+        QCOMPARE(cell->hasFocus(), focused);
+    }
+
+    // A click anywhere in a section of a time field, then digits: they go
+    // into that section.
+    void clickThenDigitsEditTheSection_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("digits");
+        QTest::addColumn<QTime>("expected");
+        QTest::newRow("hours, first digit") << 0 << "07" << QTime(7, 20, 30);
+        QTest::newRow("hours, second digit") << 1 << "21" << QTime(21, 20, 30);
+        QTest::newRow("minutes") << 4 << "45" << QTime(10, 45, 30);
+        QTest::newRow("seconds") << 6 << "59" << QTime(10, 20, 59);
+        QTest::newRow("minutes then seconds") << 3 << "0509" << QTime(10, 5, 9);
+    }
+    void clickThenDigitsEditTheSection()
+    {
+        QFETCH(int, position);
+        QFETCH(QString, digits);
+        QFETCH(QTime, expected);
+        Record record = defaultRecord();
+        setPlace(record.get(), 1, QTime(10, 20, 30), QTime(23, 0, 0));
+        Editor editor(record.get());
+        editor.widget.show();
+        editor.widget.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor.widget));
+        TimeEditId *start = editor.start(1);
+        auto *line = start->findChild<QLineEdit *>();
+        QVERIFY(line);
+        const QString text = line->text();
+        QCOMPARE(text, QStringLiteral("10:20:30"));
+        // The middle of the character at position, measured from where the
+        // text cursor stands now.
+        const QFontMetrics metrics(line->font());
+        const int left = line->inputMethodQuery(Qt::ImCursorRectangle).toRect().left()
+            - metrics.horizontalAdvance(text.left(line->cursorPosition()));
+        const QPoint at(left + metrics.horizontalAdvance(text.left(position))
+                            + metrics.horizontalAdvance(text.at(position)) / 2,
+                        line->height() / 2);
+        QTest::mouseClick(line, Qt::LeftButton, {}, at);
+        QVERIFY(start->hasFocus());
+        QTest::keyClicks(start, digits);
+        QCOMPARE(start->time(), expected);
+        const SettingStructItem &item = record->stItems[1];
+        QCOMPARE(QTime(item.StartHour, item.StartMinute, item.StartSeconds), expected);
     }
 
     void millisecondsAreDropped()

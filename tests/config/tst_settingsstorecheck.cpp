@@ -1,5 +1,6 @@
 #include "config/SettingsStore.h"
 #include "config/SettingsStoreCheck.h"
+#include "config/SettingsStoreWrite.h"
 #include "StoreFixture.h"
 
 #include <QDir>
@@ -94,6 +95,56 @@ private slots:
         }
         QCOMPARE(CheckSettingsStore(checkTime).bUnreadable, false);
     }
+    void storeThatIsAFolderIsNamedSo()
+    {
+        const QString sFile = SettingsStore().fileName();
+        QVERIFY(QDir().mkpath(sFile));
+        const SettingsStoreCheckStruct stCheck = CheckSettingsStore(checkTime);
+        QVERIFY(stCheck.bFolder);
+        QVERIFY(stCheck.sKeptFileName.isEmpty());
+        QCOMPARE(SettingsStoreCheckMessage(stCheck),
+                 QStringLiteral("The settings file %1 is a folder, not a file: no settings can be read from it or "
+                                "stored in it. The program runs on its defaults.")
+                     .arg(sFile));
+        QVERIFY(QFileInfo(sFile).isDir());
+    }
+
+    // Far larger than anything the program writes (a junk file, a playlist
+    // of 100 000 entries): moved aside unread, whole, and the program starts
+    // on an empty store.
+    void storeTooLargeToReadIsMovedAsideUnread()
+    {
+        QByteArray content = "[General]\nstart_hour_0=7\nplaylist_count=100000\n";
+        for (int n = 0; content.size() <= MaxSettingsStoreBytes; ++n)
+            content += "playlist_place_" + QByteArray::number(n) + "=1\n";
+        const QString sFile = writeStoreFile(content);
+        QVERIFY(!sFile.isEmpty());
+
+        const SettingsStoreCheckStruct stCheck = CheckSettingsStore(checkTime);
+        QVERIFY(stCheck.bTooLarge);
+        QCOMPARE(stCheck.sKeptFileName, sFile + QStringLiteral(".too-large-2026-12-15T06-30-00"));
+        QCOMPARE(SettingsStoreCheckMessage(stCheck),
+                 QStringLiteral("The settings file %1 is larger than 4 MiB, far more than this program ever writes, "
+                                "and was not read. It is kept as %2. The program runs on its defaults.")
+                     .arg(sFile, stCheck.sKeptFileName));
+        QFile kept(stCheck.sKeptFileName);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), content);
+        QVERIFY(!QFile::exists(sFile));
+        QVERIFY(SettingsStore().allKeys().isEmpty());
+    }
+
+    void storeAtTheSizeLimitIsRead()
+    {
+        QByteArray content = "[General]\nstart_hour_0=7\n";
+        content += "filler=" + QByteArray(MaxSettingsStoreBytes - content.size() - 8, 'x') + '\n';
+        QCOMPARE(content.size(), MaxSettingsStoreBytes);
+        writeStoreFile(content);
+        const SettingsStoreCheckStruct stCheck = CheckSettingsStore(checkTime);
+        QVERIFY(stCheck.isClean());
+        QCOMPARE(SettingsStore().value("start_hour_0").toInt(), 7);
+    }
+
     void cleanOrMissingFileIsLeftAlone()
     {
         QFETCH(bool, bWriteFile);

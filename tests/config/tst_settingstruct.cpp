@@ -320,7 +320,7 @@ private slots:
                                     "playlist_count", "places_count", "start_hour_0"})
                 settings.setValue(key, 1);
         }
-        RemoveAllSettings();
+        QVERIFY(WriteSettingsStore([](QSettings &store) { RemoveAllSettings(store); }).bWritten);
         const SettingsStore settings;
         QVERIFY(settings.allKeys().isEmpty());
     }

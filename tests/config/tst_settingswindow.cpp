@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -253,7 +254,7 @@ private slots:
                  QStringLiteral("Change count of Places, if changed must restart the ArtnetKelvane"));
         QVERIFY(window.find<QCheckBox>("checkArtnet")->isChecked());
         QVERIFY(!window.find<QCheckBox>("checkDmx")->isChecked());
-        QCOMPARE(window.find<QTableWidget>("tablePlaylist")->rowCount(), 1);
+        QCOMPARE(window.find<QTableView>("tablePlaylist")->model()->rowCount(), 1);
     }
 
     // Leaving without OK leaves the live record, the playlist and the store

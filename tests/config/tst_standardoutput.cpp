@@ -62,6 +62,36 @@ private slots:
                  QStringLiteral("ART SYNC  (and 4 more in the second before)"));
         QCOMPARE(limit.pass(QStringLiteral("ART SYNC "), 9000), QStringLiteral("ART SYNC "));
     }
+
+    void aFewLinesASecondWhenAsked()
+    {
+        LineRateLimit limit(3);
+        QStringList passed;
+        for (qint64 t = 0; t < 2000; t += 100)
+            passed << limit.pass(QStringLiteral("line %1").arg(t), t);
+        passed.removeAll(QString());
+        QCOMPARE(passed, (QStringList{"line 0", "line 100", "line 200",
+                                      "line 1000 (and 7 more in the second before)", "line 1100", "line 1200"}));
+    }
+
+    void longLinesAreCut_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("shorter") << 9 << "123456789";
+        QTest::newRow("exactly the limit") << 10 << "1234567890";
+        QTest::newRow("one more") << 11 << "1234567890 ... (1 characters cut)";
+        QTest::newRow("60 KB") << 60000 << "1234567890 ... (59990 characters cut)";
+    }
+    void longLinesAreCut()
+    {
+        QFETCH(int, length);
+        QFETCH(QString, expected);
+        QString sLine;
+        for (int i = 0; i < length; ++i)
+            sLine += QChar(u'0' + (i + 1) % 10);
+        QCOMPARE(shortenedLine(sLine, 10), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStandardOutput)

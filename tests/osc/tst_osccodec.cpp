@@ -116,6 +116,13 @@ private slots:
             << bundle(element(play) + element(message("/a", ",i"))) << dropped;
         QTest::newRow("bundles nested 9 deep") << nested(9, play) << dropped;
         QTest::newRow("datagram of nuls") << QByteArray(16, 0) << dropped;
+        // A datagram's messages are bounded, nested bundles counted together.
+        QByteArray full;
+        for (int n = 0; n < MaxMessagesPerDatagram; ++n)
+            full += element(play);
+        QTest::newRow("64 messages") << bundle(full) << QStringList(MaxMessagesPerDatagram, QStringLiteral("/kelvane/play"));
+        QTest::newRow("65 messages") << bundle(full + element(play)) << dropped;
+        QTest::newRow("65 messages in nested bundles") << bundle(element(bundle(full)) + element(play)) << dropped;
     }
 
     void parse()

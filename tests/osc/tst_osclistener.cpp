@@ -13,6 +13,8 @@
 
 #include <sched.h>
 
+#include <algorithm>
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -63,6 +65,30 @@ OscAction actionAt(const QSignalSpy &spy, int i)
 {
     return spy.at(i).at(0).value<OscCommand>().action;
 }
+
+// Sends datagrams one after another and waits until the listener has read
+// them all: the last one is a state request, answered to `socket`.
+void sendAllAndWait(QUdpSocket &socket, const QList<QByteArray> &datagrams)
+{
+    for (const QByteArray &datagram : datagrams)
+        sendFrom(socket, datagram);
+    sendFrom(socket, message("/kelvane/state", ","));
+    for (int i = 0; i < 500 && !socket.hasPendingDatagrams(); ++i)
+        QTest::qWait(10);
+    QVERIFY2(socket.hasPendingDatagrams(), "the listener did not read everything");
+    while (socket.hasPendingDatagrams())
+        socket.receiveDatagram();
+}
+
+// A clock the test moves: the gate and the log limits see no time pass.
+struct SteppedClock
+{
+    std::shared_ptr<qint64> ms = std::make_shared<qint64>(100000);
+    std::function<qint64()> function() const
+    {
+        return [ms = ms] { return *ms; };
+    }
+};
 }
 
 class TestOscListener : public QObject
@@ -188,15 +214,171 @@ private slots:
         QVERIFY(!stranger->hasPendingDatagrams());
     }
 
+    // The mutation case: the edges of the reply port, received for real.
+    void stateToANamedPort_data()
+    {
+        QTest::addColumn<int>("port");
+        QTest::newRow("1024") << 1024;
+        QTest::newRow("65535") << 65535;
+    }
     void stateToANamedPort()
     {
+        QFETCH(int, port);
         OscListener listener(false, 9);
         QVERIFY(listener.applySettings(settings(QStringLiteral("192.168.1.0/24"))));
         auto sender = bound(Net0);
-        auto receiver = bound(Net0, ReplyPort);
-        sendFrom(*sender, message("/kelvane/state", ",i", u32(ReplyPort)));
+        auto receiver = bound(Net0, quint16(port));
+        sendFrom(*sender, message("/kelvane/state", ",i", u32(quint32(port))));
         QCOMPARE(receiveMessages(*receiver).size(), 6);
         QVERIFY(!sender->hasPendingDatagrams());
+    }
+
+    void stateBelowThePortRangeIsRejected()
+    {
+        StdoutCapture capture;
+        OscListener listener(true, 9);
+        QVERIFY(listener.applySettings(settings(QStringLiteral("192.168.1.0/24"))));
+        auto sender = bound(Net0);
+        sendFrom(*sender, message("/kelvane/state", ",i", u32(1023)));
+        sendAllAndWait(*sender, {});
+        const QByteArray log = capture.text();
+        QVERIFY2(log.contains("/kelvane/state 1023 from 192.168.1.10:"), log);
+        QVERIFY2(log.contains(" rejected: takes no argument, 1 (0 is a button release) or a reply port 1024 .. 65535"), log);
+    }
+
+    // Changes within a client's interval go out together, as the latest state.
+    void pushesCarryTheLatestStateAFewTimesASecond()
+    {
+        OscListener listener(false, 9);
+        QVERIFY(listener.applySettings(settings(QStringLiteral("192.168.1.0/24"))));
+        auto surface = bound(Net0);
+        sendFrom(*surface, message("/kelvane/state", ","));
+        QCOMPARE(receiveMessages(*surface).size(), 6);
+        QElapsedTimer timer;
+        timer.start();
+        listener.slotChangedPlayPause(false, false);
+        for (int frame = 0; frame < 10; ++frame)
+            listener.slotSendTimecodeTimeOut(10, 0, 0, quint8(frame), Fps25);
+        const QStringList push = receiveMessages(*surface);
+        QCOMPARE(push.value(1), QStringLiteral("/kelvane/state/timecode \"10:00:00:09\""));
+        QVERIFY(timer.elapsed() >= OscStateFeed::ClientIntervalMs - 50);
+        // Nothing new: nothing more.
+        QTest::qWait(int(2 * OscStateFeed::ClientIntervalMs));
+        QVERIFY(!surface->hasPendingDatagrams());
+    }
+
+    // A state request after other commands in its bundle travels with them,
+    // so that the core answers once they have taken effect.
+    void stateAfterCommandsGoesThroughTheCore()
+    {
+        OscListener listener(false, 9);
+        QVERIFY(listener.applySettings(settings(QStringLiteral("192.168.1.0/24"))));
+        QSignalSpy spy(&listener, &OscListener::signalCommand);
+        auto surface = bound(Net0);
+        sendFrom(*surface, bundle(element(message("/kelvane/state", ",")) + element(message("/kelvane/fps/30", ","))
+                                  + element(message("/kelvane/state", ",i", u32(ReplyPort)))));
+        QTRY_COMPARE(spy.size(), 2);
+        // The first request came before any command: answered at once.
+        QCOMPARE(receiveMessages(*surface).size(), 6);
+        QCOMPARE(spy.at(0).at(0).value<OscCommand>().iFrameFormat, int(Fps30));
+        const OscCommand state = spy.at(1).at(0).value<OscCommand>();
+        QCOMPARE(state.action, OscAction::State);
+        QCOMPARE(state.replyAddress, Net0);
+        QCOMPARE(state.iReplyPort, int(ReplyPort));
+
+        auto receiver = bound(Net0, ReplyPort);
+        listener.slotChangedFrames(Fps30);
+        listener.slotAnswerState(state.replyAddress, quint16(state.iReplyPort));
+        QCOMPARE(receiveMessages(*receiver).value(2), QStringLiteral("/kelvane/state/fps \"30\""));
+    }
+
+    // 200 valid commands at once from an allowed sender: one second's worth
+    // reaches the core, the rest is dropped whole, datagram by datagram.
+    void aFloodOfValidCommandsIsBounded()
+    {
+        SteppedClock clock;
+        OscListener listener(false, 9);
+        listener.setClock(clock.function());
+        QVERIFY(listener.applySettings(settings(QStringLiteral("192.168.1.0/24"))));
+        QSignalSpy spy(&listener, &OscListener::signalCommand);
+        auto desk = bound(Net0);
+        const QList<QByteArray> toggles(200, message("/kelvane/toggle", ","));
+        sendAllAndWait(*desk, toggles);
+        QCOMPARE(spy.size(), OscCommandGate::CommandsPerSecond);
+
+        // A second later there is room again.
+        *clock.ms += 1000;
+        spy.clear();
+        sendAllAndWait(*desk, QList<QByteArray>(100, message("/kelvane/toggle", ",")));
+        QCOMPARE(spy.size(), OscCommandGate::CommandsPerSecond);
+    }
+
+    void bundlesAreBoundedAndRepeatsCollapsed()
+    {
+        SteppedClock clock;
+        StdoutCapture capture;
+        OscListener listener(true, 9);
+        listener.setClock(clock.function());
+        QVERIFY(listener.applySettings(settings(QStringLiteral("192.168.1.0/24"))));
+        QSignalSpy spy(&listener, &OscListener::signalCommand);
+        auto desk = bound(Net0);
+        QByteArray elements;
+        for (int n = 0; n < Osc::MaxMessagesPerDatagram; ++n)
+            elements += element(message("/kelvane/play", ","));
+        const QByteArray full = bundle(elements);
+        const QByteArray tooMany = bundle(elements + element(message("/kelvane/pause", ",")));
+        sendAllAndWait(*desk, {tooMany, full});
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(actionAt(spy, 0), OscAction::Play);
+        const QByteArray log = capture.text();
+        QVERIFY2(log.contains(QStringLiteral(": more than %1 messages in one datagram").arg(Osc::MaxMessagesPerDatagram).toLatin1()), log);
+        QVERIFY2(log.contains(QStringLiteral("OSC: %1 repeated commands from 192.168.1.10:").arg(Osc::MaxMessagesPerDatagram - 1).toLatin1()), log);
+    }
+
+    void patternsReachEveryMatchingCommand()
+    {
+        OscListener listener(false, 12);
+        QVERIFY(listener.applySettings(settings(QStringLiteral("192.168.1.0/24"))));
+        QSignalSpy spy(&listener, &OscListener::signalCommand);
+        auto desk = bound(Net0);
+        sendFrom(*desk, message("/kelvane/place/1[0-2]", ","));
+        QTRY_COMPARE(spy.size(), 3);
+        QCOMPARE(spy.at(0).at(0).value<OscCommand>().iPlace, 9);
+        QCOMPARE(spy.at(2).at(0).value<OscCommand>().iPlace, 11);
+    }
+
+    // Per-datagram lines pass a few times a second with a count of the
+    // rest, and no line carries a whole 60-KB string.
+    void theLogIsBoundedUnderAFlood()
+    {
+        SteppedClock clock;
+        StdoutCapture capture;
+        OscListener listener(true, 9);
+        listener.setClock(clock.function());
+        QVERIFY(listener.applySettings(settings(QStringLiteral("192.168.1.10"))));
+        auto stranger = bound(Net1);
+        auto desk = bound(Net0);
+        const QByteArray huge = message("/kelvane/fps", ",s", str(QByteArray(60000, 'x')));
+        for (int n = 0; n < 200; ++n)
+            sendFrom(*stranger, message("/kelvane/play", ","));
+        sendAllAndWait(*desk, QList<QByteArray>(200, huge));
+        *clock.ms += 1000;
+        sendFrom(*stranger, message("/kelvane/play", ","));
+        sendAllAndWait(*desk, {huge});
+        const QByteArray log = capture.text();
+        const QList<QByteArray> lines = log.split('\n');
+        const auto strangerLines = std::count_if(lines.begin(), lines.end(), [](const QByteArray &line) {
+            return line.contains("not an allowed sender");
+        });
+        QCOMPARE(strangerLines, 2);
+        QVERIFY2(log.contains(": not an allowed sender (and 199 more in the second before)"), log.right(2000));
+        const auto rejectedLines = std::count_if(lines.begin(), lines.end(), [](const QByteArray &line) {
+            return line.contains(" rejected: ");
+        });
+        QVERIFY2(rejectedLines <= 2 * 10, qPrintable(QString::number(rejectedLines)));
+        for (const QByteArray &line : lines)
+            QVERIFY2(line.size() < 500, line.left(100).constData());
+        QVERIFY(log.contains(" characters cut)"));
     }
 
     void portTakenOrSwitchedOff()

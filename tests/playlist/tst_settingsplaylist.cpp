@@ -1,16 +1,20 @@
 #include "ManualClock.h"
 #include "PlaylistTestSupport.h"
 #include "StoreFixture.h"
+#include "WheelTurn.h"
 #include "config/PlacesLayout.h"
 #include "playlist/Playlist.h"
 #include "ui/PlaylistColumns.h"
+#include "ui/PlaylistDeleteTarget.h"
 #include "ui/SettingsPlaylist.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QAbstractItemView>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -25,28 +29,43 @@ struct Editor
 {
     explicit Editor(Playlist *pPlaylist) : widget(pPlaylist)
     {
-        table = widget.findChild<QTableWidget *>(QStringLiteral("tablePlaylist"));
+        table = widget.findChild<QTableView *>(QStringLiteral("tablePlaylist"));
+        model = table->model();
     }
-    QComboBox *cell(int row, int column) const { return qobject_cast<QComboBox *>(table->cellWidget(row, column)); }
+    QModelIndex index(int row, int column) const { return model->index(row, column); }
+    QString text(int row, int column) const { return index(row, column).data().toString(); }
+    int value(int row, int column) const { return index(row, column).data(Qt::EditRole).toInt(); }
     QPushButton *button(const char *name) const
     {
         return widget.findChild<QPushButton *>(QLatin1String("buttonPlaylist") + QLatin1String(name));
     }
-    // Picks the item holding value, the way a click in the list does.
+    // The combo box of the cell being edited.
+    QComboBox *editor() const { return table->viewport()->findChild<QComboBox *>(); }
+    // Opens the cell's editor the way F2 does, leaving the selection alone,
+    // and picks the item holding value, the way a click in the list does.
     void choose(int row, int column, int value) const
     {
-        QComboBox *box = cell(row, column);
-        const int index = box->findData(value);
-        QVERIFY2(index >= 0, "no such item");
-        box->setCurrentIndex(index);
-        emit box->activated(index);
+        table->selectionModel()->setCurrentIndex(index(row, column), QItemSelectionModel::NoUpdate);
+        QVERIFY(table->isPersistentEditorOpen(index(row, column)) || openEditor(row, column));
+        QComboBox *box = editor();
+        QVERIFY(box);
+        const int item = box->findData(value);
+        QVERIFY2(item >= 0, "no such item");
+        box->setCurrentIndex(item);
+        emit box->activated(item);
+        QTRY_VERIFY(!editor());
+    }
+    bool openEditor(int row, int column) const
+    {
+        table->selectionModel()->setCurrentIndex(index(row, column), QItemSelectionModel::NoUpdate);
+        QTest::keyClick(table, Qt::Key_F2);
+        return editor() != nullptr;
     }
     void select(const QList<int> &rows) const
     {
         table->clearSelection();
         for (int row : rows)
-            table->selectionModel()->select(table->model()->index(row, 0),
-                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            table->selectionModel()->select(index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     QList<int> selected() const
     {
@@ -59,13 +78,23 @@ struct Editor
     QList<int> places() const
     {
         QList<int> list;
-        for (int row = 0; row < table->rowCount(); ++row)
-            list.append(cell(row, PlaylistColumns::Place)->currentData().toInt());
+        for (int row = 0; row < model->rowCount(); ++row)
+            list.append(value(row, PlaylistColumns::Place));
         return list;
+    }
+    QPoint cellCentre(int row, int column) const
+    {
+        table->scrollTo(index(row, column));
+        return table->visualRect(index(row, column)).center();
+    }
+    void click(int row, int column, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, cellCentre(row, column));
     }
 
     SettingsPlaylist widget;
-    QTableWidget *table = nullptr;
+    QTableView *table = nullptr;
+    QAbstractItemModel *model = nullptr;
 };
 
 QImage iconImage(const QIcon &icon)
@@ -175,8 +204,8 @@ private slots:
         playlist.appendItem(itemOf(entry(-2, 2010, 13, -1, -1, 23, 59)));
         Editor editor(&playlist);
 
-        QCOMPARE(editor.table->rowCount(), 3);
-        QCOMPARE(editor.table->model()->headerData(2, Qt::Vertical).toString(), QStringLiteral("3"));
+        QCOMPARE(editor.model->rowCount(), 3);
+        QCOMPARE(editor.model->headerData(2, Qt::Vertical).toString(), QStringLiteral("3"));
         const QStringList expected[] = {
             {"place 3", "----", "--", "--", "---------", "10", "30"},
             {"system time", "2026", "12", "24", "Thursday", "18", "00"},
@@ -185,11 +214,21 @@ private slots:
         for (int row = 0; row < 3; ++row) {
             QStringList texts;
             for (int column = 0; column < PlaylistColumns::Count; ++column)
-                texts.append(editor.cell(row, column)->currentText());
+                texts.append(editor.text(row, column));
             QCOMPARE(texts, expected[row]);
         }
-        QCOMPARE(editor.cell(0, PlaylistColumns::Place)->toolTip(), QStringLiteral("select place or exit software"));
-        QCOMPARE(editor.table->horizontalHeaderItem(PlaylistColumns::Weekday)->toolTip(), QStringLiteral("Weekday"));
+        QCOMPARE(editor.index(0, PlaylistColumns::Place).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("select place or exit software"));
+        QCOMPARE(editor.model->headerData(PlaylistColumns::Weekday, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                 QStringLiteral("Weekday"));
+        QCOMPARE(editor.model->headerData(PlaylistColumns::Weekday, Qt::Horizontal).toString(),
+                 QStringLiteral("Weekday"));
+        // No cell holds a widget until it is edited.
+        QVERIFY(!editor.editor());
+        QVERIFY(editor.openEditor(1, PlaylistColumns::Place));
+        QCOMPARE(editor.editor()->toolTip(), QStringLiteral("select place or exit software"));
+        QCOMPARE(editor.editor()->currentText(), QStringLiteral("system time"));
+        QCOMPARE(editor.editor()->count(), 15);
         QVERIFY(!editor.widget.isTableChanged());
     }
 
@@ -219,7 +258,7 @@ private slots:
         playlist.readSettings(false, false);
         {
             Editor editor(&playlist);
-            QCOMPARE(editor.cell(0, PlaylistColumns::Place)->currentText(), QStringLiteral("place 502"));
+            QCOMPARE(editor.text(0, PlaylistColumns::Place), QStringLiteral("place 502"));
             editor.choose(2, PlaylistColumns::Hour, 20);
             QVERIFY(editor.widget.isTableChanged());
             QVERIFY(editor.widget.applyTable());
@@ -379,13 +418,14 @@ private slots:
         playlist.appendItem(itemOf(entry(3, -1, -1, -1, -1, 10, 30)));
         Editor editor(&playlist);
         editor.button("Delete")->click();
-        QCOMPARE(editor.table->rowCount(), 0);
-        editor.button("Delete")->click();
-        QCOMPARE(editor.table->rowCount(), 0);
+        QCOMPARE(editor.model->rowCount(), 0);
+        QVERIFY(!editor.button("Delete")->isEnabled());
+        editor.widget.slotItemTableDel();
+        QCOMPARE(editor.model->rowCount(), 0);
         editor.button("Add")->click();
-        QCOMPARE(editor.table->rowCount(), 1);
-        QCOMPARE(editor.cell(0, PlaylistColumns::Year)->currentText(), QStringLiteral("----"));
-        QCOMPARE(editor.cell(0, PlaylistColumns::Weekday)->currentText(), QStringLiteral("---------"));
+        QCOMPARE(editor.model->rowCount(), 1);
+        QCOMPARE(editor.text(0, PlaylistColumns::Year), QStringLiteral("----"));
+        QCOMPARE(editor.text(0, PlaylistColumns::Weekday), QStringLiteral("---------"));
         QVERIFY(editor.widget.applyTable());
         QCOMPARE(playlist.itemCount(), 1);
         QCOMPARE(playlist.item(0).stTime, PlaylistStructTime());
@@ -400,8 +440,22 @@ private slots:
         playlist.appendItem(itemOf(entry(3, -1, -1, -1, -1, 10, 30)));
         playlist.appendItem(itemOf(entry(40, 2010, 13, -1, -1, 10, 0))); // 40 is above the 12 places
         Editor editor(&playlist);
-        QCOMPARE(editor.cell(1, PlaylistColumns::Year)->currentIndex(), -1);
-        QCOMPARE(editor.cell(1, PlaylistColumns::Place)->currentIndex(), -1);
+        editor.widget.show();
+        editor.widget.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor.widget));
+        QCOMPARE(editor.text(1, PlaylistColumns::Year), QString());
+        QCOMPARE(editor.text(1, PlaylistColumns::Place), QString());
+        // Opened and left without a choice, the cell keeps its value.
+        QVERIFY(editor.openEditor(1, PlaylistColumns::Year));
+        QCOMPARE(editor.editor()->currentIndex(), -1);
+        QTest::keyClick(editor.editor(), Qt::Key_Escape);
+        QTRY_VERIFY(!editor.editor());
+        QVERIFY(editor.openEditor(1, PlaylistColumns::Place));
+        editor.table->setFocus(); // focus leaves the editor: it closes
+        QTRY_VERIFY(!editor.editor());
+        QCOMPARE(editor.value(1, PlaylistColumns::Year), 2010);
+        QCOMPARE(editor.value(1, PlaylistColumns::Place), 40);
+        QVERIFY(!editor.widget.isTableChanged());
 
         editor.select({1});
         editor.button("Up")->click();
@@ -445,14 +499,221 @@ private slots:
         QCOMPARE(spy.count(), 1);
     }
 
+    void deleteTarget_data()
+    {
+        QTest::addColumn<QList<int>>("selection");
+        QTest::addColumn<int>("rowCount");
+        QTest::addColumn<int>("editedRow");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<QString>("text");
+        using L = QList<int>;
+        QTest::newRow("nothing selected: the last row") << L{} << 7 << -1 << L{6} << "Delete last row (7)";
+        QTest::newRow("one row") << L{2} << 7 << -1 << L{2} << "Delete row 3";
+        QTest::newRow("two rows, any order") << L{4, 0} << 7 << -1 << L{4, 0} << "Delete rows 1 and 5";
+        QTest::newRow("three rows") << L{1, 5, 3} << 7 << -1 << L{5, 3, 1} << "Delete 3 rows";
+        QTest::newRow("duplicates count once") << L{3, 3} << 7 << -1 << L{3} << "Delete row 4";
+        QTest::newRow("rows that are gone are dropped") << L{9, 1} << 7 << -1 << L{1} << "Delete row 2";
+        QTest::newRow("empty table") << L{} << 0 << -1 << L{} << "Delete";
+        QTest::newRow("editing a selected row") << L{2} << 7 << 2 << L{2} << "Delete row 3";
+        QTest::newRow("editing the last row, none selected") << L{} << 7 << 6 << L{6} << "Delete last row (7)";
+        QTest::newRow("editing another row than the selected") << L{2} << 7 << 4 << L{} << "Delete";
+        QTest::newRow("editing a row while the last would go") << L{} << 7 << 1 << L{} << "Delete";
+    }
+
+    void deleteTarget()
+    {
+        QFETCH(QList<int>, selection);
+        QFETCH(int, rowCount);
+        QFETCH(int, editedRow);
+        QFETCH(QList<int>, rows);
+        QFETCH(QString, text);
+        const PlaylistDeleteTarget target = playlistDeleteTarget(selection, rowCount, editedRow);
+        QCOMPARE(target.rows, rows);
+        QCOMPARE(target.bEnabled, !rows.isEmpty());
+        QCOMPARE(target.sText, text);
+    }
+
+    // Clicks as a mouse gives them, anywhere in a row; what stays selected
+    // and what the delete button then offers.
+    void clicksSelectRows_data()
+    {
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<QList<int>>("columns");
+        QTest::addColumn<QList<int>>("modifiers");
+        QTest::addColumn<QList<int>>("selection");
+        QTest::addColumn<QString>("deleteText");
+        using L = QList<int>;
+        const int ctrl = int(Qt::ControlModifier);
+        const int shift = int(Qt::ShiftModifier);
+        QTest::newRow("a cell selects its row") << L{3} << L{PlaylistColumns::Hour} << L{0} << L{3} << "Delete row 4";
+        QTest::newRow("a second click selects that row alone")
+            << L{0, 1} << L{PlaylistColumns::Place, PlaylistColumns::Minute} << L{0, 0} << L{1} << "Delete row 2";
+        QTest::newRow("ctrl adds a row") << L{0, 2} << L{PlaylistColumns::Year, PlaylistColumns::Day} << L{0, ctrl}
+                                         << L{0, 2} << "Delete rows 1 and 3";
+        QTest::newRow("ctrl again takes it away")
+            << L{0, 2, 2} << L{1, 1, 4} << L{0, ctrl, ctrl} << L{0} << "Delete row 1";
+        QTest::newRow("a plain click on one of several selected rows")
+            << L{0, 2, 2} << L{1, 1, PlaylistColumns::Hour} << L{0, ctrl, 0} << L{2} << "Delete row 3";
+        QTest::newRow("shift takes the rows between")
+            << L{1, 4} << L{PlaylistColumns::Weekday, PlaylistColumns::Place} << L{0, shift} << L{1, 2, 3, 4}
+            << "Delete 4 rows";
+    }
+
+    void clicksSelectRows()
+    {
+        QFETCH(QList<int>, rows);
+        QFETCH(QList<int>, columns);
+        QFETCH(QList<int>, modifiers);
+        QFETCH(QList<int>, selection);
+        QFETCH(QString, deleteText);
+        Playlist playlist(false);
+        playlist.bEnabled = true;
+        for (int place = 1; place <= 6; ++place)
+            playlist.appendItem(itemOf(entry(place, -1, -1, -1, -1, 10, place)));
+        Editor editor(&playlist);
+        editor.widget.show();
+        editor.widget.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor.widget));
+        QCOMPARE(editor.button("Delete")->text(), QStringLiteral("Delete last row (6)"));
+        for (int click = 0; click < rows.size(); ++click) {
+            editor.click(rows[click], columns[click], Qt::KeyboardModifiers(modifiers[click]));
+            // Far apart, so no two clicks make a double click.
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+        }
+        QCOMPARE(editor.selected(), selection);
+        QCOMPARE(editor.button("Delete")->text(), deleteText);
+        QCOMPARE(editor.button("Delete")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+        QTest::keyClick(&editor.widget, Qt::Key_Delete, Qt::ControlModifier);
+        QList<int> expected{1, 2, 3, 4, 5, 6};
+        for (int row = selection.size() - 1; row >= 0; --row)
+            expected.removeAt(selection[row]);
+        QTRY_COMPARE(editor.places(), expected);
+    }
+
+    // What went wrong in an evening of editing, step by step as the user did it.
+    void deleteTakesWhatTheButtonSays()
+    {
+        Playlist playlist(false);
+        playlist.bEnabled = true;
+        for (int place = 1; place <= 5; ++place)
+            playlist.appendItem(itemOf(entry(place, -1, -1, -1, -1, 10, place)));
+        Editor editor(&playlist);
+        editor.widget.show();
+        editor.widget.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor.widget));
+        const int pause = QApplication::doubleClickInterval() + 50;
+
+        // A moved entry keeps its selection, but a click on another row
+        // moves the selection there: delete takes the clicked row.
+        editor.click(1, PlaylistColumns::Place);
+        editor.button("Down")->click();
+        QCOMPARE(editor.places(), QList<int>({1, 3, 2, 4, 5}));
+        QCOMPARE(editor.button("Delete")->text(), QStringLiteral("Delete row 3"));
+        QTest::qWait(pause);
+        editor.click(3, PlaylistColumns::Minute);
+        QCOMPARE(editor.button("Delete")->text(), QStringLiteral("Delete row 4"));
+        editor.button("Delete")->click();
+        QCOMPARE(editor.places(), QList<int>({1, 3, 2, 5}));
+        QCOMPARE(editor.button("Delete")->text(), QStringLiteral("Delete last row (4)"));
+
+        // Editing a cell with the keyboard in a row outside the selection:
+        // delete is off while the editor is open, and the selection stays.
+        QTest::qWait(pause);
+        editor.click(0, PlaylistColumns::Place);
+        editor.click(2, PlaylistColumns::Place, Qt::ControlModifier);
+        QCOMPARE(editor.selected(), QList<int>({0, 2}));
+        QVERIFY(editor.openEditor(1, PlaylistColumns::Hour));
+        QVERIFY(!editor.button("Delete")->isEnabled());
+        QCOMPARE(editor.button("Delete")->text(), QStringLiteral("Delete"));
+        QComboBox *box = editor.editor();
+        QTest::keyClick(box, Qt::Key_Down);
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_VERIFY(!editor.editor());
+        QCOMPARE(editor.value(1, PlaylistColumns::Hour), 11);
+        QCOMPARE(editor.selected(), QList<int>({0, 2}));
+        QVERIFY(editor.button("Delete")->isEnabled());
+        QCOMPARE(editor.button("Delete")->text(), QStringLiteral("Delete rows 1 and 3"));
+
+        // With nothing selected, a cell edited and left: Ctrl+Del takes the
+        // last row, not the edited one.
+        editor.select({});
+        editor.choose(0, PlaylistColumns::Minute, 45);
+        QCOMPARE(editor.selected(), QList<int>());
+        QTest::keyClick(&editor.widget, Qt::Key_Delete, Qt::ControlModifier);
+        QTRY_COMPARE(editor.places(), QList<int>({1, 3, 2}));
+        QCOMPARE(editor.value(0, PlaylistColumns::Minute), 45);
+    }
+
+    // A click in a selected row opens the cell's list at once; picking an
+    // item writes it and keeps the selection.
+    void clickInASelectedRowEditsTheCell()
+    {
+        Playlist playlist(false);
+        playlist.bEnabled = true;
+        for (int place = 1; place <= 3; ++place)
+            playlist.appendItem(itemOf(entry(place, -1, -1, -1, -1, 10, place)));
+        Editor editor(&playlist);
+        editor.widget.show();
+        editor.widget.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor.widget));
+        editor.click(1, PlaylistColumns::Place);
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QVERIFY(!editor.editor());
+        editor.click(1, PlaylistColumns::Hour);
+        QTRY_VERIFY(editor.editor());
+        QComboBox *box = editor.editor();
+        QTRY_VERIFY(box->view()->isVisible());
+        QCOMPARE(box->currentText(), QStringLiteral("10"));
+        const int item = box->findData(21);
+        box->view()->setCurrentIndex(box->model()->index(item, 0));
+        QTest::keyClick(box->view(), Qt::Key_Return);
+        QTRY_VERIFY(!editor.editor());
+        QCOMPARE(editor.value(1, PlaylistColumns::Hour), 21);
+        QCOMPARE(editor.text(1, PlaylistColumns::Hour), QStringLiteral("21"));
+        QCOMPARE(editor.selected(), QList<int>({1}));
+        QVERIFY(editor.widget.isTableChanged());
+    }
+
+    // The wheel scrolls the table, over an open editor too, and changes no value.
+    void wheelScrollsAndChangesNothing()
+    {
+        Playlist playlist(false);
+        playlist.bEnabled = true;
+        for (int row = 0; row < 60; ++row)
+            playlist.appendItem(itemOf(entry(1 + row % 12, -1, -1, -1, -1, 10, row)));
+        Editor editor(&playlist);
+        editor.widget.resize(600, 300);
+        editor.widget.show();
+        editor.widget.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor.widget));
+        QVERIFY(editor.openEditor(2, PlaylistColumns::Hour));
+        QWidget *box = editor.editor();
+        QScrollBar *bar = editor.table->verticalScrollBar();
+        QCOMPARE(bar->value(), 0);
+
+        for (QWidget *target : {editor.table->viewport(), box}) {
+            const int before = bar->value();
+            const QPoint at = target == box ? box->rect().center() : editor.cellCentre(1, PlaylistColumns::Minute);
+            for (int turn = 0; turn < 3; ++turn)
+                turnWheel(target, at);
+            QVERIFY2(bar->value() > before, target->metaObject()->className());
+        }
+        QCOMPARE(editor.places().size(), 60);
+        for (int row = 0; row < 60; ++row) {
+            QCOMPARE(editor.value(row, PlaylistColumns::Hour), 10);
+            QCOMPARE(editor.value(row, PlaylistColumns::Minute), row);
+        }
+        QVERIFY(!editor.widget.isTableChanged());
+    }
+
     void withoutPlaylistNothingHappens()
     {
         Editor editor(nullptr);
-        QCOMPARE(editor.table->rowCount(), 0);
-        editor.button("Add")->click();
+        QCOMPARE(editor.model->rowCount(), 0);
+        editor.widget.slotItemTableAdd();
         editor.button("Toggle")->click();
-        editor.button("Delete")->click();
-        QCOMPARE(editor.table->rowCount(), 0);
+        editor.widget.slotItemTableDel();
+        QCOMPARE(editor.model->rowCount(), 0);
         QVERIFY(!editor.widget.applyTable());
     }
 };

@@ -16,9 +16,14 @@ public:
         QVERIFY2(dir.isValid(), "no temporary folder");
         qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-        RemoveAllSettings();
+        SettingsStore store;
+        RemoveAllSettings(store);
     }
-    ~TemporaryStore() { RemoveAllSettings(); }
+    ~TemporaryStore()
+    {
+        SettingsStore store;
+        RemoveAllSettings(store);
+    }
 
     QString path() const { return dir.path(); }
 

@@ -112,6 +112,47 @@ QList<QVariant> args(bool first, bool second)
     return {first, second};
 }
 
+const char *nameOf(TimeCodeSink::Transport event)
+{
+    switch (event) {
+    case TimeCodeSink::Transport::Started: return "Started";
+    case TimeCodeSink::Transport::Paused: return "Paused";
+    case TimeCodeSink::Transport::Located: return "Located";
+    case TimeCodeSink::Transport::RateChanged: return "RateChanged";
+    }
+    return "?";
+}
+
+// An output as the calculator feeds it: the transport events it is told,
+// and for every frame where on the clock it was when the frame came.
+class SinkRecorder : public TimeCodeSink
+{
+public:
+    explicit SinkRecorder(const ManualClock &clock) : clock(clock) {}
+
+    void frame(const TimeCode &value, std::int64_t iDueNanos) override
+    {
+        frames.push_back({value, iDueNanos, clock.monotonicNanos(), clock.wallTime().iLocalNanosOfDay});
+    }
+    void transport(Transport event, const TimeCode &value, std::int64_t) override
+    {
+        events << QString::fromLatin1(nameOf(event)) + ' ' + text(value);
+    }
+
+    struct Frame
+    {
+        TimeCode value;
+        std::int64_t iDue;
+        qint64 iMonotonicThen;
+        qint64 iLocalNanosThen;
+    };
+    QStringList events;
+    std::vector<Frame> frames;
+
+private:
+    const ManualClock &clock;
+};
+
 } // namespace
 
 class TestTimecodeCalculator : public QObject
@@ -959,6 +1000,138 @@ private slots:
         QVERIFY2(bReturned, "the calculator waited for standard output");
         QCOMPARE(started.get(), 24);
         QVERIFY2(text.contains("\ncalculator thread: "), text.right(200).constData());
+    }
+
+    // What the outputs are told when the state changes: the steps as the
+    // front ends give them, the calculator woken by its own timer.
+    void sinksHearTheTransport_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("told");
+        const QString start = "Located 00:00:00:00/1", started = "Started 00:00:00:00/1";
+        QTest::newRow("nothing before play") << QStringList{"wait 1000"} << QStringList{};
+        QTest::newRow("play from the start")
+            << QStringList{"play", "wait 1000"} << QStringList{start, started};
+        QTest::newRow("pause holds the value sent")
+            << QStringList{"play", "wait 1000", "pause", "wait 1000"}
+            << QStringList{start, started, "Paused 00:00:01:00/1"};
+        QTest::newRow("play goes on from it")
+            << QStringList{"play", "wait 1000", "pause", "wait 1000", "play", "wait 100"}
+            << QStringList{start, started, "Paused 00:00:01:00/1", "Started 00:00:01:00/1"};
+        QTest::newRow("freeze holds, release jumps on")
+            << QStringList{"play", "wait 1000", "freeze", "wait 1000", "freeze", "wait 100"}
+            << QStringList{start, started, "Paused 00:00:01:00/1", "Started 00:00:02:00/1"};
+        QTest::newRow("a place starts") << QStringList{"play", "wait 1000", "place", "wait 100"}
+                                        << QStringList{start, started, "Located 01:00:00:00/1"};
+        QTest::newRow("a place ends")
+            << QStringList{"place", "wait 5000"}
+            << QStringList{"Located 01:00:00:00/1", "Started 01:00:00:00/1", "Paused 01:00:02:00/1"};
+        QTest::newRow("goto") << QStringList{"play", "wait 1000", "goto", "wait 100"}
+                              << QStringList{start, started, "Located 02:00:00:05/1"};
+        QTest::newRow("reset while running") << QStringList{"play", "wait 1000", "reset", "wait 100"}
+                                             << QStringList{start, started, start};
+        QTest::newRow("reset while paused, then play")
+            << QStringList{"play", "wait 1000", "pause", "reset", "wait 1000", "play", "wait 100"}
+            << QStringList{start, started, "Paused 00:00:01:00/1", start, started};
+        QTest::newRow("a new rate") << QStringList{"play", "wait 1000", "30fps", "wait 100"}
+                                    << QStringList{start, started, "RateChanged 00:00:01:00/3"};
+        QTest::newRow("system time") << QStringList{"system", "wait 100"}
+                                     << QStringList{"Located 12:00:00:00/1", "Started 12:00:00:00/1"};
+        QTest::newRow("reset leaves system time as it runs")
+            << QStringList{"system", "wait 100", "reset", "wait 100"}
+            << QStringList{"Located 12:00:00:00/1", "Started 12:00:00:00/1"};
+        QTest::newRow("the computer's clock set an hour on")
+            << QStringList{"system", "wait 1000", "clock +1h", "wait 0"}
+            << QStringList{"Located 12:00:00:00/1", "Started 12:00:00:00/1", "Located 13:00:01:00/1"};
+    }
+    void sinksHearTheTransport()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, told);
+        Rig rig;
+        auto sink = std::make_shared<SinkRecorder>(rig.clock);
+        rig.calc->addSink(sink);
+        // As the program starts it.
+        rig.calc->slotChangedFrames(Fps25);
+        rig.calc->setPause(true);
+        rig.calc->slotChangedTimeReset();
+        rig.start();
+        for (const QString &step : std::as_const(steps)) {
+            if (step.startsWith("wait "))
+                rig.clock.advanceWaking(step.mid(5).toInt());
+            else if (step == "play")
+                rig.calc->setPause(false);
+            else if (step == "pause")
+                rig.calc->setPause(true);
+            else if (step == "freeze")
+                rig.calc->slotChangedFreeze();
+            else if (step == "reset")
+                rig.calc->slotChangedTimeReset();
+            else if (step == "place")
+                rig.calc->slotChangedFile(place(QTime(1, 0), QTime(1, 0, 2)), 2);
+            else if (step == "goto")
+                rig.calc->slotGotoTimeCode(2, 0, 0, 5);
+            else if (step == "30fps")
+                rig.calc->slotChangedFrames(Fps30);
+            else if (step == "system")
+                rig.calc->slotChangedFile(nullptr, TimecodeCalculator::SystemTimePlace);
+            else if (step == "clock +1h")
+                rig.clock.stepWall(3600000);
+            else
+                QFAIL(qPrintable("unknown step " + step));
+        }
+        QCOMPARE(sink->events, told);
+    }
+
+    // Every frame carries the instant it began on the monotonic clock: the
+    // one the calculator woke for, or before it when a command comes in the
+    // middle of a frame. In system time too, where it counts on the wall clock.
+    void sinksGetTheFramesStartOnTheMonotonicClock_data()
+    {
+        QTest::addColumn<bool>("system");
+        QTest::addColumn<int>("type");
+        for (const int type : {int(Fps30), int(Fps30Drop)}) {
+            QTest::addRow("system time, %s", timeCodeFormatLabel(type)) << true << type;
+            QTest::addRow("free counter, %s", timeCodeFormatLabel(type)) << false << type;
+        }
+    }
+    void sinksGetTheFramesStartOnTheMonotonicClock()
+    {
+        QFETCH(bool, system);
+        QFETCH(int, type);
+        Rig rig(QTime(12, 0, 0, 517));
+        auto sink = std::make_shared<SinkRecorder>(rig.clock);
+        rig.calc->addSink(sink);
+        rig.calc->slotChangedFrames(TimeCodeFormat(type));
+        if (system)
+            rig.calc->slotChangedFile(nullptr, TimecodeCalculator::SystemTimePlace);
+        rig.start();
+        rig.clock.advanceNanos(123456); // off the millisecond grid
+        rig.clock.advanceWaking(1000);
+        rig.calc->slotChangedFreeze();
+        rig.clock.advanceWaking(0);
+        rig.clock.advanceNanos(2345678);
+        rig.calc->slotChangedFreeze(); // in the middle of a frame
+        rig.clock.advanceWaking(0);
+        rig.clock.advanceWaking(100);
+        QVERIFY(sink->frames.size() > 30);
+        int midFrame = 0;
+        for (const SinkRecorder::Frame &frame : sink->frames) {
+            const TimeCode &value = frame.value;
+            // The time of day (system) or of the count (free counter) at which the value began.
+            const qint64 began = qint64(FrameMath::frameStart(
+                                            type, FrameMath::frameOfLabel(type, value.Hour, value.Minute,
+                                                                          value.Seconds, value.Frame)))
+                                 * 1000000;
+            const qint64 nowOfValue = system ? frame.iLocalNanosThen
+                                             : FrameMath::elapsedNanosSince(rig.calc->monotonicStart(),
+                                                                            frame.iMonotonicThen);
+            QCOMPARE(frame.iMonotonicThen - frame.iDue, nowOfValue - began);
+            if (frame.iDue != frame.iMonotonicThen)
+                ++midFrame;
+        }
+        // The release, and in system time the start at 12:00:00.517.
+        QCOMPARE(midFrame, system ? 2 : 1);
     }
 
     void stoppedCalculatorSleeps()

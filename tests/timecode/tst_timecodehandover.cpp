@@ -178,6 +178,35 @@ private slots:
         QCOMPARE(got.size(), size_t(TimeCodeRing::Capacity));
     }
 
+    // The receiving thread is held just before it reads its wake timer while
+    // the calculator hands a value over and that value's wake comes due: the
+    // read must not swallow a wake that later values then wait for in vain.
+    void aWakeArmedWhileTheReceiverReadsItsTimerIsNotLost()
+    {
+        std::vector<quint64> got;
+        TimeCodeHandOver handOver([&](const TimeCode &code) { got.push_back(numberOf(code)); }, {},
+                                  std::chrono::microseconds(1));
+        if (!handOver.wakesByTimer())
+            QSKIP("no timerfd here");
+        const auto channel = handOver.channel();
+        int holds = 0;
+        handOver.setBeforeWakeRead([&] {
+            if (holds++ > 0)
+                return;
+            channel->publish(codeOf(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        });
+        channel->publish(codeOf(1));
+        QTRY_COMPARE(got.size(), size_t(2));
+        QCOMPARE(got, (std::vector<quint64>{1, 2}));
+        // The next values must each bring a wake of their own.
+        channel->publish(codeOf(3));
+        QTRY_COMPARE(got.size(), size_t(3));
+        channel->publish(codeOf(4));
+        QTRY_COMPARE(got.size(), size_t(4));
+        QCOMPARE(got.back(), quint64(4));
+    }
+
     void theWritingSideMayOutliveTheReceiver_data() { valuesArriveInTheReceivingThreadInOrder_data(); }
 
     void theWritingSideMayOutliveTheReceiver()

@@ -80,8 +80,14 @@ private slots:
             << QByteArrayList{"version:2.1.0.", "12\n"} << true << VersionNumbers{2, 1, 0, 12};
         QTest::newRow("no version line in any piece")
             << QByteArrayList{"<html>", "</html>", ""} << true << NoVersion;
+        // 64 KiB to the byte, and one byte more, which cuts the last line.
+        QCOMPARE(filler.size() + QByteArray("\nversion:2.20.0\n").size(), UpdateReplyMaximumBytes);
         QTest::newRow("exactly the limit")
-            << QByteArrayList{filler + '\n', "version:2.2.0\n"} << true << VersionNumbers{2, 2, 0, 0};
+            << QByteArrayList{filler + '\n', "version:2.20.0\n"} << true << VersionNumbers{2, 20, 0, 0};
+        QTest::newRow("exactly the limit in one piece")
+            << QByteArrayList{filler + "\nversion:2.20.0\n"} << true << VersionNumbers{2, 20, 0, 0};
+        QTest::newRow("one byte past the limit")
+            << QByteArrayList{filler + '\n', "version:2.200.0\n"} << false << NoVersion;
         QTest::newRow("line past the limit not read")
             << QByteArrayList{filler, "\nversion:2.2.0.0\n"} << false << NoVersion;
         QTest::newRow("line cut by the limit dropped")

@@ -1,0 +1,39 @@
+#include "config/StoredConfiguration.h"
+
+#include "config/SettingsKeys.h"
+#include "config/SettingsStore.h"
+
+#include <QCryptographicHash>
+
+namespace {
+bool isOwnBookkeeping(const QString &sKey)
+{
+    for (const char *sOwn : {SettingsKey::FrameFormat, SettingsKey::UseLcd, SettingsKey::UpdateCheckLast,
+                             SettingsKey::PathExportImport}) {
+        if (sKey == QLatin1String(sOwn))
+            return true;
+    }
+    return false;
+}
+}
+
+QByteArray StoredConfigurationDigest(const QSettings &store)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    // allKeys() comes sorted, so the same store gives the same digest.
+    for (const QString &sKey : store.allKeys()) {
+        if (isOwnBookkeeping(sKey))
+            continue;
+        hash.addData(sKey.toUtf8());
+        hash.addData(QByteArrayView("=", 1));
+        hash.addData(store.value(sKey).toString().toUtf8());
+        hash.addData(QByteArrayView("\n", 1));
+    }
+    return hash.result();
+}
+
+QByteArray StoredConfigurationDigest()
+{
+    const SettingsStore store;
+    return StoredConfigurationDigest(store);
+}

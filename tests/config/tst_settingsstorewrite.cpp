@@ -1,0 +1,187 @@
+#include "config/PlacesLayout.h"
+#include "config/SettingStruct.h"
+#include "config/SettingsStore.h"
+#include "config/SettingsStoreWrite.h"
+#include "FileSizeLimit.h"
+#include "StoreFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <memory>
+
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray fileBytes(const QString &sPath)
+{
+    QFile file(sPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A show of iEntries playlist-like keys on top of nine places, each value
+// marked with the show's name, so that a mix of two shows shows.
+StoreChange show(const QString &sName, int iEntries)
+{
+    return [sName, iEntries](QSettings &store) {
+        SettingStruct record;
+        record.stItems.resize(size_t(iCountOfPlaces));
+        record.sArtnetInterfaceName = sName;
+        WriteSettingStruct(store, &record);
+        store.setValue(QStringLiteral("playlist_count"), iEntries);
+        for (int n = 0; n < iEntries; ++n)
+            store.setValue(QStringLiteral("playlist_place_%1").arg(n), sName);
+    };
+}
+
+} // namespace
+
+class TestSettingsStoreWrite : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TemporaryStore> store;
+    QString storeFile() const { return SettingsStore().fileName(); }
+    QStringList storeFolder() const
+    {
+        return QDir(QFileInfo(storeFile()).path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    }
+
+private slots:
+    void init()
+    {
+        PlacesLayout::apply(PlacesLayout::DefaultPlaces, PlacesLayout::DefaultPerLine);
+        store = std::make_unique<TemporaryStore>();
+    }
+    void cleanup() { store.reset(); }
+
+    void writesTheChangeIntoTheStore()
+    {
+        QVERIFY(WriteSettingsStore(show(QStringLiteral("first"), 3)).bWritten);
+        const StoreWriteOutcome outcome = WriteSettingsStore([](QSettings &written) {
+            written.setValue(QStringLiteral("FrameFormat"), 2);
+            written.remove(QStringLiteral("playlist_place_2"));
+        });
+        QVERIFY(outcome.bWritten);
+        QCOMPARE(outcome.sFileName, storeFile());
+        QVERIFY(StoreWriteMessage(outcome).isEmpty());
+        const SettingsStore stored;
+        QCOMPARE(stored.value("FrameFormat").toInt(), 2);
+        QCOMPARE(stored.value("playlist_place_1").toString(), QStringLiteral("first"));
+        QVERIFY(!stored.contains("playlist_place_2"));
+        QCOMPARE(storeFolder(), QStringList{QFileInfo(storeFile()).fileName()});
+        // Only the user may read it, as the settings library keeps it.
+        const QFileDevice::Permissions ownerGroupOther(0x7077);
+        QCOMPARE(QFile::permissions(storeFile()) & ownerGroupOther, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    void failedWriteLeavesTheStoreAsItWas_data()
+    {
+        QTest::addColumn<int>("entries");   // of the new show
+        QTest::addColumn<int>("room");      // bytes the disk takes past the old store; -1: none at all
+        QTest::addColumn<QString>("reason"); // empty: any reason
+        // Below the settings library's buffer its save loses the end of the
+        // file on a full disk and still reports success.
+        QTest::newRow("disk full, small store") << 40 << 200 << "The file could not be written whole";
+        QTest::newRow("disk full, large store") << 800 << 200 << "The file could not be written whole";
+        QTest::newRow("disk full from the start") << 40 << -1 << QString();
+    }
+    void failedWriteLeavesTheStoreAsItWas()
+    {
+        QFETCH(int, entries);
+        QFETCH(int, room);
+        QFETCH(QString, reason);
+        QVERIFY(WriteSettingsStore(show(QStringLiteral("old"), 5)).bWritten);
+        const QByteArray old = fileBytes(storeFile());
+        const QStringList folder = storeFolder();
+
+        StoreWriteOutcome outcome;
+        {
+            const FileSizeLimit full(room < 0 ? 0 : rlim_t(old.size() + room));
+            outcome = WriteSettingsStore(show(QStringLiteral("new"), entries));
+        }
+        QVERIFY(!outcome.bWritten);
+        QVERIFY(!outcome.sReason.isEmpty());
+        if (!reason.isEmpty())
+            QCOMPARE(outcome.sReason, reason);
+        QCOMPARE(StoreWriteMessage(outcome),
+                 QStringLiteral("The settings could not be stored in %1!\n%2.").arg(storeFile(), outcome.sReason));
+        QCOMPARE(fileBytes(storeFile()), old);
+        QCOMPARE(storeFolder(), folder);
+        QCOMPARE(SettingsStore().value("artnet_interface_name").toString(), QStringLiteral("old"));
+    }
+
+    void storeThatIsNoFileIsReported_data()
+    {
+        QTest::addColumn<bool>("folderBlocked");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("store is a folder") << false << "It is a folder, not a file";
+        QTest::newRow("its folder is a file") << true << "Its folder cannot be made";
+    }
+    void storeThatIsNoFileIsReported()
+    {
+        QFETCH(bool, folderBlocked);
+        QFETCH(QString, reason);
+        const QString sFile = storeFile();
+        const QString sFolder = QFileInfo(sFile).path();
+        if (folderBlocked) {
+            QFile blocker(sFolder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        } else {
+            QVERIFY(QDir().mkpath(sFile));
+        }
+        const StoreWriteOutcome outcome = WriteSettingsStore(show(QStringLiteral("new"), 1));
+        QVERIFY(!outcome.bWritten);
+        QCOMPARE(outcome.sFileName, sFile);
+        QCOMPARE(outcome.sReason, reason);
+        QCOMPARE(QFileInfo(sFile).isDir(), !folderBlocked);
+        QCOMPARE(QFileInfo(sFolder).isFile(), folderBlocked);
+    }
+
+    // Nothing to store: the file is not touched at all.
+    void changeThatAltersNothingWritesNothing()
+    {
+        QVERIFY(WriteSettingsStore(show(QStringLiteral("same"), 4)).bWritten);
+        struct stat before = {};
+        QCOMPARE(::stat(QFile::encodeName(storeFile()).constData(), &before), 0);
+        QVERIFY(WriteSettingsStore(show(QStringLiteral("same"), 4)).bWritten);
+        struct stat after = {};
+        QCOMPARE(::stat(QFile::encodeName(storeFile()).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+    }
+
+    void leftoversOfAKilledSaveAreRemoved()
+    {
+        QVERIFY(WriteSettingsStore(show(QStringLiteral("old"), 1)).bWritten);
+        for (const char *suffix : {".saving-k1ll3d", ".checking-k1ll3d"}) {
+            QFile leftover(storeFile() + QLatin1String(suffix));
+            QVERIFY(leftover.open(QIODevice::WriteOnly));
+            leftover.write("[General]\nstart_hour_0=9\n");
+        }
+        QVERIFY(WriteSettingsStore(show(QStringLiteral("new"), 1)).bWritten);
+        QCOMPARE(storeFolder(), QStringList{QFileInfo(storeFile()).fileName()});
+    }
+
+    // A store kept elsewhere through a link stays there, and the link stays.
+    void linkedStoreStaysALink()
+    {
+        const QString sTarget = store->path() + QStringLiteral("/elsewhere.conf");
+        QVERIFY(QDir().mkpath(QFileInfo(storeFile()).path()));
+        QVERIFY(QFile::link(sTarget, storeFile()));
+        QFile target(sTarget);
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write("[General]\nUseLcd=true\n");
+        target.close();
+
+        QVERIFY(WriteSettingsStore(show(QStringLiteral("linked"), 2)).bWritten);
+        QVERIFY(QFileInfo(storeFile()).isSymLink());
+        const QSettings linked(sTarget, QSettings::IniFormat);
+        QCOMPARE(linked.value("artnet_interface_name").toString(), QStringLiteral("linked"));
+        QCOMPARE(linked.value("UseLcd").toBool(), true);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsStoreWrite)
+#include "tst_settingsstorewrite.moc"

@@ -1,0 +1,192 @@
+// What the calculator's outputs are told, frame by frame: the transport
+// events before their frame, every sink in its turn.
+#include "timecode/TimeCodeSinks.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString text(const TimeCode &value)
+{
+    return QString::asprintf("%02d:%02d:%02d:%02d/%d", value.Hour, value.Minute, value.Seconds, value.Frame,
+                             value.Type);
+}
+
+// "hh:mm:ss:ff/t"
+TimeCode parse(const QString &code)
+{
+    const QStringList parts = code.split(QRegularExpression(QStringLiteral("[:/]")));
+    TimeCode value;
+    value.Hour = quint8(parts.value(0).toInt());
+    value.Minute = quint8(parts.value(1).toInt());
+    value.Seconds = quint8(parts.value(2).toInt());
+    value.Frame = quint8(parts.value(3).toInt());
+    value.Type = quint8(parts.value(4).toInt());
+    return value;
+}
+
+const char *nameOf(TimeCodeSink::Transport event)
+{
+    switch (event) {
+    case TimeCodeSink::Transport::Started: return "Started";
+    case TimeCodeSink::Transport::Paused: return "Paused";
+    case TimeCodeSink::Transport::Located: return "Located";
+    case TimeCodeSink::Transport::RateChanged: return "RateChanged";
+    }
+    return "?";
+}
+
+// Writes "name event value @due" for everything it is told.
+class RecordingSink : public TimeCodeSink
+{
+public:
+    RecordingSink(QStringList &log, QString name = {}) : log(log), prefix(name.isEmpty() ? name : name + ' ') {}
+    void frame(const TimeCode &value, std::int64_t iDueNanos) override
+    {
+        log << prefix + "frame " + text(value) + due(iDueNanos);
+    }
+    void transport(Transport event, const TimeCode &value, std::int64_t iDueNanos) override
+    {
+        log << prefix + nameOf(event) + ' ' + text(value) + due(iDueNanos);
+    }
+    bool bShowDue = false;
+
+private:
+    QString due(std::int64_t iDueNanos) const
+    {
+        return bShowDue ? QStringLiteral(" @%1").arg(iDueNanos) : QString();
+    }
+    QStringList &log;
+    const QString prefix;
+};
+
+} // namespace
+
+class TestTimeCodeSinks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Steps: a value is a frame, "hold" and "locate" are the calculator's
+    // calls. Only what follows the first frame's three lines is compared.
+    void eventsComeBeforeTheirFrame_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("the next frame is only a frame")
+            << QStringList{"01:00:00:24/1", "01:00:01:00/1"} << QStringList{"frame 01:00:01:00/1"};
+        QTest::newRow("held once, with the last value")
+            << QStringList{"01:00:00:00/1", "01:00:00:01/1", "hold", "hold"}
+            << QStringList{"frame 01:00:00:01/1", "Paused 01:00:00:01/1"};
+        QTest::newRow("running again from the held value")
+            << QStringList{"01:00:00:00/1", "hold", "01:00:00:00/1", "01:00:00:01/1"}
+            << QStringList{"Paused 01:00:00:00/1", "Started 01:00:00:00/1", "frame 01:00:00:00/1",
+                           "frame 01:00:00:01/1"};
+        QTest::newRow("running again after a jump")
+            << QStringList{"01:00:00:00/1", "hold", "locate", "00:00:00:00/1"}
+            << QStringList{"Paused 01:00:00:00/1", "Located 00:00:00:00/1", "Started 00:00:00:00/1",
+                           "frame 00:00:00:00/1"};
+        QTest::newRow("a jump while running") << QStringList{"01:00:00:00/1", "locate", "01:00:00:01/1"}
+                                              << QStringList{"Located 01:00:00:01/1", "frame 01:00:00:01/1"};
+        QTest::newRow("a frame left out") << QStringList{"01:00:00:00/1", "01:00:00:02/1"}
+                                          << QStringList{"Located 01:00:00:02/1", "frame 01:00:00:02/1"};
+        QTest::newRow("the same frame again") << QStringList{"01:00:00:00/1", "01:00:00:00/1"}
+                                              << QStringList{"Located 01:00:00:00/1", "frame 01:00:00:00/1"};
+        QTest::newRow("the clock set back") << QStringList{"01:00:00:00/1", "00:59:00:00/1"}
+                                            << QStringList{"Located 00:59:00:00/1", "frame 00:59:00:00/1"};
+        QTest::newRow("a new rate") << QStringList{"01:00:00:20/1", "01:00:00:24/3"}
+                                    << QStringList{"RateChanged 01:00:00:24/3", "frame 01:00:00:24/3"};
+        QTest::newRow("a new rate and a jump")
+            << QStringList{"01:00:00:20/1", "locate", "00:00:00:00/0"}
+            << QStringList{"Located 00:00:00:00/0", "RateChanged 00:00:00:00/0", "frame 00:00:00:00/0"};
+        QTest::newRow("a new rate while held")
+            << QStringList{"01:00:00:20/1", "hold", "01:00:00:24/3"}
+            << QStringList{"Paused 01:00:00:20/1", "RateChanged 01:00:00:24/3", "Started 01:00:00:24/3",
+                           "frame 01:00:00:24/3"};
+        QTest::newRow("held before the first frame")
+            << QStringList{"hold", "01:00:00:00/1"} << QStringList{};
+    }
+    void eventsComeBeforeTheirFrame()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, told);
+        QStringList log;
+        TimeCodeSinks sinks;
+        sinks.add(std::make_shared<RecordingSink>(log));
+        std::int64_t due = 0;
+        for (const QString &step : std::as_const(steps)) {
+            if (step == QLatin1String("hold"))
+                sinks.hold(due);
+            else if (step == QLatin1String("locate"))
+                sinks.locate();
+            else
+                sinks.frame(parse(step), due += 40000000);
+        }
+        // Sinks begin stopped: the first frame is a jump and a start.
+        const QString first = steps.at(steps.indexOf(QRegularExpression(QStringLiteral("\\d.*"))));
+        QCOMPARE(log.mid(0, 3), (QStringList{"Located " + first, "Started " + first, "frame " + first}));
+        QCOMPARE(log.mid(3), told);
+    }
+
+    // The first sink's datagram must not wait for a later sink's events: each
+    // has its whole frame in turn. One added late begins as the first did.
+    void everySinkHasItsFrameInTurn()
+    {
+        QStringList log;
+        TimeCodeSinks sinks;
+        const auto wire = std::make_shared<RecordingSink>(log, "wire");
+        const auto display = std::make_shared<RecordingSink>(log, "display");
+        wire->bShowDue = true;
+        sinks.add(wire);
+        sinks.add(display);
+        sinks.frame(parse("01:00:00:00/1"), 1000);
+        QCOMPARE(log, (QStringList{"wire Located 01:00:00:00/1 @1000", "wire Started 01:00:00:00/1 @1000",
+                                   "wire frame 01:00:00:00/1 @1000", "display Located 01:00:00:00/1",
+                                   "display Started 01:00:00:00/1", "display frame 01:00:00:00/1"}));
+
+        log.clear();
+        const auto late = std::make_shared<RecordingSink>(log, "late");
+        sinks.add(late);
+        sinks.frame(parse("01:00:00:01/1"), 41000);
+        QCOMPARE(log, (QStringList{"wire frame 01:00:00:01/1 @41000", "display frame 01:00:00:01/1",
+                                   "late Located 01:00:00:01/1", "late Started 01:00:00:01/1",
+                                   "late frame 01:00:00:01/1"}));
+
+        log.clear();
+        sinks.remove(display);
+        sinks.hold(50000);
+        QCOMPARE(log, (QStringList{"wire Paused 01:00:00:01/1 @50000", "late Paused 01:00:00:01/1"}));
+    }
+
+    void nextFrame_data()
+    {
+        QTest::addColumn<QString>("previous");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<bool>("follows");
+        QTest::newRow("within a second") << "10:00:00:05/1" << "10:00:00:06/1" << true;
+        QTest::newRow("into the next second") << "10:00:00:24/1" << "10:00:01:00/1" << true;
+        QTest::newRow("24 fps") << "10:00:00:23/0" << "10:00:01:00/0" << true;
+        QTest::newRow("into the next hour") << "10:59:59:29/3" << "11:00:00:00/3" << true;
+        QTest::newRow("through midnight") << "23:59:59:24/1" << "00:00:00:00/1" << true;
+        QTest::newRow("the same frame") << "10:00:00:05/1" << "10:00:00:05/1" << false;
+        QTest::newRow("one left out") << "10:00:00:05/1" << "10:00:00:07/1" << false;
+        QTest::newRow("back") << "10:00:00:05/1" << "10:00:00:04/1" << false;
+        QTest::newRow("another rate") << "10:00:00:05/2" << "10:00:00:06/3" << false;
+        QTest::newRow("30 Drop counted whole") << "10:00:59:29/2" << "10:01:00:00/2" << true;
+        QTest::newRow("30 Drop leaving out 0 and 1") << "10:00:59:29/2" << "10:01:00:02/2" << true;
+        QTest::newRow("30 Drop, every tenth minute whole") << "10:09:59:29/2" << "10:10:00:02/2" << false;
+        QTest::newRow("30 FPS leaves nothing out") << "10:00:59:29/3" << "10:01:00:02/3" << false;
+    }
+    void nextFrame()
+    {
+        QFETCH(QString, previous);
+        QFETCH(QString, next);
+        QFETCH(bool, follows);
+        QCOMPARE(TimeCodeSinks::isNextFrame(parse(previous), parse(next)), follows);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTimeCodeSinks)
+#include "tst_timecodesinks.moc"
