@@ -466,6 +466,8 @@ void TestConfigFileDialogs::importThatGetsNoAnswerIsReported()
     QCOMPARE(message.sTitle, QStringLiteral("ArtnetKelvane"));
     QCOMPARE(message.sText, QStringLiteral("The file %1 could not be read!\nIt did not answer within 1 s.").arg(path));
     QCOMPARE(describeLive(*record, *playlist), live);
+}
+
 void TestConfigFileDialogs::exportAsksBeforeReplacing_data()
 {
     QTest::addColumn<QStringList>("answers");
