@@ -21,7 +21,7 @@ struct JackCycle
 
     // Offset within this period of the monotonic instant, as JACK's frame
     // time maps it: negative when it lies before the period, iFrames or more
-    // when after. Without valid times everything is due at once (0).
+    // when after. Without valid times, 0.
     double frameOffsetOf(std::int64_t iMonotonicNanos) const
     {
         if (!bTimesValid || iNextUsecs <= iFirstUsecs)

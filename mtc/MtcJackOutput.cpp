@@ -38,6 +38,11 @@ void MtcJackOutput::process(const JackCycle &cycle)
         return;
     void *pBuffer = jack_port_get_buffer(pPort, cycle.iFrames);
     jack_midi_clear_buffer(pBuffer);
+    // Without JACK's times for this period (its timer starting over after an
+    // overrun) nothing can be placed: a period late beats a quarter frame
+    // early.
+    if (!cycle.bTimesValid)
+        return;
     const std::int64_t iLatestNanos = cycle.monotonicNanosOf(0) - MaxLatenessNanos;
     std::uint32_t iLastOffset = 0;
     while (const Queued *pQueued = ring.front()) {
@@ -51,7 +56,7 @@ void MtcJackOutput::process(const JackCycle &cycle)
         const double offset = cycle.frameOffsetOf(event.iDueNanos);
         if (offset >= double(cycle.iFrames))
             break; // a later period's
-        if (cycle.bTimesValid && event.iDueNanos < iLatestNanos) {
+        if (event.iDueNanos < iLatestNanos) {
             MidiOutputCounters::add(stCounters.iDroppedLate);
             ring.pop();
             continue;
