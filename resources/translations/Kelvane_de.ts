@@ -57,8 +57,8 @@
     <name>Kelvane</name>
     <message>
         <location filename="../../app/core/CommandLine.cpp" line="204"/>
-        <location filename="../../app/main.cpp" line="80"/>
-        <location filename="../../app/main.cpp" line="106"/>
+        <location filename="../../app/main.cpp" line="121"/>
+        <location filename="../../app/main.cpp" line="168"/>
         <source>skip unknown parameter &quot;%1&quot;</source>
         <translation>unbekannten Parameter &quot;%1&quot; übersprungen</translation>
     </message>
@@ -205,7 +205,7 @@
     </message>
     <message>
         <location filename="../../app/KelvaneLayout.cpp" line="61"/>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="71"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="45"/>
         <source>ArtnetKelvane</source>
         <translation>ArtnetKelvane</translation>
     </message>
@@ -302,7 +302,7 @@
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="34"/>
-        <location filename="../../update/UpdateCheckController.cpp" line="146"/>
+        <location filename="../../update/UpdateCheckController.cpp" line="151"/>
         <source>Check for Updates</source>
         <translation>Nach Updates suchen</translation>
     </message>
@@ -418,76 +418,83 @@
         <translation>&lt;b&gt;Hilfe&lt;/b&gt;&lt;br&gt;Bitte nutzen Sie die Online-Hilfe auf der Website:&lt;br&gt;%1</translation>
     </message>
     <message>
-        <location filename="../../update/UpdateCheckController.cpp" line="87"/>
+        <location filename="../../update/UpdateCheckController.cpp" line="92"/>
         <source>&lt;center&gt;A new version %1 is available!&lt;/b&gt;&lt;br&gt;Download the update here :&lt;br&gt;%2&lt;/center&gt;</source>
         <translation>&lt;center&gt;Eine neue Version %1 ist verfügbar!&lt;/b&gt;&lt;br&gt;Das Update gibt es hier:&lt;br&gt;%2&lt;/center&gt;</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="22"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="23"/>
+        <location filename="../../app/main.cpp" line="30"/>
         <source>Kelvane cannot start: %1</source>
         <translation>Kelvane kann nicht starten: %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="66"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="67"/>
         <source>no network interface to send time code on</source>
         <translation>keine Netzwerkschnittstelle, um Timecode zu senden</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="140"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="144"/>
         <source>OSC remote control: %1</source>
         <translation>OSC-Fernsteuerung: %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/StartupImport.cpp" line="14"/>
+        <location filename="../../app/core/StartupImport.cpp" line="17"/>
         <source>The start option &quot;import&quot; needs a file name.</source>
         <translation>Die Startoption &quot;import&quot; benötigt einen Dateinamen.</translation>
     </message>
     <message>
-        <location filename="../../app/core/StartupImport.cpp" line="17"/>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="72"/>
+        <location filename="../../app/core/StartupImport.cpp" line="21"/>
+        <location filename="../../app/core/StartupImport.cpp" line="25"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="46"/>
         <source>The file %1 could not be read!
 %2.</source>
         <translation>Die Datei %1 konnte nicht gelesen werden!
 %2.</translation>
     </message>
     <message>
-        <location filename="../../app/core/StartupImport.cpp" line="20"/>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="85"/>
+        <location filename="../../app/core/StartupImport.cpp" line="27"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="144"/>
         <source>Could not load file %1! It is not a valid Kelvane XML file (*.kvxml).</source>
         <translation>Die Datei %1 konnte nicht geladen werden! Sie ist keine gültige Kelvane-XML-Datei (*.kvxml).</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="18"/>
+        <location filename="../../app/core/StartupImport.cpp" line="45"/>
+        <source>The file %1 was not imported.</source>
+        <translation>Die Datei %1 wurde nicht importiert.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="23"/>
         <source>Kelvane XML Files (*.kvxml);;All Files (*)</source>
         <translation>Kelvane-XML-Dateien (*.kvxml);;Alle Dateien (*)</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="34"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="39"/>
         <source>The file %1 could not be written!
 %2.</source>
         <translation>Die Datei %1 konnte nicht geschrieben werden!
 %2.</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="41"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="95"/>
         <source>%1 already exists.
 Do you want to replace it?</source>
         <translation>%1 ist bereits vorhanden.
 Möchten Sie die Datei ersetzen?</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="84"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="143"/>
         <source>XML-Error</source>
         <translation>XML-Fehler</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="40"/>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="103"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="94"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="163"/>
         <source>Export File</source>
         <translation>Datei exportieren</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="124"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="188"/>
         <source>Choose a File to Open for Import</source>
         <translation>Wählen Sie eine Datei für den Import</translation>
     </message>
@@ -589,22 +596,22 @@ Möchten Sie die Datei ersetzen?</translation>
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../../base/TimeCode.h" line="54"/>
+        <location filename="../../base/TimeCode.h" line="56"/>
         <source>24 FPS</source>
         <translation>24 FPS</translation>
     </message>
     <message>
-        <location filename="../../base/TimeCode.h" line="55"/>
+        <location filename="../../base/TimeCode.h" line="57"/>
         <source>25 FPS</source>
         <translation>25 FPS</translation>
     </message>
     <message>
-        <location filename="../../base/TimeCode.h" line="56"/>
+        <location filename="../../base/TimeCode.h" line="58"/>
         <source>30 Drop</source>
         <translation>30 Drop</translation>
     </message>
     <message>
-        <location filename="../../base/TimeCode.h" line="57"/>
+        <location filename="../../base/TimeCode.h" line="59"/>
         <source>30 FPS</source>
         <translation>30 FPS</translation>
     </message>
@@ -624,12 +631,12 @@ Every stored setting of %1 is removed: places, playlist, Art-Net and DMX setting
 Alle gespeicherten Einstellungen von %1 werden gelöscht: Plätze, Playlist, Art-Net- und DMX-Einstellungen. Das lässt sich nicht rückgängig machen.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="62"/>
+        <location filename="../../ui/Settings.cpp" line="64"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="88"/>
+        <location filename="../../ui/Settings.cpp" line="91"/>
         <source>Channel %1 = time code place %2,
 </source>
         <comment>normal line</comment>
@@ -637,13 +644,13 @@ Alle gespeicherten Einstellungen von %1 werden gelöscht: Plätze, Playlist, Art
 </translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="90"/>
+        <location filename="../../ui/Settings.cpp" line="93"/>
         <source>Channel %1 = time code place %2</source>
         <comment>last line (no comma, no new line)</comment>
         <translation>Kanal %1 = Timecode-Platz %2</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="96"/>
+        <location filename="../../ui/Settings.cpp" line="99"/>
         <source>Enable/Disable DMX Remote Control,
 Channel 1 = 24fps,
 Channel 2 = 25fps,
@@ -670,97 +677,97 @@ Kanal 10 = Systemzeit Platz 0,
 %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="105"/>
+        <location filename="../../ui/Settings.cpp" line="108"/>
         <source>Change count of Places, if changed must restart the %1</source>
         <translation>Anzahl der Plätze; eine Änderung gilt erst nach einem Neustart von %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="108"/>
+        <location filename="../../ui/Settings.cpp" line="111"/>
         <source>Change count of Places per Line, if changed must restart the %1</source>
         <translation>Plätze pro Zeile; eine Änderung gilt erst nach einem Neustart von %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="111"/>
+        <location filename="../../ui/Settings.cpp" line="114"/>
         <source>Export</source>
         <translation>Exportieren</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="111"/>
+        <location filename="../../ui/Settings.cpp" line="114"/>
         <source>click for export configuration</source>
         <translation>exportiert die Einstellungen in eine Datei</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="112"/>
+        <location filename="../../ui/Settings.cpp" line="115"/>
         <source>Import</source>
         <translation>Importieren</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="112"/>
+        <location filename="../../ui/Settings.cpp" line="115"/>
         <source>click for import configuiration</source>
         <translation>importiert die Einstellungen aus einer Datei</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="113"/>
+        <location filename="../../ui/Settings.cpp" line="116"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="113"/>
+        <location filename="../../ui/Settings.cpp" line="116"/>
         <source>click OK to apply the changes</source>
         <translation>übernimmt die Änderungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="114"/>
+        <location filename="../../ui/Settings.cpp" line="117"/>
         <source>Defaults</source>
         <translation>Standardwerte</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="114"/>
+        <location filename="../../ui/Settings.cpp" line="117"/>
         <source>click Defaults to restore the default settings</source>
         <translation>stellt die Standardeinstellungen wieder her</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="116"/>
+        <location filename="../../ui/Settings.cpp" line="119"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="116"/>
+        <location filename="../../ui/Settings.cpp" line="119"/>
         <source>click Cancel to discard any changes</source>
         <translation>verwirft alle Änderungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="123"/>
+        <location filename="../../ui/Settings.cpp" line="126"/>
         <source>ArtNet</source>
         <translation>Art-Net</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="124"/>
+        <location filename="../../ui/Settings.cpp" line="127"/>
         <source>Trigger</source>
         <translation>Senden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="133"/>
+        <location filename="../../ui/Settings.cpp" line="136"/>
         <source>DMX Remote Control on Universe:</source>
         <translation>DMX-Fernsteuerung auf Universe:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="141"/>
+        <location filename="../../ui/Settings.cpp" line="144"/>
         <source>Universe for DMX Remote Control</source>
         <translation>Universe für die DMX-Fernsteuerung</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="147"/>
+        <location filename="../../ui/Settings.cpp" line="150"/>
         <source>Places</source>
         <translation>Plätze</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="148"/>
+        <location filename="../../ui/Settings.cpp" line="151"/>
         <source>Playlist</source>
         <translation>Playlist</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="153"/>
+        <location filename="../../ui/Settings.cpp" line="156"/>
         <source>Senders whose OSC commands are obeyed: IPv4 addresses or subnets such as
 192.168.1.20, 192.168.1.0/24 or 10.0.0.0/8, separated by commas, semicolons or spaces.
 Empty: this computer only. Commands from any other sender are ignored.</source>
@@ -769,37 +776,37 @@ Empty: this computer only. Commands from any other sender are ignored.</source>
 Leer: nur dieser Computer. Befehle aller anderen Absender werden ignoriert.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="161"/>
+        <location filename="../../ui/Settings.cpp" line="164"/>
         <source>MIDI Time Code</source>
         <translation>MIDI-Timecode</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="162"/>
+        <location filename="../../ui/Settings.cpp" line="165"/>
         <source>Send MIDI Time Code through:</source>
         <translation>MIDI-Timecode senden über:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="164"/>
+        <location filename="../../ui/Settings.cpp" line="167"/>
         <source>Enable/Disable MIDI time code from the same clock as the Art-Net time code</source>
         <translation>MIDI-Timecode aus demselben Takt wie der Art-Net-Timecode ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="170"/>
+        <location filename="../../ui/Settings.cpp" line="173"/>
         <source>JACK (or PipeWire)</source>
         <translation>JACK (oder PipeWire)</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="171"/>
+        <location filename="../../ui/Settings.cpp" line="174"/>
         <source>ALSA Sequencer</source>
         <translation>ALSA-Sequencer</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="177"/>
+        <location filename="../../ui/Settings.cpp" line="180"/>
         <source>none: connect in a patchbay</source>
         <translation>keine: in einer Patchbay verbinden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="178"/>
+        <location filename="../../ui/Settings.cpp" line="181"/>
         <source>JACK ports the port &quot;mtc&quot; is connected to, separated by commas:
 full names such as system:midi_playback_1, or patterns with * and ?
 such as a2j:*. Kept when the JACK server restarts.</source>
@@ -808,12 +815,12 @@ volle Namen wie system:midi_playback_1 oder Muster mit * und ?
 wie a2j:*. Bleiben erhalten, wenn der JACK-Server neu startet.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="185"/>
+        <location filename="../../ui/Settings.cpp" line="188"/>
         <source>none: others subscribe to the port</source>
         <translation>keine: andere abonnieren den Port</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="186"/>
+        <location filename="../../ui/Settings.cpp" line="189"/>
         <source>ALSA sequencer ports the port &quot;mtc&quot; is connected to, separated by commas:
 client:port by number or name, such as 20:0 or &quot;USB MIDI Interface:0&quot;
 (aconnect -o lists them).</source>
@@ -822,152 +829,164 @@ Client:Port als Nummer oder Name, wie 20:0 oder &quot;USB MIDI Interface:0&quot;
 (aconnect -o listet sie auf).</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="203"/>
+        <location filename="../../ui/Settings.cpp" line="206"/>
         <source>OSC</source>
         <translation>OSC</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="204"/>
+        <location filename="../../ui/Settings.cpp" line="207"/>
         <source>OSC Remote Control on Port:</source>
         <translation>OSC-Fernsteuerung auf Port:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="206"/>
+        <location filename="../../ui/Settings.cpp" line="209"/>
         <source>Enable/Disable OSC Remote Control (UDP)</source>
         <translation>OSC-Fernsteuerung (UDP) ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="210"/>
+        <location filename="../../ui/Settings.cpp" line="213"/>
         <source>UDP port for OSC Remote Control</source>
         <translation>UDP-Port für die OSC-Fernsteuerung</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="217"/>
+        <location filename="../../ui/Settings.cpp" line="220"/>
         <source>this computer only</source>
         <translation>nur dieser Computer</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="233"/>
+        <location filename="../../ui/Settings.cpp" line="236"/>
         <source>&quot;%1&quot; is no IPv4 address or subnet (such as 192.168.1.0/24). OK is refused until the list of allowed senders is corrected.</source>
         <translation>&quot;%1&quot; ist keine IPv4-Adresse und kein Subnetz (wie 192.168.1.0/24). OK wird abgelehnt, bis Sie die Liste der erlaubten Absender korrigiert haben.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="265"/>
+        <location filename="../../ui/Settings.cpp" line="268"/>
         <source>not found</source>
         <translation>nicht gefunden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="287"/>
+        <location filename="../../ui/Settings.cpp" line="290"/>
         <source>Allowed Senders:</source>
         <translation>Erlaubte Absender:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="298"/>
+        <location filename="../../ui/Settings.cpp" line="301"/>
         <source>Connect to:</source>
         <translation>Verbinden mit:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="306"/>
+        <location filename="../../ui/Settings.cpp" line="309"/>
         <source>Count of Places</source>
         <translation>Anzahl der Plätze</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="311"/>
+        <location filename="../../ui/Settings.cpp" line="314"/>
         <source>Places per Line</source>
         <translation>Plätze pro Zeile</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="373"/>
+        <location filename="../../ui/Settings.cpp" line="378"/>
         <source>Restart %1</source>
         <translation>%1 neu starten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="374"/>
+        <location filename="../../ui/Settings.cpp" line="379"/>
         <source>You must restart %1, before changed count of places or places per line</source>
         <translation>Eine geänderte Anzahl der Plätze oder Plätze pro Zeile gilt erst nach einem Neustart von %1.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmOverwrite.cpp" line="10"/>
+        <source>Settings changed elsewhere - %1</source>
+        <translation>Einstellungen anderswo geändert - %1</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmOverwrite.cpp" line="11"/>
+        <source>The stored settings were changed since this window opened, by another window or program of %1.
+Replace them with the settings of this window?</source>
+        <translation>Die gespeicherten Einstellungen wurden geändert, seit dieses Fenster geöffnet wurde, von einem anderen Fenster oder Programm von %1.
+Sollen sie durch die Einstellungen dieses Fensters ersetzt werden?</translation>
     </message>
 </context>
 <context>
     <name>SettingsPlaces</name>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="44"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="56"/>
         <source>#</source>
         <translation>#</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="44"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="56"/>
         <source>information about state</source>
         <translation>Statusinformation</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="45"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="57"/>
         <source>time start</source>
         <translation>Startcode</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="45"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="57"/>
         <source>time code range start</source>
         <translation>Beginn des Timecode-Bereichs</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="46"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="58"/>
         <source>time end</source>
         <translation>Endcode</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="46"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="58"/>
         <source>time code range end</source>
         <translation>Ende des Timecode-Bereichs</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="48"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="60"/>
         <source>at end</source>
         <translation>am Ende</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="48"/>
-        <location filename="../../ui/SettingsPlaces.cpp" line="111"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="60"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="123"/>
         <source>exit software at end of time code</source>
         <translation>Programm am Ende des Timecodes beenden</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="110"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="122"/>
         <source>Exit</source>
         <translation>Beenden</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="171"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="183"/>
         <source>start time code out of range
 </source>
         <translation>Startcode außerhalb des Bereichs
 </translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="175"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="187"/>
         <source>end time code out of range
 </source>
         <translation>Endcode außerhalb des Bereichs
 </translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="182"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="194"/>
         <source>start time code greater then end time code
 </source>
         <translation>Startcode liegt nach dem Endcode
 </translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="204"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="205"/>
         <source>at 30 Drop the start code runs from %1;02: drop-frame has no %1;00</source>
         <translation>bei 30 Drop läuft der Startcode ab %1;02: Drop-Frame hat kein %1;00</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="207"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="208"/>
         <source>at 30 Drop the end code is %1;02: drop-frame has no %1;00</source>
         <translation>bei 30 Drop ist der Endcode %1;02: Drop-Frame hat kein %1;00</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="198"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="228"/>
         <source>ok</source>
         <translation>OK</translation>
     </message>
@@ -1112,16 +1131,11 @@ Client:Port als Nummer oder Name, wie 20:0 oder &quot;USB MIDI Interface:0&quot;
     </message>
 </context>
 <context>
-    <name>SettingsStoreCheck</name>
+    <name>WholeFileWrite</name>
     <message>
-        <location filename="../../config/SettingsStoreCheck.cpp" line="81"/>
-        <source>The settings file %1 could not be read completely, and no copy of it could be kept. The program runs on what could be read.</source>
-        <translation>Die Einstellungsdatei %1 konnte nicht vollständig gelesen werden, und es konnte keine Kopie von ihr aufbewahrt werden. Das Programm arbeitet mit dem, was gelesen werden konnte.</translation>
-    </message>
-    <message>
-        <location filename="../../config/SettingsStoreCheck.cpp" line="85"/>
-        <source>The settings file %1 could not be read completely. The file as it was is kept as %2. The program runs on what could be read.</source>
-        <translation>Die Einstellungsdatei %1 konnte nicht vollständig gelesen werden. Die Datei bleibt unverändert als %2 erhalten. Das Programm arbeitet mit dem, was gelesen werden konnte.</translation>
+        <location filename="../../base/WholeFileWrite.cpp" line="43"/>
+        <source>The disk took only part of the file</source>
+        <translation>Der Datenträger hat nur einen Teil der Datei aufgenommen</translation>
     </message>
 </context>
 <context>
