@@ -18,6 +18,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QDebug>
 #include <QPalette>
 #include <QPushButton>
 
@@ -32,6 +33,9 @@ Kelvane::Kelvane(std::optional<NetworkSeam> network, QWidget *parent)
     // May end the process with the version or help text.
     handleCommandLine(&stCommandLine);
     bVerbose = stCommandLine.bHasVerbose && stCommandLine.bVerbose;
+    // An option that cannot be used leaves the stored setting in force.
+    if (const QString sProblem = networkOptionsProblem(stCommandLine); !sProblem.isEmpty())
+        qDebug().noquote() << tr("skip %1").arg(sProblem);
 
     sUpdateLink = KelvaneVersion::htmlLink(UpdateLinks::ViewPath);
 

@@ -2,11 +2,35 @@
 
 #include "app/core/GeneratorCore.h"
 
-#include <QTimer>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
-// The node reports a sender at most once a minute.
-constexpr int ForeignQuietMs = 2 * 60 * 1000;
+// Two generators chasing the same clock are a frame or two apart, and the
+// report reaches this thread a little after the source sent it.
+constexpr int SameTimeCodeMs = 500;
+constexpr int DayMs = 24 * 60 * 60 * 1000;
+
+int msOfDay(const TimeCode &value)
+{
+    return ((value.Hour * 60 + value.Minute) * 60 + value.Seconds) * 1000
+           + value.Frame * 1000 / framesPerSecond(value.Type);
+}
+
+bool sameTimeCode(const TimeCode &theirs, const TimeCode &ours)
+{
+    const int iDifference = std::abs(msOfDay(theirs) - msOfDay(ours)) % DayMs;
+    return std::min(iDifference, DayMs - iDifference) <= SameTimeCodeMs;
+}
+
+QString rateText(int iType)
+{
+    if (isValidTimeCodeFormat(iType))
+        return QCoreApplication::translate("QObject", timeCodeFormatLabel(iType));
+    return NodeStatusLine::tr("type %1").arg(iType);
+}
 }
 
 NodeStatusLine::NodeStatusLine(QWidget *parent) : QLabel(parent)
@@ -15,25 +39,39 @@ NodeStatusLine::NodeStatusLine(QWidget *parent) : QLabel(parent)
     setAlignment(Qt::AlignCenter);
     setWordWrap(true);
     setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
-    pForeignTimer = new QTimer(this);
-    pForeignTimer->setSingleShot(true);
-    connect(pForeignTimer, &QTimer::timeout, this, [this] {
-        sForeignSender.clear();
-        refresh();
-    });
     hide();
 }
 
-void NodeStatusLine::follow(GeneratorCore *pCore)
+void NodeStatusLine::follow(GeneratorCore *pFollowed)
 {
-    if (!pCore)
+    if (!pFollowed)
         return;
+    pCore = pFollowed;
     connect(pCore, &GeneratorCore::signalArtnetPortOpen, this, &NodeStatusLine::slotPortOpen);
     connect(pCore, &GeneratorCore::signalForeignTimeCode, this, &NodeStatusLine::slotForeignTimeCode);
+    connect(pCore, &GeneratorCore::signalForeignTimeCodeGone, this, &NodeStatusLine::slotForeignTimeCodeGone);
     connect(pCore, &GeneratorCore::signalOscError, this, &NodeStatusLine::slotOscError);
+    connect(pCore, &GeneratorCore::signalArtnetTargetsError, this, &NodeStatusLine::slotArtnetTargetsError);
     slotOscError(pCore->oscError());
     connect(pCore, &GeneratorCore::signalMtcProblem, this, &NodeStatusLine::slotMtcProblem);
     slotMtcProblem(pCore->mtcProblem());
+    slotArtnetTargetsError(pCore->artnetTargetsError());
+}
+
+QString NodeStatusLine::describeSource(const QString &sSender, const TimeCode &theirs,
+                                       const std::optional<TimeCode> &ours, int iOurFormat)
+{
+    QStringList parts{sSender.startsWith(QLatin1String("127.")) ? tr("this computer") : sSender};
+    if (theirs.Type != iOurFormat)
+        parts << rateText(theirs.Type);
+    if (!ours || !sameTimeCode(theirs, *ours)) {
+        parts << QStringLiteral("%1:%2:%3:%4")
+                     .arg(theirs.Hour, 2, 10, QLatin1Char('0'))
+                     .arg(theirs.Minute, 2, 10, QLatin1Char('0'))
+                     .arg(theirs.Seconds, 2, 10, QLatin1Char('0'))
+                     .arg(theirs.Frame, 2, 10, QLatin1Char('0'));
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 void NodeStatusLine::slotPortOpen(bool bOpen)
@@ -42,10 +80,26 @@ void NodeStatusLine::slotPortOpen(bool bOpen)
     refresh();
 }
 
-void NodeStatusLine::slotForeignTimeCode(QString sSender)
+void NodeStatusLine::slotForeignTimeCode(QString sSender, TimeCode value)
 {
-    sForeignSender = sSender;
-    pForeignTimer->start(ForeignQuietMs);
+    const QString sDescription = describeSource(sSender, value, pCore ? pCore->currentTimeCode() : std::nullopt,
+                                                pCore ? pCore->frameFormat() : -1);
+    for (QPair<QString, QString> &source : foreignSources) {
+        if (source.first == sSender) {
+            if (source.second == sDescription)
+                return;
+            source.second = sDescription;
+            refresh();
+            return;
+        }
+    }
+    foreignSources.append({sSender, sDescription});
+    refresh();
+}
+
+void NodeStatusLine::slotForeignTimeCodeGone(QString sSender)
+{
+    foreignSources.removeIf([&sSender](const QPair<QString, QString> &source) { return source.first == sSender; });
     refresh();
 }
 
@@ -61,13 +115,21 @@ void NodeStatusLine::slotMtcProblem(QString sProblem)
     refresh();
 }
 
+void NodeStatusLine::slotArtnetTargetsError(QString sError)
+{
+    sTargetsError = sError;
+    refresh();
+}
+
 void NodeStatusLine::refresh()
 {
     QStringList lines;
     if (bPortHeld)
         lines << tr("Art-Net port 6454 is held by another program: no time code is sent. Trying again every second.");
-    if (!sForeignSender.isEmpty())
-        lines << tr("Another Art-Net time code source on the network: %1").arg(sForeignSender);
+    if (!sTargetsError.isEmpty())
+        lines << tr("The time code targets cannot be used, time code is broadcast instead: %1").arg(sTargetsError);
+    for (const QPair<QString, QString> &source : std::as_const(foreignSources))
+        lines << tr("Another Art-Net time code source: %1").arg(source.second);
     if (!sOscError.isEmpty())
         lines << tr("OSC remote control is not listening: %1").arg(sOscError);
     if (!sMtcProblem.isEmpty())

@@ -1,14 +1,20 @@
 #pragma once
 
+#include "base/TimeCode.h"
+
 #include <QLabel>
+#include <QList>
+#include <QPair>
+
+#include <optional>
 
 class GeneratorCore;
-class QTimer;
 
 // A red line under the time code for what the audience would otherwise find
-// out first: a node that cannot send, another time code source on the
-// network, an OSC remote control that does not listen, or MIDI time code
-// that cannot go out. Hidden while there is nothing to say.
+// out first: a node that cannot send, another time code source (on the
+// network or on this computer), an OSC remote control that does not
+// listen, or MIDI time code that cannot go out. Hidden while there is
+// nothing to say.
 class NodeStatusLine : public QLabel
 {
     Q_OBJECT
@@ -16,21 +22,30 @@ public:
     explicit NodeStatusLine(QWidget *parent = nullptr);
     void follow(GeneratorCore *pCore);
 
+    // The source's address, then its rate and its time code where they
+    // differ from ours (none: we show no time code).
+    static QString describeSource(const QString &sSender, const TimeCode &theirs, const std::optional<TimeCode> &ours,
+                                  int iOurFormat);
+
 public slots:
     void slotPortOpen(bool bOpen);
-    void slotForeignTimeCode(QString sSender);
+    void slotForeignTimeCode(QString sSender, TimeCode value);
+    void slotForeignTimeCodeGone(QString sSender);
     // Why the OSC listener has no port; empty clears it.
     void slotOscError(QString sError);
     // Why MIDI time code does not go out; empty clears it.
     void slotMtcProblem(QString sProblem);
+    // Why the time code targets cannot be used; empty clears it.
+    void slotArtnetTargetsError(QString sError);
 
 private:
     void refresh();
 
+    GeneratorCore *pCore = nullptr;
     bool bPortHeld = false;
-    QString sForeignSender;
+    // Each source present, described when it last reported, in order of appearance.
+    QList<QPair<QString, QString>> foreignSources;
     QString sOscError;
     QString sMtcProblem;
-    // The warning goes when the other source has been quiet for a while.
-    QTimer *pForeignTimer = nullptr;
+    QString sTargetsError;
 };

@@ -125,11 +125,13 @@ bool isForgedSourceAddress(const QList<ArtnetInterfaceItem> &items, quint32 iAdd
     for (const ArtnetInterfaceItem &item : items) {
         const quint32 iIp = item.entry.ip().toIPv4Address();
         const quint32 iMask = item.entry.netmask().toIPv4Address();
+        // A /31 or /32 has no network or broadcast address of its own: what
+        // the system reports as its broadcast is the peer, or this computer.
+        if (iMask >= 0xFFFFFFFEu)
+            continue;
         if (iAddress == item.entry.broadcast().toIPv4Address())
             return true;
-        // A /31 or /32 has no network or broadcast address of its own.
-        if (iMask < 0xFFFFFFFEu && ((iAddress & ~iMask) == 0 || (iAddress | iMask) == 0xFFFFFFFFu)
-            && (iAddress & iMask) == (iIp & iMask))
+        if (((iAddress & ~iMask) == 0 || (iAddress | iMask) == 0xFFFFFFFFu) && (iAddress & iMask) == (iIp & iMask))
             return true;
     }
     return false;

@@ -23,9 +23,7 @@ std::atomic<bool> bFirstTimeCodePending{true};
 // A flood of datagrams must not hold back queued time code: the rest of a
 // burst is read on the next turn of the event loop.
 constexpr int DatagramsPerRead = 64;
-// A port held by another program is tried again about once a second.
-constexpr int PortRetryMs = 1000;
-constexpr qint64 ForeignTimeCodeReportMs = 60000;
+constexpr int ForeignCheckMs = 1000;
 
 qint64 elapsedSinceStart()
 {
@@ -64,7 +62,6 @@ artnet::~artnet()
         pUdpSocket = nullptr;
     }
     delete[] pDmxIn;
-    delete[] pPollIn;
     delete pInterfaceList;
 }
 
@@ -126,7 +123,7 @@ bool artnet::openSocket()
         return true;
     pRetryTimer = new QTimer(this);
     connect(pRetryTimer, &QTimer::timeout, this, &artnet::retryOpenSocket);
-    pRetryTimer->start(PortRetryMs);
+    pRetryTimer->start(iPortRetryMs);
     log(QStringLiteral("cannot open UDP port ") + QString::number(ArtnetPacket::Port)
         + QStringLiteral(", another program holds it: nothing is sent or answered, trying again every second"));
     emit signalPortOpen(false);
@@ -204,7 +201,7 @@ void artnet::setAnswerPoll(bool bOn)
 
 bool artnet::setDmxInUniverse(uint iUniverse)
 {
-    if (iUniverse > 0xFFFF)
+    if (iUniverse > ArtnetPacket::MaxPortAddress)
         return false;
     QMutexLocker locker(&mutex);
     if (iUniverse != iDmxInAddress) {
@@ -221,6 +218,24 @@ void artnet::setSendInterface(QString sNetwork)
     const int iIndex = pInterfaceList ? findInterfaceForAddress(*pInterfaceList, parseIpV4(sNetwork)) : -1;
     pTimeCodeSender->setChosenBroadcast(iIndex < 0 ? std::nullopt
                                                    : std::optional(pInterfaceList->at(iIndex).entry.broadcast()));
+}
+
+void artnet::setTimeCodeTargets(const QList<QHostAddress> &targets)
+{
+    // The interface list is not changed after discovery, so any thread may read it.
+    int iCopiesComingBack = 0;
+    for (const QHostAddress &target : targets) {
+        const quint32 iTarget = target.toIPv4Address();
+        const bool bBroadcast = iTarget == 0xFFFFFFFFu
+                                || (pInterfaceList && std::any_of(pInterfaceList->cbegin(), pInterfaceList->cend(),
+                                                                  [iTarget](const ArtnetInterfaceItem &item) {
+                                                                      return item.entry.broadcast().toIPv4Address()
+                                                                             == iTarget;
+                                                                  }));
+        if (bBroadcast || isOwnAddress(iTarget))
+            ++iCopiesComingBack;
+    }
+    pTimeCodeSender->setTargets(targets, iCopiesComingBack);
 }
 
 bool artnet::getInterfaceInfo(int iIndex, int *piNetwork, QString *psName)
@@ -283,76 +298,144 @@ void artnet::readPackage()
 
 void artnet::handlePacket(QByteArray datagram, QHostAddress sender)
 {
+    using Handler = void (artnet::*)(const QByteArray &, const QHostAddress &);
+    struct OpCodeHandler
+    {
+        quint16 iOpCode;
+        Handler handler;
+    };
+    static constexpr OpCodeHandler handlers[] = {
+        {ArtnetPacket::OpPoll, &artnet::handlePoll},
+        {ArtnetPacket::OpPollReply, &artnet::handlePollReply},
+        {ArtnetPacket::OpDmx, &artnet::handleDmx},
+        {ArtnetPacket::OpSync, &artnet::handleSync},
+        {ArtnetPacket::OpTimeCode, &artnet::handleTimeCode},
+    };
     quint16 iOpCode = 0;
     if (!ArtnetPacket::classify(datagram.constData(), datagram.size(), &iOpCode))
         return;
-    switch (iOpCode) {
-    case ArtnetPacket::OpPoll:
-        if (!bAnswerPoll)
+    for (const OpCodeHandler &entry : handlers) {
+        if (entry.iOpCode == iOpCode) {
+            (this->*entry.handler)(datagram, sender);
             return;
-        if (!pPollIn)
-            pPollIn = new uchar[ArtnetPacket::PollInSize];
-        std::memset(pPollIn, 0, ArtnetPacket::PollInSize);
-        std::memcpy(pPollIn, datagram.constData(),
-                    size_t(std::min<qsizetype>(datagram.size(), ArtnetPacket::PollInSize)));
-        sendPollReply(&sender);
-        return;
-    case ArtnetPacket::OpPollReply:
-        logLimited(pollReplyLineLimit, QStringLiteral("Art-Net PollReply"));
-        return;
-    case ArtnetPacket::OpDmx: {
-        QMutexLocker locker(&mutex);
-        if (!pDmxIn || !bDmxInReady)
-            return;
-        const uchar *pData = nullptr;
-        quint16 iLength = 0;
-        if (ArtnetPacket::readDmx(datagram.constData(), datagram.size(), iDmxInAddress, &pData, &iLength)
-            != ArtnetPacket::DmxResult::Accepted)
-            return;
-        if (iLength > 0)
-            std::memcpy(pDmxIn, pData, iLength);
-        iDmxInLength = iLength;
-        iDmxInNew = 1;
-        return;
+        }
     }
-    case ArtnetPacket::OpSync:
-        if (bFirstSyncPending.exchange(false))
-            log(QStringLiteral("receiving Art-Net SYNC ..."));
-        logLimited(syncLineLimit, QStringLiteral("ART SYNC "));
-        return;
-    case ArtnetPacket::OpTimeCode:
-        if (bFirstTimeCodePending.exchange(false))
-            log(QStringLiteral("receiving Art-Net TIMECODE ..."));
-        noteTimeCodeFrom(sender);
-        return;
-    default:
-        logLimited(unknownOpCodeLineLimit, QStringLiteral("receive not implemented OpCode at time 0x")
-            + QString::number(iOpCode, 16).toUpper() + QLatin1Char('\n'));
-        return;
-    }
+    handleUnknownOpCode(iOpCode);
 }
 
-void artnet::noteTimeCodeFrom(const QHostAddress &sender)
+void artnet::handlePoll(const QByteArray &, const QHostAddress &sender)
 {
+    if (!bAnswerPoll)
+        return;
+    QHostAddress poller = sender;
+    sendPollReply(&poller);
+}
+
+void artnet::handlePollReply(const QByteArray &, const QHostAddress &)
+{
+    logLimited(pollReplyLineLimit, QStringLiteral("Art-Net PollReply"));
+}
+
+void artnet::handleDmx(const QByteArray &datagram, const QHostAddress &)
+{
+    QMutexLocker locker(&mutex);
+    if (!pDmxIn || !bDmxInReady)
+        return;
+    const uchar *pData = nullptr;
+    quint16 iLength = 0;
+    if (ArtnetPacket::readDmx(datagram.constData(), datagram.size(), iDmxInAddress, &pData, &iLength)
+        != ArtnetPacket::DmxResult::Accepted)
+        return;
+    if (iLength > 0)
+        std::memcpy(pDmxIn, pData, iLength);
+    iDmxInLength = iLength;
+    iDmxInNew = 1;
+}
+
+void artnet::handleSync(const QByteArray &, const QHostAddress &)
+{
+    if (bFirstSyncPending.exchange(false))
+        log(QStringLiteral("receiving Art-Net SYNC ..."));
+    logLimited(syncLineLimit, QStringLiteral("ART SYNC "));
+}
+
+void artnet::handleTimeCode(const QByteArray &datagram, const QHostAddress &sender)
+{
+    if (bFirstTimeCodePending.exchange(false))
+        log(QStringLiteral("receiving Art-Net TIMECODE ..."));
     bool bIpV4 = false;
     const quint32 iSender = sender.toIPv4Address(&bIpV4);
-    // Our own broadcasts come back to us.
-    if (!bIpV4 || (iSender >> 24) == 127 || !readInterfaces())
+    if (!bIpV4)
         return;
-    for (const ArtnetInterfaceItem &item : std::as_const(*pInterfaceList)) {
-        if (item.entry.ip().toIPv4Address() == iSender)
-            return;
+    const TimeCode value = ArtnetPacket::readTimeCode(datagram.constData(), datagram.size());
+    // Another generator on this computer sends from the same addresses: only
+    // what a copy carries tells it from this process's own.
+    if (!isOwnAddress(iSender)) {
+        noteForeignTimeCode(iSender, value);
+        return;
     }
-    const qint64 iNow = monotonicMs ? monotonicMs() : elapsedSinceStart();
-    const auto reported = foreignTimeCodeReported.constFind(iSender);
-    if (reported != foreignTimeCodeReported.cend() && iNow - *reported < ForeignTimeCodeReportMs)
+    if (pTimeCodeSender->ownEchoes().takeEcho(value))
         return;
-    // Bounded: a flood of forged senders must not grow the table for ever.
-    if (foreignTimeCodeReported.size() >= 1024)
-        foreignTimeCodeReported.clear();
-    foreignTimeCodeReported.insert(iSender, iNow);
-    log(QStringLiteral("Art-Net TIMECODE from another source: ") + sender.toString());
-    emit signalForeignTimeCode(sender.toString());
+    // Its copies come from each of this computer's addresses: one source.
+    noteForeignTimeCode(ForeignTimeCodeSources::ThisComputer, value);
+}
+
+void artnet::handleUnknownOpCode(quint16 iOpCode)
+{
+    logLimited(unknownOpCodeLineLimit, QStringLiteral("receive not implemented OpCode at time 0x")
+        + QString::number(iOpCode, 16).toUpper() + QLatin1Char('\n'));
+}
+
+bool artnet::isOwnAddress(quint32 iAddress) const
+{
+    if ((iAddress >> 24) == 127)
+        return true;
+    if (!pInterfaceList)
+        return false;
+    return std::any_of(pInterfaceList->cbegin(), pInterfaceList->cend(), [iAddress](const ArtnetInterfaceItem &item) {
+        return item.entry.ip().toIPv4Address() == iAddress;
+    });
+}
+
+void artnet::noteForeignTimeCode(quint32 iSender, const TimeCode &value)
+{
+    const qint64 iNow = monotonicMs ? monotonicMs() : elapsedSinceStart();
+    switch (foreignSources.observe(iSender, value, iNow)) {
+    case ForeignTimeCodeSources::Seen::Quiet:
+        return;
+    case ForeignTimeCodeSources::Seen::Appeared:
+        reportForeignTimeCode(QStringLiteral("Art-Net TIMECODE from another source: ")
+                              + ForeignTimeCodeSources::describe(iSender, value));
+        if (!pForeignTimer) {
+            pForeignTimer = new QTimer(this);
+            connect(pForeignTimer, &QTimer::timeout, this, &artnet::checkForeignTimeCodeSources);
+        }
+        if (!pForeignTimer->isActive())
+            pForeignTimer->start(ForeignCheckMs);
+        break;
+    case ForeignTimeCodeSources::Seen::Updated:
+        break;
+    }
+    emit signalForeignTimeCode(QHostAddress(iSender).toString(), value);
+}
+
+void artnet::checkForeignTimeCodeSources()
+{
+    const QList<quint32> gone = foreignSources.expire(monotonicMs ? monotonicMs() : elapsedSinceStart());
+    for (quint32 iSender : gone) {
+        reportForeignTimeCode(QStringLiteral("Art-Net TIMECODE from another source has stopped: ")
+                              + ForeignTimeCodeSources::addressText(iSender));
+        emit signalForeignTimeCodeGone(QHostAddress(iSender).toString());
+    }
+    if (foreignSources.isEmpty() && pForeignTimer)
+        pForeignTimer->stop();
+}
+
+void artnet::reportForeignTimeCode(const QString &sLine)
+{
+    // Once when a source appears and once when it goes: bounded by the table.
+    if (bVerbose || bReportForeignTimeCode)
+        queueVerboseLine(sLine);
 }
 
 void artnet::sendPollReply(QHostAddress *pSender)
@@ -383,7 +466,7 @@ void artnet::sendPollReply(QHostAddress *pSender)
         fields.iUniverse = iDmxInAddress;
     }
     // Without a universe there is no port worth announcing.
-    fields.iPorts = (bDmxInReady && fields.iUniverse <= 0xFFFF) ? 1 : 0;
+    fields.iPorts = (bDmxInReady && fields.iUniverse <= ArtnetPacket::MaxPortAddress) ? 1 : 0;
 
     uchar buffer[ArtnetPacket::PollReplySize];
     ArtnetPacket::buildPollReply(fields, buffer);

@@ -2,7 +2,9 @@
 
 #include "artnet/ArtnetInterfaces.h"
 #include "artnet/ArtnetTimeCodeSender.h"
+#include "artnet/ForeignTimeCodeSources.h"
 #include "base/StandardOutput.h"
+#include "base/TimeCode.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -41,11 +43,16 @@ public:
     void setNames(QString sShort, QString sLong);
     // Called from another thread, runs queued in the node's thread.
     void setAnswerPoll(bool bOn);
-    // Safe from any thread: these three take the node's mutex. getDmxIn()
+    // Safe from any thread: these three take the node's mutex.
+    // setDmxInUniverse() takes a Port-Address (0 .. 32767) and refuses
+    // anything above, which no ArtDmx can address. getDmxIn()
     // from another thread before the socket is open opens it in the node's
     // thread and returns false until that is done.
     bool setDmxInUniverse(uint iUniverse);
     void setSendInterface(QString sNetwork);
+    // Time code goes once to each of these addresses instead of broadcast;
+    // an empty list broadcasts again. Safe from any thread.
+    void setTimeCodeTargets(const QList<QHostAddress> &targets);
     bool getDmxIn(uchar *pBuffer, quint16 *piLength);
     // Stops taking DMX frames and announcing the input port in poll replies
     // until the next getDmxIn() asks for input again.
@@ -66,6 +73,10 @@ public:
     // datagram it reads.
     void handlePacket(QByteArray datagram, QHostAddress sender);
 
+    // Reports the other time code sources gone quiet; a timer calls it about
+    // once a second while there are any, a test when it likes.
+    void checkForeignTimeCodeSources();
+
     // Milliseconds from any fixed start; a test may set its own.
     std::function<qint64()> monotonicMs;
 
@@ -75,14 +86,23 @@ public:
     quint8 iOemLo = 255;
     quint8 iVersionHi = 0;
     quint8 iVersionLo = 0;
+    // A port held by another program is tried again this often; a test may
+    // shorten it.
+    int iPortRetryMs = 1000;
+    // Log another time code source when it appears and when it goes, also
+    // without verbose: a service's log must show it.
+    bool bReportForeignTimeCode = false;
 
 signals:
     // The UDP port could not be opened (false; retried about once a second)
     // or opened after that (true).
     void signalPortOpen(bool bOpen);
-    // ArtTimeCode from another source: consoles chasing it see both streams.
-    // At most once a minute per sender.
-    void signalForeignTimeCode(QString sSender);
+    // ArtTimeCode from another source, on the network or on this computer:
+    // consoles chasing it see both streams. When it appears, then its latest
+    // value at most once a second, until it has gone quiet. Another
+    // generator on this computer is one source, sender 127.0.0.1.
+    void signalForeignTimeCode(QString sSender, TimeCode value);
+    void signalForeignTimeCodeGone(QString sSender);
 
 private slots:
     void readPackage();
@@ -94,9 +114,18 @@ private:
     bool enableDmxIn();
     qint64 sendDatagram(const char *pData, quint16 iLength, QHostAddress *pDest);
     void sendPollReply(QHostAddress *pSender);
+    // One handler per OpCode; handlePacket() picks it.
+    void handlePoll(const QByteArray &datagram, const QHostAddress &sender);
+    void handlePollReply(const QByteArray &datagram, const QHostAddress &sender);
+    void handleDmx(const QByteArray &datagram, const QHostAddress &sender);
+    void handleSync(const QByteArray &datagram, const QHostAddress &sender);
+    void handleTimeCode(const QByteArray &datagram, const QHostAddress &sender);
+    void handleUnknownOpCode(quint16 iOpCode);
     bool inOwnThread() const;
     void log(const QString &sLine) const;
-    void noteTimeCodeFrom(const QHostAddress &sender);
+    bool isOwnAddress(quint32 iAddress) const;
+    void noteForeignTimeCode(quint32 iSender, const TimeCode &value);
+    void reportForeignTimeCode(const QString &sLine);
     void logLimited(LineRateLimit &limit, const QString &sLine);
 
     const bool bVerbose;
@@ -110,7 +139,6 @@ private:
     quint16 iDmxInLength = 0; // guarded by mutex
     quint16 iDmxInNew = 0; // guarded by mutex
     quint32 iDmxInAddress = 0xFFFFFFFF; // guarded by mutex
-    uchar *pPollIn = nullptr;
     // Credits until the creator names the node.
     QString sShortName = QStringLiteral("Kelvane node");
     QString sLongName = QStringLiteral("Kelvane Art-Net time code node");
@@ -119,8 +147,8 @@ private:
     // Asked for while the port was held: switched on once it opens.
     bool bAnswerPollWanted = false;
     QTimer *pRetryTimer = nullptr;
-    // Per foreign sender: when it was last reported.
-    QHash<quint32, qint64> foreignTimeCodeReported;
+    ForeignTimeCodeSources foreignSources;
+    QTimer *pForeignTimer = nullptr;
     // Lines any host can cause once per datagram.
     LineRateLimit syncLineLimit;
     LineRateLimit pollReplyLineLimit;

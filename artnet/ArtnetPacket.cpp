@@ -79,11 +79,16 @@ void buildPollReply(const PollReplyFields &fields, uchar *pBuffer)
     fillName(fields.sLongName, pBuffer + LongName, LongNameLimit);
     fillName(fields.sNodeReport, pBuffer + NodeReport, NodeReportLimit);
     pBuffer[NumPortsLo] = fields.iPorts;
+    if (fields.iPorts > 0) {
+        const PortAddress address = splitPortAddress(quint16(fields.iUniverse));
+        pBuffer[NetSwitch] = address.iNet;
+        pBuffer[SubSwitch] = address.iSubNet;
+    }
     for (int i = 0; i < 4; ++i) {
         pBuffer[PortTypes + i] = 0x85;
         pBuffer[GoodOutput + i] = 0x80;
         if (i < fields.iPorts)
-            pBuffer[SwOut + i] = uchar((fields.iUniverse + quint32(i)) & 0xFF);
+            pBuffer[SwOut + i] = uchar((fields.iUniverse + quint32(i)) & 0x0F);
     }
     parseMacAddress(fields.sMacAddress, pBuffer + Mac);
 }
@@ -103,7 +108,7 @@ DmxResult readDmx(const char *pData, qsizetype iSize, quint32 iUniverse, const u
     if (!pData || iSize < DmxHeaderSize)
         return DmxResult::Truncated;
     const auto *pBytes = reinterpret_cast<const uchar *>(pData);
-    if (iUniverse > 0xFFFF || pBytes[14] != (iUniverse & 0xFF) || pBytes[15] != (iUniverse >> 8))
+    if (iUniverse > MaxPortAddress || pBytes[14] != (iUniverse & 0xFF) || pBytes[15] != (iUniverse >> 8))
         return DmxResult::OtherUniverse;
     const int iDeclared = std::min(pBytes[16] * 256 + pBytes[17], DmxMaxChannels);
     const int iPresent = int(std::min<qsizetype>(iSize - DmxHeaderSize, DmxMaxChannels));

@@ -21,7 +21,7 @@ constexpr int IdSize = 8;
 constexpr int MinimumSize = 13;
 constexpr int TimeCodeSize = 20;
 constexpr int PollReplySize = 240;
-constexpr int PollInSize = 14;
+constexpr int PollSize = 14; // an ArtPoll as controllers send it
 constexpr int DmxHeaderSize = 18;
 constexpr int DmxMaxChannels = 512;
 constexpr int ShortNameLimit = 17;
@@ -29,12 +29,29 @@ constexpr int LongNameLimit = 63;
 constexpr int NodeReportLimit = 63;
 constexpr int MacSize = 6;
 
+// A universe as Art-Net 4 addresses it: the 15-bit Port-Address, Net in bits
+// 14-8, Sub-Net in bits 7-4 and the universe nibble in bits 3-0. A console
+// patches it as Net:Sub-Net:Universe, or as the Port-Address counted from 0.
+constexpr quint32 MaxPortAddress = 0x7FFF;
+struct PortAddress
+{
+    quint8 iNet = 0;
+    quint8 iSubNet = 0;
+    quint8 iUniverse = 0;
+};
+constexpr PortAddress splitPortAddress(quint16 iPortAddress)
+{
+    return {quint8((iPortAddress >> 8) & 0x7F), quint8((iPortAddress >> 4) & 0x0F), quint8(iPortAddress & 0x0F)};
+}
+
 // Offsets into the 240-byte ArtPollReply.
 namespace PollReply {
 constexpr int IpAddress = 10;
 constexpr int Port = 14;
 constexpr int VersInfoH = 16;
 constexpr int VersInfoL = 17;
+constexpr int NetSwitch = 18;
+constexpr int SubSwitch = 19;
 constexpr int OemHi = 20;
 constexpr int Oem = 21;
 constexpr int ShortName = 26;
@@ -79,10 +96,13 @@ struct PollReplyFields
     QString sLongName;
     QString sNodeReport;
     quint8 iPorts = 0; // P
-    quint32 iUniverse = 0; // U
+    quint32 iUniverse = 0; // U, the Port-Address of the first port
 };
 
-// pBuffer receives exactly PollReplySize bytes, zeroed first.
+// pBuffer receives exactly PollReplySize bytes, zeroed first. With ports, U
+// goes out as Art-Net 4 lays it out: Net in NetSwitch, Sub-Net in SubSwitch,
+// the universe nibble of port i (U + i) in SwOut[i]. The ports share one Net
+// and Sub-Net, so U + P - 1 must stay in U's Sub-Net.
 void buildPollReply(const PollReplyFields &fields, uchar *pBuffer);
 
 // Hardware-address text to six bytes: colons removed, pairs of "0"-"9" and
@@ -102,8 +122,10 @@ enum class DmxResult {
     Truncated // ends inside its 18-byte header
 };
 
-// Reads an ArtDmx for universe iUniverse (bits 0-7 SubUni, 8-15 Net; a
-// value above 0xFFFF is "no universe" and matches nothing). On Accepted,
+// Reads an ArtDmx for the Port-Address iUniverse (SubUni holds its bits 0-7,
+// Net its bits 8-14; both bytes are compared whole, so a Net with bit 7 set
+// matches nothing). A value above MaxPortAddress is "no universe" and matches
+// nothing. On Accepted,
 // *ppData points into pData and *piLength is the declared length clamped to
 // 512 and to the data actually present.
 DmxResult readDmx(const char *pData, qsizetype iSize, quint32 iUniverse, const uchar **ppData,

@@ -105,9 +105,25 @@ ArtnetTimeCodeSender::Destinations ArtnetTimeCodeSender::destinationsFor(const Q
     return result;
 }
 
+void ArtnetTimeCodeSender::setTargets(const QList<QHostAddress> &addresses, int iCopiesComingBack)
+{
+    QMutexLocker locker(&configurationMutex);
+    targets = addresses;
+    iTargetCopiesComingBack = iCopiesComingBack;
+    installDestinations();
+}
+
 void ArtnetTimeCodeSender::installDestinations()
 {
-    Destinations installed = destinationsFor(chosenBroadcast ? QList<QHostAddress>{*chosenBroadcast} : broadcasts);
+    Destinations installed;
+    if (!targets.isEmpty()) {
+        installed = destinationsFor(targets);
+        installed.iCopiesComingBack = iTargetCopiesComingBack;
+    } else {
+        installed = destinationsFor(chosenBroadcast ? QList<QHostAddress>{*chosenBroadcast} : broadcasts);
+        // Every broadcast comes back to the node's socket once.
+        installed.iCopiesComingBack = int(installed.addresses.size());
+    }
     {
         QMutexLocker locker(&mutex);
         std::swap(destinations, installed);
@@ -126,6 +142,8 @@ bool ArtnetTimeCodeSender::send(const TimeCode &value)
     uchar datagram[ArtnetPacket::TimeCodeSize];
     ArtnetPacket::buildTimeCode(value, datagram);
     QMutexLocker locker(&mutex);
+    // Before the datagrams leave: no copy may come back before it is known.
+    echoes.noteSent(value, destinations.iCopiesComingBack);
     bool bAllSent = !destinations.addresses.empty() && !destinations.bUnreachable;
     for (const quint32 iDestination : destinations.addresses)
         bAllSent = sendLocked(datagram, iDestination) && bAllSent;
@@ -140,6 +158,7 @@ bool ArtnetTimeCodeSender::sendTo(const TimeCode &value, const QHostAddress &des
         return false;
     uchar datagram[ArtnetPacket::TimeCodeSize];
     ArtnetPacket::buildTimeCode(value, datagram);
+    echoes.noteSent(value, 1);
     QMutexLocker locker(&mutex);
     return sendLocked(datagram, iDestination);
 }

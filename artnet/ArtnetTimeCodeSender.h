@@ -1,5 +1,6 @@
 #pragma once
 
+#include "artnet/OwnTimeCodeEchoes.h"
 #include "base/TimeCodeSink.h"
 
 #include <QByteArray>
@@ -13,7 +14,8 @@
 #include <vector>
 
 // The Art-Net time code output: one ArtTimeCode per frame to the broadcast
-// address of the chosen network, or of every network. As the calculator's
+// address of the chosen network, or of every network, or to each of a list
+// of addresses instead. As the calculator's
 // first sink it sends from the calculator's thread the moment the frame
 // begins: handing every frame to the node's thread would wake a second
 // thread per frame.
@@ -43,6 +45,11 @@ public:
     // (none: all of them).
     void setBroadcasts(const QList<QHostAddress> &all);
     void setChosenBroadcast(std::optional<QHostAddress> chosen);
+    // With addresses, each frame goes once to each of them and to no
+    // broadcast address; none: broadcast again. iCopiesComingBack: how many
+    // of one frame's datagrams come back to the node's socket (those to this
+    // computer or to a broadcast address).
+    void setTargets(const QList<QHostAddress> &addresses, int iCopiesComingBack);
     bool canSend() const;
 
     // Whether frames go out: Art-Net sending switched on. Off at first.
@@ -61,6 +68,9 @@ public:
     // Frames dropped while enabled.
     quint64 droppedFrames() const { return iDroppedFrames.load(std::memory_order_relaxed); }
 
+    // What was sent, for the node to know its own copies coming back.
+    OwnTimeCodeEchoes &ownEchoes() { return echoes; }
+
 private:
     // IPv4 destinations in host order; a destination that is not IPv4 can
     // never be sent to and makes every send report a failure.
@@ -68,6 +78,7 @@ private:
     {
         std::vector<quint32> addresses;
         bool bUnreachable = false;
+        int iCopiesComingBack = 0;
     };
     static Destinations destinationsFor(const QList<QHostAddress> &addresses);
     // Built outside the lock, swapped in under it: the sending thread never
@@ -83,10 +94,14 @@ private:
     QMutex configurationMutex;
     QList<QHostAddress> broadcasts; // guarded by configurationMutex
     std::optional<QHostAddress> chosenBroadcast; // guarded by configurationMutex
+    QList<QHostAddress> targets; // guarded by configurationMutex
+    int iTargetCopiesComingBack = 0; // guarded by configurationMutex
 
     // What a send reads.
     mutable QMutex mutex;
     qintptr iSocket = -1; // guarded by mutex
     bool bOwnsSocket = false; // a duplicate of the node's, else borrowed; guarded by mutex
     Destinations destinations; // guarded by mutex
+
+    OwnTimeCodeEchoes echoes;
 };

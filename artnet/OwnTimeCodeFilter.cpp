@@ -14,7 +14,8 @@ constexpr int MaxAddresses = 200;
 // lies before it.
 constexpr quint32 UdpLength = 4;
 constexpr quint32 OpCode = 8 + 8; // after the UDP header and "Art-Net\0"
-constexpr quint32 MinimumLength = OpCode + 2;
+constexpr quint32 Frames = 8 + 14;
+constexpr quint32 MinimumLength = Frames + 1;
 constexpr quint32 IpSource = quint32(SKF_NET_OFF) + 12;
 constexpr quint32 OpTimeCodeReadBigEndian = 0x0097; // 0x9700 is sent low byte first
 constexpr quint32 LoopbackFirst = 0x7F000000;
@@ -40,7 +41,7 @@ bool dropOwnTimeCode(qintptr iSocket, const QList<quint32> &ownAddresses)
     if (iSocket < 0 || ownAddresses.size() > MaxAddresses)
         return false;
     const int iAddresses = int(ownAddresses.size());
-    const int iFirstAddress = 7;
+    const int iFirstAddress = 9;
     const int iKeep = iFirstAddress + iAddresses;
     const int iDrop = iKeep + 1;
     std::vector<sock_filter> program;
@@ -48,9 +49,11 @@ bool dropOwnTimeCode(qintptr iSocket, const QList<quint32> &ownAddresses)
     program.push_back(jumpAt(1, BPF_JGE, MinimumLength, 2, iKeep));
     program.push_back(load(BPF_H, OpCode));
     program.push_back(jumpAt(3, BPF_JEQ, OpTimeCodeReadBigEndian, 4, iKeep));
+    program.push_back(load(BPF_B, Frames));
+    program.push_back(jumpAt(5, BPF_JEQ, OwnTimeCodeSampledFrame, iKeep, 6));
     program.push_back(load(BPF_W, IpSource));
-    program.push_back(jumpAt(5, BPF_JGE, LoopbackFirst, 6, iFirstAddress));
-    program.push_back(jumpAt(6, BPF_JGE, LoopbackEnd, iFirstAddress, iDrop));
+    program.push_back(jumpAt(7, BPF_JGE, LoopbackFirst, 8, iFirstAddress));
+    program.push_back(jumpAt(8, BPF_JGE, LoopbackEnd, iFirstAddress, iDrop));
     for (int i = 0; i < iAddresses; ++i) {
         const int iHere = iFirstAddress + i;
         program.push_back(jumpAt(iHere, BPF_JEQ, ownAddresses.at(i), iDrop, iHere + 1));

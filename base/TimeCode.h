@@ -60,3 +60,15 @@ inline const char *timeCodeFormatLabel(int format)
     default: return "";
     }
 }
+
+// The rate as log lines name it.
+inline const char *timeCodeFormatName(int format)
+{
+    switch (format) {
+    case Fps24: return "24 fps";
+    case Fps25: return "25 fps";
+    case Fps30Drop: return "30 drop";
+    case Fps30: return "30 fps";
+    default: return "unknown rate";
+    }
+}

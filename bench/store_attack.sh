@@ -6,7 +6,7 @@
 #     places, 10 000 playlist entries), 100 000 playlist entries, 50 MB of
 #     junk keys. For each, headless with system time: milliseconds from the
 #     start to the first ArtTimeCode, peak memory, what became of the file;
-#   - a full disk (a 64 KiB tmpfs, filled):
+#   - a full disk (a 64 KiB tmpfs, filled), and a read-only one:
 #       import: the "import FILE headless" start option with the store on
 #         that disk (exit status, message, store before and after);
 #       export: Export (Ctrl+S) in the window on Xvfb, driven by xdotool,
@@ -144,33 +144,50 @@ mkdir -p "$disk"
 mount -t tmpfs -o size=64k tmpfs "$disk"
 fill_disk() { dd if=/dev/zero of="$disk/fill.$RANDOM" bs=1k 2> /dev/null || true; }
 
-# Import onto a store on the full disk.
-config_full="$disk/config"
-store_full="$config_full/$organisation/ArtnetKelvane.conf"
-mkdir -p "$(dirname "$store_full")"
-printf '[General]\nstart_hour_0=8\nplaylist_count=2\nplaylist_enabled=1\nplaylist_place_0=1\nplaylist_place_1=1\n' \
-    > "$store_full"
-cp "$store_full" "$scratch/store.before"
+# The import start option onto a store in CONFIG; prints how it went and
+# whether the store stayed as it was.
+import_onto() {
+    local label="$1" config="$2" importer outcome status store_after
+    local store="$config/$organisation/ArtnetKelvane.conf"
+    XDG_CONFIG_HOME="$config" "$program" import "$scratch/new.kvxml" headless noupdatecheck \
+        > /dev/null 2> "$scratch/import.err" &
+    importer=$!
+    bench_pids+=("$importer")
+    for _ in $(seq 100); do bench_alive "$importer" || break; sleep 0.05; done
+    if bench_alive "$importer"; then
+        outcome="kept running (the import counted as done)"
+        end_program "$importer" > /dev/null
+        wait "$importer" 2> /dev/null || true
+    else
+        set +e; wait "$importer"; status=$?; set -e
+        outcome="ended with exit status $status"
+    fi
+    if cmp -s "$store" "$scratch/store.before"; then store_after="store unchanged"; else
+        store_after="store CHANGED ($(stat -c %s "$store" 2> /dev/null || echo gone) bytes)"; failed=1; fi
+    row "$label" "$outcome, $store_after"
+    sed 's/^/    stderr: /' "$scratch/import.err" | head -3
+    grep -q "could not be stored" "$scratch/import.err" || failed=1
+}
+
+write_old_store() {
+    mkdir -p "$(dirname "$1")"
+    printf '[General]\nstart_hour_0=8\nplaylist_count=2\nplaylist_enabled=1\nplaylist_place_0=1\nplaylist_place_1=1\n' \
+        > "$1"
+    cp "$1" "$scratch/store.before"
+}
+
 write_show "$scratch/new.kvxml" 9 200
+write_old_store "$disk/config/$organisation/ArtnetKelvane.conf"
 fill_disk
-XDG_CONFIG_HOME="$config_full" "$program" import "$scratch/new.kvxml" headless noupdatecheck \
-    > /dev/null 2> "$scratch/import.err" &
-importer=$!
-bench_pids+=("$importer")
-for _ in $(seq 100); do bench_alive "$importer" || break; sleep 0.05; done
-if bench_alive "$importer"; then
-    outcome="kept running (the import counted as done)"
-    end_program "$importer" > /dev/null
-    wait "$importer" 2> /dev/null || true
-else
-    set +e; wait "$importer"; status=$?; set -e
-    outcome="ended with exit status $status"
-fi
-if cmp -s "$store_full" "$scratch/store.before"; then store_after="store unchanged"; else
-    store_after="store CHANGED ($(stat -c %s "$store_full" 2> /dev/null || echo gone) bytes)"; failed=1; fi
-row "import onto a full disk" "$outcome, $store_after"
-sed 's/^/    stderr: /' "$scratch/import.err" | head -3
-grep -q "could not be stored" "$scratch/import.err" || failed=1
+import_onto "import onto a full disk" "$disk/config"
+
+readonly_disk="$scratch/readonly"
+mkdir -p "$readonly_disk"
+mount -t tmpfs -o size=1m tmpfs "$readonly_disk"
+write_old_store "$readonly_disk/config/$organisation/ArtnetKelvane.conf"
+mount -o remount,ro "$readonly_disk"
+import_onto "import onto a read-only store" "$readonly_disk/config"
+umount "$readonly_disk"
 
 # Export over a show file on the full disk, from the window.
 rm -f "$disk"/fill.*

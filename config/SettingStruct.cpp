@@ -84,6 +84,7 @@ void SetDefaultSettingStruct(SettingStruct *record)
     record->iDmxInUniverse = 256;
     record->bArtnetProtocolOn = 1;
     record->sArtnetInterfaceName = QStringLiteral("255.255.255.255");
+    record->stArtnetTargets = ArtnetTargetSettingStruct();
     record->stOsc = OscSettingStruct();
     record->stMtc = MtcSettingStruct();
 }
@@ -99,6 +100,7 @@ void CopySettingStruct(SettingStruct *destination, const SettingStruct *source)
     destination->iDmxInUniverse = source->iDmxInUniverse;
     destination->bArtnetProtocolOn = source->bArtnetProtocolOn;
     destination->sArtnetInterfaceName = source->sArtnetInterfaceName;
+    destination->stArtnetTargets = source->stArtnetTargets;
     destination->stOsc = source->stOsc;
     destination->stMtc = source->stMtc;
 }
@@ -120,6 +122,7 @@ void ReadSettingStruct(const QSettings &store, SettingStruct *record)
                                             MinDmxInUniverse, MaxDmxInUniverse, MinDmxInUniverse);
     record->bArtnetProtocolOn = lowByte(store, key(SettingsKey::ArtnetProtocolOn), record->bArtnetProtocolOn);
     record->sArtnetInterfaceName = store.value(key(SettingsKey::ArtnetInterfaceName), QString()).toString();
+    record->stArtnetTargets = ReadArtnetTargetSettings(store, record->stArtnetTargets);
     record->stOsc = ReadOscSettings(store, record->stOsc);
     record->stMtc = ReadMtcSettings(store, record->stMtc);
 }
@@ -138,6 +141,7 @@ void WriteSettingStruct(QSettings &store, const SettingStruct *record)
     store.setValue(key(SettingsKey::DmxInUniverse), int(record->iDmxInUniverse));
     store.setValue(key(SettingsKey::ArtnetProtocolOn), int(record->bArtnetProtocolOn));
     store.setValue(key(SettingsKey::ArtnetInterfaceName), record->sArtnetInterfaceName);
+    WriteArtnetTargetSettings(store, record->stArtnetTargets);
     WriteOscSettings(store, record->stOsc);
     WriteMtcSettings(store, record->stMtc);
 }

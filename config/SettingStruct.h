@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/MtcSettings.h"
+#include "config/ArtnetTargets.h"
 #include "config/OscSettings.h"
 #include "config/SettingsStoreWrite.h"
 
@@ -52,6 +53,7 @@ struct SettingStruct
     qint32 iDmxInUniverse = 256;
     quint8 bArtnetProtocolOn = 1;
     QString sArtnetInterfaceName = QStringLiteral("255.255.255.255");
+    ArtnetTargetSettingStruct stArtnetTargets;
     OscSettingStruct stOsc;
     MtcSettingStruct stMtc;
 };

@@ -98,30 +98,37 @@ bool SettingsTextIsDamaged(const QByteArray &text)
 
 QString SettingsStoreCheckMessage(const SettingsStoreCheckStruct &stCheck)
 {
-    const auto tr = [](const char *sText) { return QCoreApplication::translate("SettingsStoreCheck", sText); };
+    const qint64 iLimitMiB = MaxSettingsStoreBytes / (1024 * 1024);
     if (stCheck.bFolder)
-        return tr("The settings file %1 is a folder, not a file: no settings can be read from it or stored in it. "
-                  "The program runs on its defaults.")
+        return QCoreApplication::translate("SettingsStoreCheck",
+                                           "The settings file %1 is a folder, not a file: no settings can be read "
+                                           "from it or stored in it. The program runs on its defaults.")
             .arg(stCheck.sFileName);
     if (stCheck.bTooLarge && stCheck.sKeptFileName.isEmpty())
-        return tr("The settings file %1 is larger than %2 MiB, far more than this program ever writes, and could "
-                  "not be moved aside. Reading it may hold up the start.")
+        return QCoreApplication::translate("SettingsStoreCheck",
+                                           "The settings file %1 is larger than %2 MiB, far more than this program "
+                                           "ever writes, and could not be moved aside. Reading it may hold up the "
+                                           "start.")
             .arg(stCheck.sFileName)
-            .arg(MaxSettingsStoreBytes / (1024 * 1024));
+            .arg(iLimitMiB);
     if (stCheck.bTooLarge)
-        return tr("The settings file %1 is larger than %2 MiB, far more than this program ever writes, and was not "
-                  "read. It is kept as %3. The program runs on its defaults.")
+        return QCoreApplication::translate("SettingsStoreCheck",
+                                           "The settings file %1 is larger than %2 MiB, far more than this program "
+                                           "ever writes, and was not read. It is kept as %3. The program runs on "
+                                           "its defaults.")
             .arg(stCheck.sFileName)
-            .arg(MaxSettingsStoreBytes / (1024 * 1024))
+            .arg(iLimitMiB)
             .arg(stCheck.sKeptFileName);
     if (!stCheck.bUnreadable)
         return QString();
     if (stCheck.sKeptFileName.isEmpty())
-        return tr("The settings file %1 could not be read completely, and no copy of it could be kept. The program "
-                  "runs on what could be read.")
+        return QCoreApplication::translate("SettingsStoreCheck",
+                                           "The settings file %1 could not be read completely, and no copy of it "
+                                           "could be kept. The program runs on what could be read.")
             .arg(stCheck.sFileName);
-    return tr("The settings file %1 could not be read completely. The file as it was is kept as %2. The program runs "
-              "on what could be read.")
+    return QCoreApplication::translate("SettingsStoreCheck",
+                                       "The settings file %1 could not be read completely. The file as it was is "
+                                       "kept as %2. The program runs on what could be read.")
         .arg(stCheck.sFileName, stCheck.sKeptFileName);
 }
 

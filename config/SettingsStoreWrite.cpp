@@ -17,13 +17,9 @@
 
 namespace {
 
+#if !defined(Q_OS_WIN) && !defined(Q_OS_DARWIN)
 // Long enough for another program's save of the largest store.
 constexpr int LockWaitMs = 5000;
-
-QString tr(const char *sText)
-{
-    return QCoreApplication::translate("SettingsStoreWrite", sText);
-}
 
 const QLatin1String WorkingInfix(".saving-");
 const QLatin1String CheckingInfix(".checking-");
@@ -51,19 +47,23 @@ QString writeProblem(const QString &sFolder)
 {
     const QStorageInfo storage(sFolder);
     if (storage.isValid() && storage.bytesAvailable() < 64 * 1024)
-        return tr("The disk is full");
-    return tr("The file could not be written whole");
+        return QCoreApplication::translate("SettingsStoreWrite", "The disk is full");
+    return QCoreApplication::translate("SettingsStoreWrite", "The file could not be written whole");
 }
 
 QString lockProblem(const QLockFile &lock, const QString &sFolder)
 {
     switch (lock.error()) {
-    case QLockFile::LockFailedError: return tr("Another program keeps it locked");
-    case QLockFile::PermissionError: return tr("Its folder is read-only");
+    case QLockFile::LockFailedError:
+        return QCoreApplication::translate("SettingsStoreWrite", "Another program keeps it locked");
+    case QLockFile::PermissionError:
+        return QCoreApplication::translate("SettingsStoreWrite", "Its folder is read-only");
     default: break;
     }
     const QString sDisk = writeProblem(sFolder);
-    return sDisk == tr("The disk is full") ? sDisk : tr("Its lock file cannot be made");
+    if (sDisk == QCoreApplication::translate("SettingsStoreWrite", "The disk is full"))
+        return sDisk;
+    return QCoreApplication::translate("SettingsStoreWrite", "Its lock file cannot be made");
 }
 
 bool renameOver(const QString &sFrom, const QString &sTo, QString *psError)
@@ -111,12 +111,12 @@ StoreWriteOutcome writeLocked(const QString &sStore, const StoreChange &change, 
     };
     const QFileInfo info(sStore);
     if (info.isDir())
-        return failed(tr("It is a folder, not a file"));
+        return failed(QCoreApplication::translate("SettingsStoreWrite", "It is a folder, not a file"));
     if (info.exists() && !info.isWritable())
-        return failed(tr("It is read-only"));
+        return failed(QCoreApplication::translate("SettingsStoreWrite", "It is read-only"));
     const QString sFolder = info.absolutePath();
     if (!QDir().mkpath(sFolder))
-        return failed(tr("Its folder cannot be made"));
+        return failed(QCoreApplication::translate("SettingsStoreWrite", "Its folder cannot be made"));
 
     QLockFile lock(sStore + QStringLiteral(".lock"));
     if (!lock.tryLock(LockWaitMs))
@@ -130,7 +130,8 @@ StoreWriteOutcome writeLocked(const QString &sStore, const StoreChange &change, 
         if (!file.open(QIODevice::ReadOnly))
             return failed(file.errorString());
         if (file.size() > MaxSettingsStoreBytes)
-            return failed(tr("It is larger than %1 MiB").arg(MaxSettingsStoreBytes / (1024 * 1024)));
+            return failed(QCoreApplication::translate("SettingsStoreWrite", "It is larger than %1 MiB")
+                              .arg(MaxSettingsStoreBytes / (1024 * 1024)));
         current = file.read(MaxSettingsStoreBytes);
         if (file.error() != QFileDevice::NoError)
             return failed(file.errorString());
@@ -182,6 +183,8 @@ StoreWriteOutcome writeLocked(const QString &sStore, const StoreChange &change, 
     return outcome;
 }
 
+#endif
+
 } // namespace
 
 StoreWriteOutcome WriteSettingsStore(const StoreChange &change)
@@ -199,7 +202,7 @@ StoreWriteOutcome WriteSettingsStore(const StoreChange &change)
     store.sync();
     if (store.status() != QSettings::NoError) {
         outcome.bWritten = false;
-        outcome.sReason = tr("The settings store refused the write");
+        outcome.sReason = QCoreApplication::translate("SettingsStoreWrite", "The settings store refused the write");
     }
 #else
     outcome.sFileName = SettingsStoreFileName();
@@ -215,7 +218,8 @@ QString StoreWriteMessage(const StoreWriteOutcome &outcome)
 {
     if (outcome.bWritten)
         return QString();
-    return tr("The settings could not be stored in %1!\n%2.").arg(outcome.sFileName, outcome.sReason);
+    return QCoreApplication::translate("SettingsStoreWrite", "The settings could not be stored in %1!\n%2.")
+        .arg(outcome.sFileName, outcome.sReason);
 }
 
 void ReportStoreWrite(const StoreWriteOutcome &outcome)

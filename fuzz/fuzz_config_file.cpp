@@ -43,6 +43,7 @@ QByteArray writtenAgain(const ConfigFileContent &content)
     SettingStruct record = content.stSettings;
     record.stOsc = content.stOsc.value_or(OscSettingStruct());
     record.stMtc = content.stMtc.value_or(MtcSettingStruct());
+    record.stArtnetTargets = content.stArtnetTargets.value_or(ArtnetTargetSettingStruct());
     WriteConfigItems(document, root, record);
     if (content.stPlaylist.bEnabled)
         PlaylistXml::writePlaylistElement(document, root);
@@ -66,10 +67,13 @@ void checkTaken(const ConfigFileContent &content)
         std::abort();
     if (content.stMtc && !isMtcOutputKind(int(content.stMtc->output)))
         std::abort();
+    if (content.stArtnetTargets && !effectiveArtnetTargets(*content.stArtnetTargets).isValid())
+        std::abort();
     ConfigFileContent again;
     if (ParseConfigFile(writtenAgain(content), again) != ConfigFileProblem::None
         || !samePlaces(content.stSettings, again.stSettings) || !samePlaylist(content.stPlaylist, again.stPlaylist)
-        || (content.stOsc && again.stOsc != content.stOsc) || (content.stMtc && again.stMtc != content.stMtc))
+        || (content.stOsc && again.stOsc != content.stOsc) || (content.stMtc && again.stMtc != content.stMtc)
+        || (content.stArtnetTargets && again.stArtnetTargets != content.stArtnetTargets))
         std::abort();
 }
 

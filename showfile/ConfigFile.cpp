@@ -51,8 +51,10 @@ void ApplyConfigFileContent(const ConfigFileContent &content, SettingStruct &rec
 {
     const OscSettingStruct stLiveOsc = record.stOsc;
     const MtcSettingStruct stLiveMtc = record.stMtc;
+    const ArtnetTargetSettingStruct stLiveTargets = record.stArtnetTargets;
     CopySettingStruct(&record, &content.stSettings);
     record.sArtnetInterfaceName = SettingStruct().sArtnetInterfaceName;
+    record.stArtnetTargets = content.stArtnetTargets.value_or(stLiveTargets);
     record.stOsc = content.stOsc.value_or(stLiveOsc);
     record.stMtc = content.stMtc.value_or(stLiveMtc);
     if (!pPlaylist)

@@ -18,11 +18,6 @@
 
 namespace {
 
-QString tr(const char *sText)
-{
-    return QCoreApplication::translate("ConfigFileLoad", sText);
-}
-
 ConfigFileLoad readFailed(const QString &sError)
 {
     ConfigFileLoad load;
@@ -32,7 +27,9 @@ ConfigFileLoad readFailed(const QString &sError)
 
 QString notRegularText(bool bFolder)
 {
-    return bFolder ? tr("It is a folder, not a file") : tr("It is not a regular file");
+    if (bFolder)
+        return QCoreApplication::translate("ConfigFileLoad", "It is a folder, not a file");
+    return QCoreApplication::translate("ConfigFileLoad", "It is not a regular file");
 }
 
 #ifdef Q_OS_UNIX
@@ -130,5 +127,6 @@ std::shared_future<ConfigFileLoad> StartLoadingConfigFile(ConfigFileLoader loade
 
 QString ConfigFileNoAnswerText(int iTimeoutMs)
 {
-    return tr("It did not answer within %1 s").arg((iTimeoutMs + 999) / 1000);
+    return QCoreApplication::translate("ConfigFileLoad", "It did not answer within %1 s")
+        .arg((iTimeoutMs + 999) / 1000);
 }

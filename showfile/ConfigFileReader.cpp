@@ -87,7 +87,11 @@ ConfigFileProblem parse(QXmlStreamReader &reader, ConfigFileContent &content)
                 const OscItemResult osc = ReadOscItem(element, content.stOsc);
                 if (osc == OscItemResult::BadValue)
                     return ConfigFileProblem::BadOscValue;
-                if (osc == OscItemResult::NotOscItem && !ReadMtcItem(element, content.stMtc)
+                const ArtnetTargetsItemResult targets = ReadArtnetTargetsItem(element, content.stArtnetTargets);
+                if (targets == ArtnetTargetsItemResult::BadValue)
+                    return ConfigFileProblem::BadArtnetTargets;
+                if (osc == OscItemResult::NotOscItem && targets == ArtnetTargetsItemResult::NotTargetsItem
+                    && !ReadMtcItem(element, content.stMtc)
                     && !ReadConfigItem(element, content.stSettings)
                     && PlaylistXml::readElement(element, content.stPlaylist, iCountOfPlaces)
                     && content.stPlaylist.stItems.size() > size_t(PlaylistStore::MaxStoredItems))
@@ -119,6 +123,7 @@ const char *ConfigFileProblemText(ConfigFileProblem problem)
     case ConfigFileProblem::WrongVersion: return "wrong version";
     case ConfigFileProblem::TooManyEntries: return "too many entries";
     case ConfigFileProblem::BadOscValue: return "bad OSC value";
+    case ConfigFileProblem::BadArtnetTargets: return "bad Art-Net targets";
     }
     return "?";
 }

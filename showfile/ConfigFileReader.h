@@ -13,6 +13,7 @@
 struct ConfigFileContent
 {
     SettingStruct stSettings; // iCountOfPlaces places, defaults where the file says nothing
+    std::optional<ArtnetTargetSettingStruct> stArtnetTargets; // nothing when the file has no targets element
     std::optional<OscSettingStruct> stOsc; // nothing when the file has no OSC element
     std::optional<MtcSettingStruct> stMtc; // nothing when the file has no MIDI time code element
     PlaylistXml::Content stPlaylist;
@@ -30,6 +31,7 @@ enum class ConfigFileProblem {
     WrongVersion,      // a configuration file of a format version this program does not know
     TooManyEntries,    // more playlist entries than the settings store keeps
     BadOscValue,       // an OSC port or sender list that cannot be used
+    BadArtnetTargets,  // a list of time code targets that cannot be used
 };
 
 namespace ConfigFileLimits {

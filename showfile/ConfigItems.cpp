@@ -24,6 +24,9 @@ const QString mtcEnabledAttribute = QStringLiteral("mtc_enabled");
 const QString mtcOutputAttribute = QStringLiteral("mtc_output");
 const QString mtcJackConnectionsAttribute = QStringLiteral("mtc_jack_connections");
 const QString mtcAlsaDestinationsAttribute = QStringLiteral("mtc_alsa_destinations");
+const QString targetsTag = QStringLiteral("artnet_targets");
+const QString targetsOnAttribute = QStringLiteral("enable");
+const QString targetsAttribute = QStringLiteral("addresses");
 const QString versionAttribute = QStringLiteral("version");
 const QString placeNumberAttribute = QStringLiteral("place_number");
 
@@ -109,6 +112,18 @@ void writeMtcItem(QDomDocument &document, QDomElement &root, const MtcSettingStr
     root.appendChild(element);
 }
 
+void writeArtnetTargetsItem(QDomDocument &document, QDomElement &root, const ArtnetTargetSettingStruct &stTargets)
+{
+    const ArtnetTargetSettingStruct defaults;
+    QDomElement element = document.createElement(targetsTag);
+    element.setAttribute(versionAttribute, 1);
+    if (stTargets.bTargetsOn != defaults.bTargetsOn)
+        element.setAttribute(targetsOnAttribute, int(stTargets.bTargetsOn));
+    if (stTargets.sTargets != defaults.sTargets)
+        element.setAttribute(targetsAttribute, stTargets.sTargets);
+    root.appendChild(element);
+}
+
 } // namespace
 
 void WriteConfigItems(QDomDocument &document, QDomElement &root, const SettingStruct &record)
@@ -145,6 +160,7 @@ void WriteConfigItems(QDomDocument &document, QDomElement &root, const SettingSt
         root.appendChild(element);
     }
 
+    writeArtnetTargetsItem(document, root, record.stArtnetTargets);
     writeOscItem(document, root, record.stOsc);
     writeMtcItem(document, root, record.stMtc);
 }
@@ -212,4 +228,27 @@ bool ReadMtcItem(const QDomElement &element, std::optional<MtcSettingStruct> &st
     stRead.sMtcAlsaDestinations = element.attribute(mtcAlsaDestinationsAttribute);
     stMtc = stRead;
     return true;
+}
+
+ArtnetTargetsItemResult ReadArtnetTargetsItem(const QDomElement &element,
+                                              std::optional<ArtnetTargetSettingStruct> &stTargets)
+{
+    if (element.tagName() != targetsTag)
+        return ArtnetTargetsItemResult::NotTargetsItem;
+    if (!isVersionOne(element))
+        return ArtnetTargetsItemResult::Taken;
+    ArtnetTargetSettingStruct stRead;
+    if (element.hasAttribute(targetsOnAttribute)) {
+        const std::optional<int> enabled = decimal(element.attribute(targetsOnAttribute));
+        if (enabled != 0 && enabled != 1)
+            return ArtnetTargetsItemResult::BadValue;
+        stRead.bTargetsOn = *enabled == 1;
+    }
+    stRead.sTargets = element.attribute(targetsAttribute);
+    // A list kept while switched off must be readable as well: switching on
+    // would bring it back.
+    if (!parseArtnetTargets(stRead.sTargets).isValid() || !effectiveArtnetTargets(stRead).isValid())
+        return ArtnetTargetsItemResult::BadValue;
+    stTargets = stRead;
+    return ArtnetTargetsItemResult::Taken;
 }

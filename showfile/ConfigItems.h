@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/MtcSettings.h"
+#include "config/ArtnetTargets.h"
 #include "config/OscSettings.h"
 
 #include <optional>
@@ -11,8 +12,9 @@ struct SettingStruct;
 
 // The record's elements of the configuration file: one "place_item" per
 // place, then "dmx_in_item" and "protocol_artnet" when they differ from the
-// defaults, then "osc_item" and "mtc_item" always: a file without them (an
-// older one) leaves those settings where it is imported as they are.
+// defaults, then "artnet_targets", "osc_item" and "mtc_item" always: a
+// file without one of them leaves those settings where it is imported as
+// they are.
 // Attributes holding a default value are left out.
 void WriteConfigItems(QDomDocument &document, QDomElement &root, const SettingStruct &record);
 
@@ -31,3 +33,8 @@ OscItemResult ReadOscItem(const QDomElement &element, std::optional<OscSettingSt
 // version is passed over; a value that cannot be used reads as its default,
 // as in the other elements.
 bool ReadMtcItem(const QDomElement &element, std::optional<MtcSettingStruct> &stMtc);
+// Reads an "artnet_targets" element; refused like "osc_item": an unusable
+// list would send the time code elsewhere than the file meant.
+enum class ArtnetTargetsItemResult { NotTargetsItem, Taken, BadValue };
+ArtnetTargetsItemResult ReadArtnetTargetsItem(const QDomElement &element,
+                                              std::optional<ArtnetTargetSettingStruct> &stTargets);

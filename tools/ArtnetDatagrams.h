@@ -27,13 +27,13 @@ inline QByteArray header(quint16 iOpCode, int iSize)
 
 inline QByteArray artPoll(uchar iTalkToMe = 0)
 {
-    QByteArray datagram = header(ArtnetPacket::OpPoll, ArtnetPacket::PollInSize);
+    QByteArray datagram = header(ArtnetPacket::OpPoll, ArtnetPacket::PollSize);
     datagram[12] = char(iTalkToMe);
     return datagram;
 }
 // 239 bytes, as nodes of older protocol versions send it.
 inline QByteArray artPollReply() { return header(ArtnetPacket::OpPollReply, 239); }
-inline QByteArray artSync() { return header(ArtnetPacket::OpSync, ArtnetPacket::PollInSize); }
+inline QByteArray artSync() { return header(ArtnetPacket::OpSync, ArtnetPacket::PollSize); }
 
 inline QByteArray artTimeCode(int iHour = 0, int iMinute = 0, int iSecond = 0, int iFrame = 0, int iType = 0)
 {

@@ -88,6 +88,17 @@ void PlaylistTableView::mousePressEvent(QMouseEvent *event)
 
 void PlaylistTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    QTableView::closeEditor(editor, hint);
+    // Tab goes on to the next cell's editor without selecting its row: an
+    // edit leaves the selection as it was.
+    const bool bNext = hint == QAbstractItemDelegate::EditNextItem;
+    const bool bPrevious = hint == QAbstractItemDelegate::EditPreviousItem;
+    QTableView::closeEditor(editor, bNext || bPrevious ? QAbstractItemDelegate::NoHint : hint);
+    if (bNext || bPrevious) {
+        const QModelIndex next = moveCursor(bNext ? MoveNext : MovePrevious, Qt::NoModifier);
+        if (next.isValid()) {
+            selectionModel()->setCurrentIndex(next, QItemSelectionModel::NoUpdate);
+            edit(next, EditKeyPressed, nullptr);
+        }
+    }
     emit editingChanged();
 }

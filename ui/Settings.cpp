@@ -1,6 +1,8 @@
 #include "ui/Settings.h"
 
 #include "artnet/ArtnetNode.h"
+#include "artnet/ArtnetPacket.h"
+#include "config/ArtnetTargets.h"
 #include "config/OscSenders.h"
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -132,6 +135,7 @@ void Settings::createControls()
     pComboInterface = new QComboBox;
     pComboInterface->setObjectName(QStringLiteral("comboInterface"));
     fillInterfaces();
+    createTargetControls();
 
     pCheckDmx = new QCheckBox(tr("DMX Remote Control on Universe:"));
     pCheckDmx->setObjectName(QStringLiteral("checkDmx"));
@@ -143,12 +147,31 @@ void Settings::createControls()
                             std::clamp(int(pSettingStructCopy->iDmxInUniverse), MinDmxInUniverse, MaxDmxInUniverse),
                             tr("Universe for DMX Remote Control"), QStringLiteral("spinUniverse"));
     connect(pSpinUniverse, &QSpinBox::valueChanged, this, &Settings::slotChanged);
+    // The universe counts from 1 here and from 0 on consoles and in other
+    // programs: say what to patch.
+    pLabelPortAddress = new QLabel(portAddressText(pSpinUniverse->value()));
+    pLabelPortAddress->setObjectName(QStringLiteral("labelPortAddress"));
+    pLabelPortAddress->setToolTip(tr("Patch this on the console or controller that sends the DMX remote control:\n"
+                                     "Net:Sub-Net:Universe, or the Port-Address, both counted from 0."));
+    connect(pSpinUniverse, &QSpinBox::valueChanged, this,
+            [this](int iUniverse) { pLabelPortAddress->setText(portAddressText(iUniverse)); });
 
     createOscControls();
     createMtcControls();
 
     pGroupPlaces = new QGroupBox(tr("Places"));
     pGroupPlaylist = new QGroupBox(tr("Playlist"));
+}
+
+QString Settings::portAddressText(int iUniverse)
+{
+    const quint16 iPortAddress = quint16(iUniverse - 1);
+    const ArtnetPacket::PortAddress address = ArtnetPacket::splitPortAddress(iPortAddress);
+    return tr("Art-Net %1:%2:%3, Port-Address %4")
+        .arg(address.iNet)
+        .arg(address.iSubNet)
+        .arg(address.iUniverse)
+        .arg(iPortAddress);
 }
 
 QString Settings::oscAllowedHelpText()
@@ -227,6 +250,70 @@ void Settings::createOscControls()
     checkOscAllowed();
 }
 
+QString Settings::artnetTargetsHelpText()
+{
+    return tr("Send each time code frame once to each of these IPv4 addresses instead of broadcasting it,\n"
+              "such as 192.168.1.20, 192.168.1.21, separated by commas, semicolons or spaces.\n"
+              "Fewer devices are disturbed than by broadcast, as Art-Net 4 recommends.");
+}
+
+void Settings::createTargetControls()
+{
+    const ArtnetTargetSettingStruct &stTargets = pSettingStructCopy->stArtnetTargets;
+    pRadioBroadcast = new QRadioButton(tr("broadcast on the interface"));
+    pRadioBroadcast->setObjectName(QStringLiteral("radioBroadcast"));
+    pRadioTargets = new QRadioButton(tr("these addresses:"));
+    pRadioTargets->setObjectName(QStringLiteral("radioTargets"));
+    (stTargets.bTargetsOn ? pRadioTargets : pRadioBroadcast)->setChecked(true);
+    connect(pRadioBroadcast, &QRadioButton::toggled, this, &Settings::slotChanged);
+
+    pEditTargets = new QLineEdit(stTargets.sTargets);
+    pEditTargets->setObjectName(QStringLiteral("editTargets"));
+    pEditTargets->setToolTip(artnetTargetsHelpText());
+    pEditTargets->setPlaceholderText(QStringLiteral("192.168.1.20, 192.168.1.21"));
+    connect(pEditTargets, &QLineEdit::textChanged, this, &Settings::slotChanged);
+    // Typing addresses means sending to them.
+    connect(pEditTargets, &QLineEdit::textEdited, pRadioTargets, [this] { pRadioTargets->setChecked(true); });
+
+    pLabelTargetsError = new QLabel;
+    pLabelTargetsError->setObjectName(QStringLiteral("labelTargetsError"));
+    pLabelTargetsError->setWordWrap(true);
+    pLabelTargetsError->setStyleSheet(QStringLiteral("color: #c00000;"));
+    checkArtnetTargets();
+}
+
+bool Settings::checkArtnetTargets()
+{
+    const bool bTargetsOn = pRadioTargets->isChecked();
+    // The interface matters for broadcast only.
+    pComboInterface->setEnabled(!bTargetsOn && pComboInterface->count() > 0 && pArtnet);
+    // A list kept for later must be readable too, as the OSC senders are:
+    // choosing it would bring it back, and an exported file carries it.
+    ArtnetTargetListStruct stList = parseArtnetTargets(pEditTargets->text());
+    if (stList.isValid())
+        stList = effectiveArtnetTargets({bTargetsOn, pEditTargets->text()});
+    QString sError;
+    switch (stList.problem) {
+    case ArtnetTargetListStruct::Problem::None:
+        break;
+    case ArtnetTargetListStruct::Problem::BadEntry:
+        sError = tr("\"%1\" is no IPv4 address to send time code to. OK is refused until the list of addresses is "
+                    "corrected.")
+                     .arg(stList.sBadEntry);
+        break;
+    case ArtnetTargetListStruct::Problem::TooMany:
+        sError = tr("More than %1 addresses: use broadcast instead.").arg(MaxArtnetTargets);
+        break;
+    case ArtnetTargetListStruct::Problem::Empty:
+        sError = tr("Enter at least one address to send time code to, or choose broadcast.");
+        break;
+    }
+    pEditTargets->setStyleSheet(stList.isValid() ? QString() : QStringLiteral("color: #c00000;"));
+    pLabelTargetsError->setText(sError);
+    pLabelTargetsError->setVisible(!stList.isValid());
+    return stList.isValid();
+}
+
 bool Settings::checkOscAllowed()
 {
     const OscSenderListStruct stList = parseAllowedSenders(pEditOscAllowed->text());
@@ -279,9 +366,17 @@ void Settings::createLayout()
     auto *dmxLine = new QHBoxLayout;
     dmxLine->addWidget(pCheckDmx);
     dmxLine->addWidget(pSpinUniverse);
+    dmxLine->addWidget(pLabelPortAddress);
     dmxLine->addStretch();
+    auto *targetsLine = new QHBoxLayout;
+    targetsLine->addWidget(new QLabel(tr("Send to:")));
+    targetsLine->addWidget(pRadioBroadcast);
+    targetsLine->addWidget(pRadioTargets);
+    targetsLine->addWidget(pEditTargets, 1);
     auto *artnetLayout = new QVBoxLayout(pGroupArtnet);
     artnetLayout->addLayout(artnetLine);
+    artnetLayout->addLayout(targetsLine);
+    artnetLayout->addWidget(pLabelTargetsError);
     artnetLayout->addLayout(dmxLine);
 
     auto *oscLine = new QHBoxLayout;
@@ -351,9 +446,12 @@ void Settings::slotChanged()
     const QVariant address = pComboInterface->currentData();
     if (address.isValid())
         pSettingStructCopy->sArtnetInterfaceName = QHostAddress(address.toUInt()).toString();
+    pSettingStructCopy->stArtnetTargets.bTargetsOn = pRadioTargets->isChecked();
+    pSettingStructCopy->stArtnetTargets.sTargets = pEditTargets->text().trimmed();
     pSettingStructCopy->stOsc.bOscEnabled = pCheckOsc->isChecked();
     pSettingStructCopy->stOsc.iOscPort = pSpinOscPort->value();
     pSettingStructCopy->stOsc.sOscAllowed = pEditOscAllowed->text().trimmed();
+    checkArtnetTargets();
     checkOscAllowed();
     pSettingStructCopy->stMtc.bMtcEnabled = pCheckMtc->isChecked();
     pSettingStructCopy->stMtc.output = MtcOutputKind(pComboMtcOutput->currentData().toInt());
@@ -369,6 +467,13 @@ void Settings::slotPressOk()
     if (!checkOscAllowed()) {
         pEditOscAllowed->setFocus();
         pEditOscAllowed->selectAll();
+        return;
+    }
+    // Nor a target list the node could not read: time code would go to
+    // broadcast while the user believes otherwise.
+    if (!checkArtnetTargets()) {
+        pEditTargets->setFocus();
+        pEditTargets->selectAll();
         return;
     }
     if (StoredConfigurationDigest() != baStoredWhenOpened && !confirmOverwriteStoredChanges(this))

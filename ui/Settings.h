@@ -10,6 +10,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QSpinBox;
 class QSplitter;
 class SettingsPlaces;
@@ -33,6 +34,10 @@ public:
     static QString dmxHelpText(int iCountOfPlaces);
     // Tool tip of the allowed senders' field: what it accepts.
     static QString oscAllowedHelpText();
+    // What a console patches to reach the configured universe (1 .. 256).
+    static QString portAddressText(int iUniverse);
+    // Tool tip of the time code targets' field: what it accepts.
+    static QString artnetTargetsHelpText();
     // The playlist editor, so the main window can refresh its on/off toggle.
     SettingsPlaylist *playlistEditor() const { return pSettingsPlaylist; }
 
@@ -67,6 +72,9 @@ private:
     void showMtcConnections();
     // Shows why the sender list cannot be used; true when it can.
     bool checkOscAllowed();
+    void createTargetControls();
+    // Shows why the time code targets cannot be used; true when they can.
+    bool checkArtnetTargets();
     void createLayout();
 
     SettingStruct *pSettingStruct;
@@ -88,8 +96,13 @@ private:
     QGroupBox *pGroupArtnet = nullptr;
     QCheckBox *pCheckArtnet = nullptr;
     QComboBox *pComboInterface = nullptr;
+    QRadioButton *pRadioBroadcast = nullptr;
+    QRadioButton *pRadioTargets = nullptr;
+    QLineEdit *pEditTargets = nullptr;
+    QLabel *pLabelTargetsError = nullptr;
     QCheckBox *pCheckDmx = nullptr;
     QSpinBox *pSpinUniverse = nullptr;
+    QLabel *pLabelPortAddress = nullptr;
     QGroupBox *pGroupOsc = nullptr;
     QCheckBox *pCheckOsc = nullptr;
     QSpinBox *pSpinOscPort = nullptr;

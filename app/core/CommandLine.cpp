@@ -147,6 +147,17 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, CommandLineStr
             target.sMtcConnections = arguments.value(++i);
             continue;
         }
+        // So is the value of these two.
+        if (i > 0 && isOneOf(argument, {"interface", "/interface", "-interface", "--interface"})) {
+            target.bHasInterface = true;
+            target.sInterface = arguments.value(++i);
+            continue;
+        }
+        if (i > 0 && isOneOf(argument, {"targets", "/targets", "-targets", "--targets"})) {
+            target.bHasTargets = true;
+            target.sTargets = arguments.value(++i);
+            continue;
+        }
         switch (applyOption(argument, target)) {
         case Match::Version:
             outcome.action = CommandLineAction::PrintVersion;
@@ -210,4 +221,43 @@ void handleCommandLine(CommandLineStruct *record)
     // without running destructors of objects the application still uses
     // (and without a leak report for them in sanitizer builds).
     std::_Exit(0);
+}
+
+std::optional<QString> interfaceOption(const CommandLineStruct &record)
+{
+    if (!record.bHasInterface)
+        return std::nullopt;
+    const QString sInterface = record.sInterface.trimmed();
+    if (sInterface == QLatin1String("all"))
+        return QStringLiteral("255.255.255.255");
+    // One address, written as the target list writes its addresses.
+    const ArtnetTargetListStruct list = parseArtnetTargets(sInterface);
+    if (!list.isValid() || list.stAddresses.size() != 1 || list.stAddresses.first().toString() != sInterface)
+        return std::nullopt;
+    return sInterface;
+}
+
+std::optional<ArtnetTargetSettingStruct> targetsOption(const CommandLineStruct &record)
+{
+    if (!record.bHasTargets)
+        return std::nullopt;
+    if (record.sTargets.trimmed() == QLatin1String("broadcast"))
+        return ArtnetTargetSettingStruct{false, QString()};
+    const ArtnetTargetSettingStruct stTargets{true, record.sTargets.trimmed()};
+    if (!effectiveArtnetTargets(stTargets).isValid())
+        return std::nullopt;
+    return stTargets;
+}
+
+QString networkOptionsProblem(const CommandLineStruct &record)
+{
+    QStringList problems;
+    if (record.bHasInterface && !interfaceOption(record))
+        problems << QCoreApplication::translate("Kelvane", "interface \"%1\" is neither an IPv4 address nor \"all\"")
+                        .arg(record.sInterface);
+    if (record.bHasTargets && !targetsOption(record))
+        problems << QCoreApplication::translate(
+                        "Kelvane", "targets \"%1\" is neither a list of IPv4 addresses to send to nor \"broadcast\"")
+                        .arg(record.sTargets);
+    return problems.join(QStringLiteral("; "));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/ArtnetTargets.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -34,6 +36,11 @@ struct CommandLineStruct
     bool bHeadless = false;
     bool bHasImport = false;
     QString sImportFile; // empty when "import" came last, without a file
+    // As given; interfaceOption() and targetsOption() judge them.
+    bool bHasInterface = false;
+    QString sInterface;
+    bool bHasTargets = false;
+    QString sTargets;
 };
 
 enum class CommandLineAction {
@@ -66,3 +73,15 @@ std::optional<int> placesPerLineOverride(const CommandLineStruct &record);
 // unrecognised argument through qDebug. For version and help it prints the
 // output and ends the process with exit code 0; it does not return then.
 void handleCommandLine(CommandLineStruct *record);
+
+// "interface NETWORK": the interface on that network (its network address or
+// one of its addresses), or "all", in the form the configuration keeps
+// ("255.255.255.255" for all). None when not given or not usable.
+std::optional<QString> interfaceOption(const CommandLineStruct &record);
+// "targets LIST": time code to these addresses; "targets broadcast": to
+// broadcast again, the stored list kept (the result's text is empty then).
+// None when not given or not usable.
+std::optional<ArtnetTargetSettingStruct> targetsOption(const CommandLineStruct &record);
+// Why a given "interface" or "targets" cannot be used, translated; empty
+// when both can.
+QString networkOptionsProblem(const CommandLineStruct &record);

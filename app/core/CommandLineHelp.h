@@ -43,6 +43,12 @@ inline constexpr CommandLineHelpStructItem CommandLineHelpItems[] = {
     {"mtcto PORTS", QT_TRANSLATE_NOOP3("Kelvane", "connect MIDI time code to PORTS (sample \"a2j:*,20:0\")", "start option")},
     {"headless", QT_TRANSLATE_NOOP3("Kelvane", "run without a window (no display needed)", "start option")},
     {"import FILE", QT_TRANSLATE_NOOP3("Kelvane", "store the configuration file FILE at start, as Import does", "start option")},
+    {"interface NET",
+     QT_TRANSLATE_NOOP3("Kelvane", "broadcast time code on the interface on network NET\n(sample \"interface 192.168.1.0\"; \"all\": every interface)",
+                        "start option; keep the line feed, the second line is indented for you")},
+    {"targets LIST",
+     QT_TRANSLATE_NOOP3("Kelvane", "send time code to these addresses instead of broadcast\n(sample \"targets 192.168.1.20,192.168.1.21\"; \"broadcast\": broadcast again)",
+                        "start option; keep the line feed, the second line is indented for you")},
 };
 
 // The help text pads each option word to this width, then "- " and the description.

@@ -24,6 +24,8 @@ GeneratorCoreOptions GeneratorCoreOptions::fromCommandLine(const CommandLineStru
     options.bVerbose = stCommandLine.bHasVerbose && stCommandLine.bVerbose;
     if (stCommandLine.bHasPlaylist)
         options.playlistOn = stCommandLine.bPlaylistOn;
+    options.artnetInterface = interfaceOption(stCommandLine);
+    options.artnetTargets = targetsOption(stCommandLine);
     return options;
 }
 
@@ -33,6 +35,14 @@ GeneratorCore::GeneratorCore(GeneratorCoreOptions options, QObject *parent)
     pSettingStruct = CreateSettingStruct();
     SetDefaultSettingStruct(pSettingStruct);
     ReadSettingStruct(pSettingStruct);
+    // For this run; the store keeps its own until the settings are applied.
+    if (this->options.artnetInterface)
+        pSettingStruct->sArtnetInterfaceName = *this->options.artnetInterface;
+    if (this->options.artnetTargets) {
+        pSettingStruct->stArtnetTargets.bTargetsOn = this->options.artnetTargets->bTargetsOn;
+        if (this->options.artnetTargets->bTargetsOn)
+            pSettingStruct->stArtnetTargets.sTargets = this->options.artnetTargets->sTargets;
+    }
     // Read wide: a number beyond 32 bits saturates instead of wrapping, and
     // is still no valid type.
     iStoredFrameFormat = storedNumberIn(SettingsStore(), QLatin1String(SettingsKey::FrameFormat), 0,
@@ -115,10 +125,13 @@ bool GeneratorCore::createArtnet()
                   ? new artnet(options.bVerbose, options.network->interfaceSources, options.network->datagramSink)
                   : new artnet(options.bVerbose);
     applyNodeIdentity(*pArtnet);
+    pArtnet->bReportForeignTimeCode = options.bReportForeignTimeCode;
     connect(pArtnet, &artnet::signalPortOpen, this, &GeneratorCore::signalArtnetPortOpen);
     connect(pArtnet, &artnet::signalForeignTimeCode, this, &GeneratorCore::signalForeignTimeCode);
+    connect(pArtnet, &artnet::signalForeignTimeCodeGone, this, &GeneratorCore::signalForeignTimeCodeGone);
     pArtnet->setDmxInUniverse(uint(pSettingStruct->iDmxInUniverse - 1));
     pArtnet->setSendInterface(pSettingStruct->sArtnetInterfaceName);
+    applyArtnetTargets();
     if (startThread(WorkerThreads::adopt(pArtnet, "artnet"), QThread::HighPriority, "Art-Net"))
         return true;
     pArtnet = nullptr; // deleted with its thread
@@ -300,11 +313,21 @@ void GeneratorCore::reconfigureNode()
     // The configuration counts universes from 1, the wire from 0.
     pArtnet->setDmxInUniverse(uint(pSettingStruct->iDmxInUniverse - 1));
     pArtnet->setSendInterface(pSettingStruct->sArtnetInterfaceName);
+    applyArtnetTargets();
     if (!pSettingStruct->bDmxInEnabled)
         pArtnet->disableDmxIn();
     followDmxInSwitch();
     if (pSettingStruct->bArtnetProtocolOn)
         connectTimecodeToArtnet();
+}
+
+void GeneratorCore::applyArtnetTargets()
+{
+    // A list that cannot be used (a hand-edited store) broadcasts, and says so.
+    const ArtnetTargetListStruct stTargets = effectiveArtnetTargets(pSettingStruct->stArtnetTargets);
+    pArtnet->setTimeCodeTargets(stTargets.isValid() ? stTargets.stAddresses : QList<QHostAddress>());
+    sArtnetTargetsError = stTargets.isValid() ? QString() : stTargets.sError;
+    emit signalArtnetTargetsError(sArtnetTargetsError);
 }
 
 void GeneratorCore::followDmxInSwitch()

@@ -3,6 +3,7 @@
 #include "app/core/DmxRemoteControl.h"
 #include "artnet/ArtnetNode.h"
 #include "base/TimeCode.h"
+#include "config/ArtnetTargets.h"
 #include "config/SettingsStoreWrite.h"
 
 #include <QHostAddress>
@@ -41,6 +42,12 @@ struct GeneratorCoreOptions
     std::optional<NetworkSeam> network;
     // The JACK server MIDI time code goes to; empty: the default one.
     QString sJackServer;
+    // Log other time code sources also without verbose (a service's log).
+    bool bReportForeignTimeCode = false;
+    // The start options' interface and time code targets, for this run
+    // (see interfaceOption() and targetsOption()).
+    std::optional<QString> artnetInterface;
+    std::optional<ArtnetTargetSettingStruct> artnetTargets;
 
     static GeneratorCoreOptions fromCommandLine(const CommandLineStruct &stCommandLine);
 };
@@ -87,6 +94,9 @@ public:
     QString mtcProblem(bool bTranslated = true) const;
     // Null unless running.
     MidiTimeCode *midiTimeCode() const { return pMidiTimeCode; }
+    // Why the configured time code targets cannot be used (time code then
+    // goes to broadcast); empty when they can, or when it broadcasts anyway.
+    QString artnetTargetsError() const { return sArtnetTargetsError; }
 
     // Stores the configuration and the playlist in one step, after the
     // change first makes its own (emptying the store, a folder), then
@@ -107,6 +117,8 @@ public:
     bool isFrozen() const { return bFreeze; }
     int selectedPlace() const { return iSelectedPlace; }
     int frameFormat() const { return iFrameFormat; }
+    // The value shown last; none after a reset.
+    std::optional<TimeCode> currentTimeCode() const { return lastTimeCode; }
 
 public slots:
     // PlaceCode::SystemTime or 0 .. iCountOfPlaces - 1; anything else does nothing.
@@ -149,13 +161,17 @@ signals:
     void signalClose();
     // The node's UDP port: held by another program (false) or open again.
     void signalArtnetPortOpen(bool bOpen);
-    // Another time code source on the network, at most once a minute each.
-    void signalForeignTimeCode(QString sSender);
+    // Another time code source, on the network or on this computer: when it
+    // appears, then its value at most once a second, and when it goes.
+    void signalForeignTimeCode(QString sSender, TimeCode value);
+    void signalForeignTimeCodeGone(QString sSender);
     // After every start or change of the OSC listener: oscError(), empty
     // while it listens or is switched off.
     void signalOscError(QString sError);
     // After every change of mtcProblem().
     void signalMtcProblem(QString sProblem);
+    // After every start or change of the node: artnetTargetsError().
+    void signalArtnetTargetsError(QString sError);
 
 private:
     bool createArtnet();
@@ -169,6 +185,7 @@ private:
     void applyOscSettings();
     void followOscListening(bool bListening);
     void followDmxInSwitch();
+    void applyArtnetTargets();
     void deliverHandedOverValues();
     void connectTimecodeToArtnet();
     void disconnectTimecodeFromArtnet();
@@ -187,6 +204,7 @@ private:
     // The last value sent, for a listener switched on later.
     std::optional<TimeCode> lastTimeCode;
     QString sOscError;
+    QString sArtnetTargetsError;
     QString sStartError;
     int iStoredFrameFormat = 0;
     int iFrameFormat = 0;

@@ -67,6 +67,22 @@ QString HeadlessStartProblem(const QList<ArtnetInterfaceItem> &interfaces, bool 
     return QCoreApplication::translate("Kelvane", "no network interface to send time code on");
 }
 
+QString HeadlessNetworkProblem(const QList<ArtnetInterfaceItem> &interfaces, const SettingStruct &stRecord,
+                               bool bInterfaceGiven, bool bArtnetOn)
+{
+    if (!bArtnetOn)
+        return {};
+    const ArtnetTargetListStruct stTargets = effectiveArtnetTargets(stRecord.stArtnetTargets);
+    if (!stTargets.isValid())
+        return QCoreApplication::translate("Kelvane", "time code targets: %1").arg(stTargets.sError);
+    // Broadcast on every interface instead would reach networks the show
+    // was kept off.
+    const quint32 iNetwork = parseIpV4(stRecord.sArtnetInterfaceName);
+    if (bInterfaceGiven && iNetwork != 0xFFFFFFFFu && findInterfaceForAddress(interfaces, iNetwork) < 0)
+        return QCoreApplication::translate("Kelvane", "no network interface on %1").arg(stRecord.sArtnetInterfaceName);
+    return {};
+}
+
 namespace HeadlessLog {
 // Plain English, one line each, for logs and scripts alike.
 QString placeStarted(int iFileNumber)
@@ -117,10 +133,18 @@ QString closing()
 
 int RunHeadless(const CommandLineStruct &stCommandLine)
 {
-    GeneratorCore core(GeneratorCoreOptions::fromCommandLine(stCommandLine));
+    GeneratorCoreOptions options = GeneratorCoreOptions::fromCommandLine(stCommandLine);
+    // A service's journal is where a second generator must show up.
+    options.bReportForeignTimeCode = true;
+    GeneratorCore core(options);
     const bool bArtnetOn =
         stCommandLine.bHasArtnet ? stCommandLine.bArtnetOn : core.settingStruct()->bArtnetProtocolOn != 0;
-    const QString sProblem = HeadlessStartProblem(discoverInterfaces(systemInterfaceSources()), bArtnetOn);
+    const QList<ArtnetInterfaceItem> interfaces = discoverInterfaces(systemInterfaceSources());
+    QString sProblem = networkOptionsProblem(stCommandLine);
+    if (sProblem.isEmpty())
+        sProblem = HeadlessStartProblem(interfaces, bArtnetOn);
+    if (sProblem.isEmpty())
+        sProblem = HeadlessNetworkProblem(interfaces, *core.settingStruct(), stCommandLine.bHasInterface, bArtnetOn);
     if (!sProblem.isEmpty()) {
         reportCannotStart(sProblem);
         return ExitCannotStart;

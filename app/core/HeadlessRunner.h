@@ -6,10 +6,18 @@
 #include <QString>
 
 struct CommandLineStruct;
+struct SettingStruct;
 
 // Why a generator without a window should not start: time code on, but no
 // interface apart from loopback to send it on. Empty when it may start.
 QString HeadlessStartProblem(const QList<ArtnetInterfaceItem> &interfaces, bool bArtnetOn);
+
+// Why time code cannot go where this run says (the start options applied to
+// stRecord): a target list that cannot be used, or an interface the start
+// options ask for that the machine does not have. Empty when it can, or
+// when time code is off.
+QString HeadlessNetworkProblem(const QList<ArtnetInterfaceItem> &interfaces, const SettingStruct &stRecord,
+                               bool bInterfaceGiven, bool bArtnetOn);
 
 // The standard-output line for a change of the generator's state.
 namespace HeadlessLog {

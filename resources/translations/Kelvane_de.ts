@@ -54,13 +54,41 @@
     </message>
 </context>
 <context>
+    <name>ConfigFileLoad</name>
+    <message>
+        <location filename="../../showfile/ConfigFileLoad.cpp" line="31"/>
+        <source>It is a folder, not a file</source>
+        <translation>Es ist ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigFileLoad.cpp" line="32"/>
+        <source>It is not a regular file</source>
+        <translation>Es ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigFileLoad.cpp" line="130"/>
+        <source>It did not answer within %1 s</source>
+        <translation>Sie hat nicht innerhalb von %1 s geantwortet</translation>
+    </message>
+</context>
+<context>
     <name>Kelvane</name>
     <message>
-        <location filename="../../app/core/CommandLine.cpp" line="204"/>
+        <location filename="../../app/core/CommandLine.cpp" line="215"/>
         <location filename="../../app/main.cpp" line="121"/>
         <location filename="../../app/main.cpp" line="168"/>
         <source>skip unknown parameter &quot;%1&quot;</source>
         <translation>unbekannten Parameter &quot;%1&quot; übersprungen</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLine.cpp" line="256"/>
+        <source>interface &quot;%1&quot; is neither an IPv4 address nor &quot;all&quot;</source>
+        <translation>Schnittstelle &quot;%1&quot; ist weder eine IPv4-Adresse noch &quot;all&quot;</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLine.cpp" line="259"/>
+        <source>targets &quot;%1&quot; is neither a list of IPv4 addresses to send to nor &quot;broadcast&quot;</source>
+        <translation>Ziele &quot;%1&quot; sind weder eine Liste von IPv4-Adressen zum Senden noch &quot;broadcast&quot;</translation>
     </message>
     <message>
         <location filename="../../app/core/CommandLineHelp.h" line="20"/>
@@ -202,6 +230,22 @@
         <source>store the configuration file FILE at start, as Import does</source>
         <comment>start option</comment>
         <translation>die Konfigurationsdatei FILE beim Start speichern, wie beim Import</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLineHelp.h" line="47"/>
+        <source>broadcast time code on the interface on network NET
+(sample &quot;interface 192.168.1.0&quot;; &quot;all&quot;: every interface)</source>
+        <comment>start option; keep the line feed, the second line is indented for you</comment>
+        <translation>Timecode per Broadcast auf der Schnittstelle im Netz NET senden
+(Beispiel &quot;interface 192.168.1.0&quot;; &quot;all&quot;: jede Schnittstelle)</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLineHelp.h" line="50"/>
+        <source>send time code to these addresses instead of broadcast
+(sample &quot;targets 192.168.1.20,192.168.1.21&quot;; &quot;broadcast&quot;: broadcast again)</source>
+        <comment>start option; keep the line feed, the second line is indented for you</comment>
+        <translation>Timecode an diese Adressen statt per Broadcast senden
+(Beispiel &quot;targets 192.168.1.20,192.168.1.21&quot;; &quot;broadcast&quot;: wieder Broadcast)</translation>
     </message>
     <message>
         <location filename="../../app/KelvaneLayout.cpp" line="61"/>
@@ -434,7 +478,17 @@
         <translation>keine Netzwerkschnittstelle, um Timecode zu senden</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="144"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="77"/>
+        <source>time code targets: %1</source>
+        <translation>Timecode-Ziele: %1</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="82"/>
+        <source>no network interface on %1</source>
+        <translation>keine Netzwerkschnittstelle im Netz %1</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="168"/>
         <source>OSC remote control: %1</source>
         <translation>OSC-Fernsteuerung: %1</translation>
     </message>
@@ -498,6 +552,11 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>Choose a File to Open for Import</source>
         <translation>Wählen Sie eine Datei für den Import</translation>
     </message>
+    <message>
+        <location filename="../../app/Kelvane.cpp" line="38"/>
+        <source>skip %1</source>
+        <translation>übersprungen: %1</translation>
+    </message>
 </context>
 <context>
     <name>MidiTimeCode</name>
@@ -525,22 +584,37 @@ Möchten Sie die Datei ersetzen?</translation>
 <context>
     <name>NodeStatusLine</name>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="68"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="32"/>
+        <source>type %1</source>
+        <translation>Typ %1</translation>
+    </message>
+    <message>
+        <location filename="../../app/NodeStatusLine.cpp" line="64"/>
+        <source>this computer</source>
+        <translation>dieser Computer</translation>
+    </message>
+    <message>
+        <location filename="../../app/NodeStatusLine.cpp" line="128"/>
         <source>Art-Net port 6454 is held by another program: no time code is sent. Trying again every second.</source>
         <translation>Der Art-Net-Port 6454 ist von einem anderen Programm belegt: Es wird kein Timecode gesendet. Neuer Versuch jede Sekunde.</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="70"/>
-        <source>Another Art-Net time code source on the network: %1</source>
-        <translation>Eine weitere Art-Net-Timecode-Quelle im Netzwerk: %1</translation>
+        <location filename="../../app/NodeStatusLine.cpp" line="130"/>
+        <source>The time code targets cannot be used, time code is broadcast instead: %1</source>
+        <translation>Die Timecode-Ziele sind nicht verwendbar, der Timecode wird stattdessen per Broadcast gesendet: %1</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="72"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="132"/>
+        <source>Another Art-Net time code source: %1</source>
+        <translation>Eine weitere Art-Net-Timecode-Quelle: %1</translation>
+    </message>
+    <message>
+        <location filename="../../app/NodeStatusLine.cpp" line="134"/>
         <source>OSC remote control is not listening: %1</source>
         <translation>OSC-Fernsteuerung empfängt nicht: %1</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="74"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="136"/>
         <source>No MIDI time code: %1</source>
         <translation>Kein MIDI-Timecode: %1</translation>
     </message>
@@ -631,12 +705,12 @@ Every stored setting of %1 is removed: places, playlist, Art-Net and DMX setting
 Alle gespeicherten Einstellungen von %1 werden gelöscht: Plätze, Playlist, Art-Net- und DMX-Einstellungen. Das lässt sich nicht rückgängig machen.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="64"/>
+        <location filename="../../ui/Settings.cpp" line="67"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="91"/>
+        <location filename="../../ui/Settings.cpp" line="94"/>
         <source>Channel %1 = time code place %2,
 </source>
         <comment>normal line</comment>
@@ -644,13 +718,13 @@ Alle gespeicherten Einstellungen von %1 werden gelöscht: Plätze, Playlist, Art
 </translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="93"/>
+        <location filename="../../ui/Settings.cpp" line="96"/>
         <source>Channel %1 = time code place %2</source>
         <comment>last line (no comma, no new line)</comment>
         <translation>Kanal %1 = Timecode-Platz %2</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="99"/>
+        <location filename="../../ui/Settings.cpp" line="102"/>
         <source>Enable/Disable DMX Remote Control,
 Channel 1 = 24fps,
 Channel 2 = 25fps,
@@ -677,97 +751,109 @@ Kanal 10 = Systemzeit Platz 0,
 %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="108"/>
+        <location filename="../../ui/Settings.cpp" line="111"/>
         <source>Change count of Places, if changed must restart the %1</source>
         <translation>Anzahl der Plätze; eine Änderung gilt erst nach einem Neustart von %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="111"/>
+        <location filename="../../ui/Settings.cpp" line="114"/>
         <source>Change count of Places per Line, if changed must restart the %1</source>
         <translation>Plätze pro Zeile; eine Änderung gilt erst nach einem Neustart von %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="114"/>
+        <location filename="../../ui/Settings.cpp" line="117"/>
         <source>Export</source>
         <translation>Exportieren</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="114"/>
+        <location filename="../../ui/Settings.cpp" line="117"/>
         <source>click for export configuration</source>
         <translation>exportiert die Einstellungen in eine Datei</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="115"/>
+        <location filename="../../ui/Settings.cpp" line="118"/>
         <source>Import</source>
         <translation>Importieren</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="115"/>
+        <location filename="../../ui/Settings.cpp" line="118"/>
         <source>click for import configuiration</source>
         <translation>importiert die Einstellungen aus einer Datei</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="116"/>
+        <location filename="../../ui/Settings.cpp" line="119"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="116"/>
+        <location filename="../../ui/Settings.cpp" line="119"/>
         <source>click OK to apply the changes</source>
         <translation>übernimmt die Änderungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="117"/>
+        <location filename="../../ui/Settings.cpp" line="120"/>
         <source>Defaults</source>
         <translation>Standardwerte</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="117"/>
+        <location filename="../../ui/Settings.cpp" line="120"/>
         <source>click Defaults to restore the default settings</source>
         <translation>stellt die Standardeinstellungen wieder her</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="119"/>
+        <location filename="../../ui/Settings.cpp" line="122"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="119"/>
+        <location filename="../../ui/Settings.cpp" line="122"/>
         <source>click Cancel to discard any changes</source>
         <translation>verwirft alle Änderungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="126"/>
+        <location filename="../../ui/Settings.cpp" line="129"/>
         <source>ArtNet</source>
         <translation>Art-Net</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="127"/>
+        <location filename="../../ui/Settings.cpp" line="130"/>
         <source>Trigger</source>
         <translation>Senden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="136"/>
+        <location filename="../../ui/Settings.cpp" line="140"/>
         <source>DMX Remote Control on Universe:</source>
         <translation>DMX-Fernsteuerung auf Universe:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="144"/>
+        <location filename="../../ui/Settings.cpp" line="148"/>
         <source>Universe for DMX Remote Control</source>
         <translation>Universe für die DMX-Fernsteuerung</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="150"/>
+        <location filename="../../ui/Settings.cpp" line="154"/>
+        <source>Patch this on the console or controller that sends the DMX remote control:
+Net:Sub-Net:Universe, or the Port-Address, both counted from 0.</source>
+        <translation>Dies am Pult oder Controller patchen, das die DMX-Fernsteuerung sendet:
+Net:Sub-Net:Universe oder die Port-Address, beide ab 0 gezählt.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="162"/>
         <source>Places</source>
         <translation>Plätze</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="151"/>
+        <location filename="../../ui/Settings.cpp" line="163"/>
         <source>Playlist</source>
         <translation>Playlist</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="156"/>
+        <location filename="../../ui/Settings.cpp" line="170"/>
+        <source>Art-Net %1:%2:%3, Port-Address %4</source>
+        <translation>Art-Net %1:%2:%3, Port-Address %4</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="179"/>
         <source>Senders whose OSC commands are obeyed: IPv4 addresses or subnets such as
 192.168.1.20, 192.168.1.0/24 or 10.0.0.0/8, separated by commas, semicolons or spaces.
 Empty: this computer only. Commands from any other sender are ignored.</source>
@@ -776,37 +862,37 @@ Empty: this computer only. Commands from any other sender are ignored.</source>
 Leer: nur dieser Computer. Befehle aller anderen Absender werden ignoriert.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="164"/>
+        <location filename="../../ui/Settings.cpp" line="187"/>
         <source>MIDI Time Code</source>
         <translation>MIDI-Timecode</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="165"/>
+        <location filename="../../ui/Settings.cpp" line="188"/>
         <source>Send MIDI Time Code through:</source>
         <translation>MIDI-Timecode senden über:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="167"/>
+        <location filename="../../ui/Settings.cpp" line="190"/>
         <source>Enable/Disable MIDI time code from the same clock as the Art-Net time code</source>
         <translation>MIDI-Timecode aus demselben Takt wie der Art-Net-Timecode ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="173"/>
+        <location filename="../../ui/Settings.cpp" line="196"/>
         <source>JACK (or PipeWire)</source>
         <translation>JACK (oder PipeWire)</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="174"/>
+        <location filename="../../ui/Settings.cpp" line="197"/>
         <source>ALSA Sequencer</source>
         <translation>ALSA-Sequencer</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="180"/>
+        <location filename="../../ui/Settings.cpp" line="203"/>
         <source>none: connect in a patchbay</source>
         <translation>keine: in einer Patchbay verbinden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="181"/>
+        <location filename="../../ui/Settings.cpp" line="204"/>
         <source>JACK ports the port &quot;mtc&quot; is connected to, separated by commas:
 full names such as system:midi_playback_1, or patterns with * and ?
 such as a2j:*. Kept when the JACK server restarts.</source>
@@ -815,12 +901,12 @@ volle Namen wie system:midi_playback_1 oder Muster mit * und ?
 wie a2j:*. Bleiben erhalten, wenn der JACK-Server neu startet.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="188"/>
+        <location filename="../../ui/Settings.cpp" line="211"/>
         <source>none: others subscribe to the port</source>
         <translation>keine: andere abonnieren den Port</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="189"/>
+        <location filename="../../ui/Settings.cpp" line="212"/>
         <source>ALSA sequencer ports the port &quot;mtc&quot; is connected to, separated by commas:
 client:port by number or name, such as 20:0 or &quot;USB MIDI Interface:0&quot;
 (aconnect -o lists them).</source>
@@ -829,67 +915,106 @@ Client:Port als Nummer oder Name, wie 20:0 oder &quot;USB MIDI Interface:0&quot;
 (aconnect -o listet sie auf).</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="206"/>
+        <location filename="../../ui/Settings.cpp" line="229"/>
         <source>OSC</source>
         <translation>OSC</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="207"/>
+        <location filename="../../ui/Settings.cpp" line="230"/>
         <source>OSC Remote Control on Port:</source>
         <translation>OSC-Fernsteuerung auf Port:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="209"/>
+        <location filename="../../ui/Settings.cpp" line="232"/>
         <source>Enable/Disable OSC Remote Control (UDP)</source>
         <translation>OSC-Fernsteuerung (UDP) ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="213"/>
+        <location filename="../../ui/Settings.cpp" line="236"/>
         <source>UDP port for OSC Remote Control</source>
         <translation>UDP-Port für die OSC-Fernsteuerung</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="220"/>
+        <location filename="../../ui/Settings.cpp" line="243"/>
         <source>this computer only</source>
         <translation>nur dieser Computer</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="236"/>
+        <location filename="../../ui/Settings.cpp" line="255"/>
+        <source>Send each time code frame once to each of these IPv4 addresses instead of broadcasting it,
+such as 192.168.1.20, 192.168.1.21, separated by commas, semicolons or spaces.
+Fewer devices are disturbed than by broadcast, as Art-Net 4 recommends.</source>
+        <translation>Jeden Timecode-Frame einmal an jede dieser IPv4-Adressen senden statt per Broadcast,
+etwa 192.168.1.20, 192.168.1.21, getrennt durch Kommas, Semikolons oder Leerzeichen.
+So werden weniger Geräte gestört als durch Broadcast, wie Art-Net 4 es empfiehlt.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="263"/>
+        <source>broadcast on the interface</source>
+        <translation>Broadcast auf der Schnittstelle</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="265"/>
+        <source>these addresses:</source>
+        <translation>diese Adressen:</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="300"/>
+        <source>&quot;%1&quot; is no IPv4 address to send time code to. OK is refused until the list of addresses is corrected.</source>
+        <translation>&quot;%1&quot; ist keine IPv4-Adresse, an die Timecode gesendet werden kann. OK wird abgelehnt, bis die Adressliste korrigiert ist.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="305"/>
+        <source>More than %1 addresses: use broadcast instead.</source>
+        <translation>Mehr als %1 Adressen: bitte stattdessen Broadcast verwenden.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="308"/>
+        <source>Enter at least one address to send time code to, or choose broadcast.</source>
+        <translation>Geben Sie mindestens eine Adresse für den Timecode ein, oder wählen Sie Broadcast.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="323"/>
         <source>&quot;%1&quot; is no IPv4 address or subnet (such as 192.168.1.0/24). OK is refused until the list of allowed senders is corrected.</source>
         <translation>&quot;%1&quot; ist keine IPv4-Adresse und kein Subnetz (wie 192.168.1.0/24). OK wird abgelehnt, bis Sie die Liste der erlaubten Absender korrigiert haben.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="268"/>
+        <location filename="../../ui/Settings.cpp" line="355"/>
         <source>not found</source>
         <translation>nicht gefunden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="290"/>
+        <location filename="../../ui/Settings.cpp" line="372"/>
+        <source>Send to:</source>
+        <translation>Senden an:</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="385"/>
         <source>Allowed Senders:</source>
         <translation>Erlaubte Absender:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="301"/>
+        <location filename="../../ui/Settings.cpp" line="396"/>
         <source>Connect to:</source>
         <translation>Verbinden mit:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="309"/>
+        <location filename="../../ui/Settings.cpp" line="404"/>
         <source>Count of Places</source>
         <translation>Anzahl der Plätze</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="314"/>
+        <location filename="../../ui/Settings.cpp" line="409"/>
         <source>Places per Line</source>
         <translation>Plätze pro Zeile</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="378"/>
+        <location filename="../../ui/Settings.cpp" line="483"/>
         <source>Restart %1</source>
         <translation>%1 neu starten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="379"/>
+        <location filename="../../ui/Settings.cpp" line="484"/>
         <source>You must restart %1, before changed count of places or places per line</source>
         <translation>Eine geänderte Anzahl der Plätze oder Plätze pro Zeile gilt erst nach einem Neustart von %1.</translation>
     </message>
@@ -902,7 +1027,7 @@ Client:Port als Nummer oder Name, wie 20:0 oder &quot;USB MIDI Interface:0&quot;
         <location filename="../../ui/ConfirmOverwrite.cpp" line="11"/>
         <source>The stored settings were changed since this window opened, by another window or program of %1.
 Replace them with the settings of this window?</source>
-        <translation>Die gespeicherten Einstellungen wurden geändert, seit dieses Fenster geöffnet wurde, von einem anderen Fenster oder Programm von %1.
+        <translation>Die gespeicherten Einstellungen wurden geändert, seit dieses Fenster geöffnet ist, von einem anderen Fenster oder Programm von %1.
 Sollen sie durch die Einstellungen dieses Fensters ersetzt werden?</translation>
     </message>
 </context>
@@ -1131,6 +1256,95 @@ Sollen sie durch die Einstellungen dieses Fensters ersetzt werden?</translation>
     </message>
 </context>
 <context>
+    <name>SettingsStoreCheck</name>
+    <message>
+        <location filename="../../config/SettingsStoreCheck.cpp" line="103"/>
+        <source>The settings file %1 is a folder, not a file: no settings can be read from it or stored in it. The program runs on its defaults.</source>
+        <translation>Die Einstellungsdatei %1 ist ein Ordner, keine Datei: Es können keine Einstellungen aus ihr gelesen oder in ihr gespeichert werden. Das Programm arbeitet mit den Standardeinstellungen.</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreCheck.cpp" line="108"/>
+        <source>The settings file %1 is larger than %2 MiB, far more than this program ever writes, and could not be moved aside. Reading it may hold up the start.</source>
+        <translation>Die Einstellungsdatei %1 ist größer als %2 MiB, weit mehr, als dieses Programm je schreibt, und konnte nicht beiseitegelegt werden. Sie zu lesen kann den Start aufhalten.</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreCheck.cpp" line="115"/>
+        <source>The settings file %1 is larger than %2 MiB, far more than this program ever writes, and was not read. It is kept as %3. The program runs on its defaults.</source>
+        <translation>Die Einstellungsdatei %1 ist größer als %2 MiB, weit mehr, als dieses Programm je schreibt, und wurde nicht gelesen. Sie bleibt als %3 erhalten. Das Programm arbeitet mit den Standardeinstellungen.</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreCheck.cpp" line="125"/>
+        <source>The settings file %1 could not be read completely, and no copy of it could be kept. The program runs on what could be read.</source>
+        <translation>Die Einstellungsdatei %1 konnte nicht vollständig gelesen werden, und es konnte keine Kopie von ihr aufbewahrt werden. Das Programm arbeitet mit dem, was gelesen werden konnte.</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreCheck.cpp" line="129"/>
+        <source>The settings file %1 could not be read completely. The file as it was is kept as %2. The program runs on what could be read.</source>
+        <translation>Die Einstellungsdatei %1 konnte nicht vollständig gelesen werden. Die Datei bleibt unverändert als %2 erhalten. Das Programm arbeitet mit dem, was gelesen werden konnte.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStoreWrite</name>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="50"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="64"/>
+        <source>The disk is full</source>
+        <translation>Der Datenträger ist voll</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="51"/>
+        <source>The file could not be written whole</source>
+        <translation>Die Datei konnte nicht vollständig geschrieben werden</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="58"/>
+        <source>Another program keeps it locked</source>
+        <translation>Ein anderes Programm hält sie gesperrt</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="60"/>
+        <source>Its folder is read-only</source>
+        <translation>Ihr Ordner ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="66"/>
+        <source>Its lock file cannot be made</source>
+        <translation>Ihre Sperrdatei kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="114"/>
+        <source>It is a folder, not a file</source>
+        <translation>Es ist ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="116"/>
+        <source>It is read-only</source>
+        <translation>Sie ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="119"/>
+        <source>Its folder cannot be made</source>
+        <translation>Ihr Ordner kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="133"/>
+        <source>It is larger than %1 MiB</source>
+        <translation>Sie ist größer als %1 MiB</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="205"/>
+        <source>The settings store refused the write</source>
+        <translation>Der Einstellungsspeicher hat das Schreiben abgelehnt</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="221"/>
+        <source>The settings could not be stored in %1!
+%2.</source>
+        <translation>Die Einstellungen konnten nicht in %1 gespeichert werden!
+%2.</translation>
+    </message>
+</context>
+<context>
     <name>WholeFileWrite</name>
     <message>
         <location filename="../../base/WholeFileWrite.cpp" line="43"/>
@@ -1146,7 +1360,7 @@ Sollen sie durch die Einstellungen dieses Fensters ersetzt werden?</translation>
         <translation>lo</translation>
     </message>
     <message>
-        <location filename="../../artnet/ArtnetNode.cpp" line="230"/>
+        <location filename="../../artnet/ArtnetNode.cpp" line="245"/>
         <source>all</source>
         <translation>alle</translation>
     </message>

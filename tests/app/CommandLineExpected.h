@@ -41,6 +41,10 @@ inline QByteArray help()
                              "mtcto PORTS   - connect MIDI time code to PORTS (sample \"a2j:*,20:0\")\n"
                              "headless      - run without a window (no display needed)\n"
                              "import FILE   - store the configuration file FILE at start, as Import does\n"
+                             "interface NET - broadcast time code on the interface on network NET\n"
+                             "                (sample \"interface 192.168.1.0\"; \"all\": every interface)\n"
+                             "targets LIST  - send time code to these addresses instead of broadcast\n"
+                             "                (sample \"targets 192.168.1.20,192.168.1.21\"; \"broadcast\": broadcast again)\n"
                              "\n");
 }
 

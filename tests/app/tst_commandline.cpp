@@ -39,6 +39,10 @@ QString summary(const CommandLineStruct &record)
         parts << QStringLiteral("headless");
     if (record.bHasImport)
         parts << QStringLiteral("import=\"%1\"").arg(record.sImportFile);
+    if (record.bHasInterface)
+        parts << QStringLiteral("interface=\"%1\"").arg(record.sInterface);
+    if (record.bHasTargets)
+        parts << QStringLiteral("targets=\"%1\"").arg(record.sTargets);
     return parts.join(QLatin1Char(' '));
 }
 
@@ -132,6 +136,12 @@ private slots:
         QTest::newRow("import last, no file") << QStringList{"p2", "import"} << "place=1 import=\"\""
                                               << QStringList{};
 
+        QTest::newRow("interface NET") << QStringList{"interface", "192.168.1.0", "p2"}
+                                       << "place=1 interface=\"192.168.1.0\"" << QStringList{};
+        QTest::newRow("--targets LIST") << QStringList{"--targets", "10.0.0.5,10.0.0.6"}
+                                        << "targets=\"10.0.0.5,10.0.0.6\"" << QStringList{};
+        QTest::newRow("targets last, no list") << QStringList{"targets"} << "targets=\"\"" << QStringList{};
+
         QTest::newRow("everything")
             << QStringList{"c12", "l4", "25fps", "p2", "noartnet", "verbose", "xyz", "noupdatecheck", "playlist"}
             << "verbose=1 playlist=1 noupdatecheck frame=1 places=12 perline=4 place=1 artnet=0"
@@ -151,6 +161,48 @@ private slots:
         QCOMPARE(summary(parsed), record);
         QCOMPARE(outcome.unknownArguments, unknown);
         QCOMPARE(outcome.action, CommandLineAction::Continue);
+    }
+
+    // What the configuration takes from "interface" and "targets", and the
+    // clear word for a value it cannot take.
+    void networkOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("interface"); // "-": none
+        QTest::addColumn<QString>("targets");   // "-": none, else "on|off: text"
+        QTest::addColumn<QString>("problem");   // a part of the message; empty: none
+        QTest::newRow("neither") << QStringList{"p2"} << "-" << "-" << "";
+        QTest::newRow("a network") << QStringList{"interface", "192.168.1.0"} << "192.168.1.0" << "-" << "";
+        QTest::newRow("an address on it") << QStringList{"interface", "192.168.1.10"} << "192.168.1.10" << "-" << "";
+        QTest::newRow("all") << QStringList{"interface", "all"} << "255.255.255.255" << "-" << "";
+        QTest::newRow("no network") << QStringList{"interface", "eth0"} << "-" << "-" << "interface \"eth0\"";
+        QTest::newRow("two networks") << QStringList{"interface", "10.0.0.0 10.1.0.0"} << "-" << "-"
+                                      << "interface \"10.0.0.0 10.1.0.0\"";
+        QTest::newRow("interface, no value") << QStringList{"interface"} << "-" << "-" << "interface \"\"";
+        QTest::newRow("targets") << QStringList{"targets", "10.0.0.5,10.0.0.6"} << "-" << "on: 10.0.0.5,10.0.0.6" << "";
+        QTest::newRow("broadcast") << QStringList{"targets", "broadcast"} << "-" << "off: " << "";
+        QTest::newRow("bad target") << QStringList{"targets", "10.0.0.5,console"} << "-" << "-"
+                                    << "targets \"10.0.0.5,console\"";
+        QTest::newRow("targets, no value") << QStringList{"targets"} << "-" << "-" << "targets \"\"";
+        QTest::newRow("both bad") << QStringList{"targets", "x", "interface", "y"} << "-" << "-"
+                                  << "interface \"y\" is neither an IPv4 address nor \"all\"; targets \"x\"";
+    }
+    void networkOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, interface);
+        QFETCH(QString, targets);
+        QFETCH(QString, problem);
+        CommandLineStruct parsed;
+        parseCommandLine(withProgram(arguments), &parsed);
+        QCOMPARE(interfaceOption(parsed).value_or(QStringLiteral("-")), interface);
+        const std::optional<ArtnetTargetSettingStruct> stTargets = targetsOption(parsed);
+        QCOMPARE(stTargets ? QStringLiteral("%1: %2").arg(stTargets->bTargetsOn ? "on" : "off", stTargets->sTargets)
+                           : QStringLiteral("-"),
+                 targets);
+        const QString sProblem = networkOptionsProblem(parsed);
+        QCOMPARE(sProblem.isEmpty(), problem.isEmpty());
+        QVERIFY2(sProblem.contains(problem), qPrintable(sProblem));
     }
 
     void theFirstArgumentIsMatchedButNeverReported()

@@ -638,6 +638,34 @@ private slots:
         QVERIFY2(output.contains("frame rate 24 fps\n"), output.constData());
     }
 
+    // The first thing a user does: a service and a second instance on the
+    // same computer, both on system time at the same rate. Each logs the
+    // other, also without verbose.
+    void twoInstancesOnOneComputerSeeEachOther()
+    {
+        setSettings({{"FrameFormat", 1}});
+        start({"headless", "systemtime"});
+        QVERIFY2(waitForTimeCodes(), qPrintable("no ArtTimeCode: " + program->readAllStandardError()));
+        std::unique_ptr<QProcess> first = std::move(program);
+        start({"headless", "systemtime"});
+        const QByteArray expected = "Art-Net TIMECODE from another source: this computer, 25 fps, ";
+        QByteArray firstOutput;
+        QByteArray secondOutput;
+        QElapsedTimer timer;
+        timer.start();
+        while ((!firstOutput.contains(expected) || !secondOutput.contains(expected)) && timer.elapsed() < StartTimeoutMs) {
+            wait(100);
+            firstOutput += first->readAllStandardOutput();
+            secondOutput += program->readAllStandardOutput();
+        }
+        stop();
+        program = std::move(first);
+        stop();
+        QVERIFY2(firstOutput.contains(expected), firstOutput.constData());
+        QVERIFY2(secondOutput.contains(expected), secondOutput.constData());
+        QCOMPARE(firstOutput.count(expected), 1);
+    }
+
     void headlessEndsWithAPlaceThatExitsAtItsEnd()
     {
         // Place 1: keys count from 0.
@@ -762,6 +790,59 @@ private slots:
         stop();
         const QByteArray output = program->readAllStandardOutput();
         QVERIFY2(output.contains("time code started from a given code\n"), output.constData());
+    }
+
+    // A service chooses where its time code goes without a window: to the
+    // targets given, and to no broadcast address.
+    void headlessSendsToTheTargetsOfItsStartOptions()
+    {
+        const QHostAddress target(QStringLiteral("127.0.0.2"));
+        QUdpSocket atTarget;
+        QVERIFY(atTarget.bind(target, ArtnetPort, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
+        setSettings({{"FrameFormat", 1}});
+        start({"headless", "systemtime", "targets", "127.0.0.2", "interface", "10.20.0.0"});
+        QElapsedTimer timer;
+        timer.start();
+        int iReceived = 0;
+        while (iReceived < 10 && timer.elapsed() < StartTimeoutMs) {
+            QTest::qWait(20);
+            while (atTarget.hasPendingDatagrams())
+                iReceived += isArtnet(atTarget.receiveDatagram().data(), 0x9700) ? 1 : 0;
+        }
+        QVERIFY2(iReceived >= 10, qPrintable("no ArtTimeCode at the target: " + program->readAllStandardError()));
+        wait(200);
+        QVERIFY(timeCodes.isEmpty()); // nothing broadcast
+        stop();
+        QVERIFY(!SettingsStore().contains("artnet_targets")); // for this run only
+    }
+
+    void headlessCannotStartWithUnusableNetworkOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QVariantMap>("settings");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a name among the targets")
+            << QStringList{"targets", "10.0.0.5,console"} << QVariantMap() << "targets \"10.0.0.5,console\"";
+        QTest::newRow("no such interface") << QStringList{"interface", "172.16.0.0"} << QVariantMap()
+                                           << "no network interface on 172.16.0.0";
+        QTest::newRow("hand-edited store") << QStringList{}
+                                           << QVariantMap{{"artnet_targets_on", true}, {"artnet_targets", "10.0.0.*"}}
+                                           << "time code targets: \"10.0.0.*\"";
+    }
+    void headlessCannotStartWithUnusableNetworkOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QVariantMap, settings);
+        QFETCH(QString, message);
+        setSettings(settings);
+        const QVariantMap before = storeContents();
+        start(QStringList{"headless", "systemtime"} + arguments);
+        QVERIFY2(finishes(), "did not end");
+        QCOMPARE(program->exitCode(), 1);
+        const QByteArray errors = program->readAllStandardError();
+        QVERIFY2(errors.contains("Kelvane cannot start: " + message.toUtf8()), errors.constData());
+        QVERIFY(timeCodes.isEmpty());
+        QCOMPARE(storeContents(), before);
     }
 
     // The state a bundle asks for after its commands is the state they

@@ -1,4 +1,5 @@
 #include "app/Kelvane.h"
+#include "app/NodeStatusLine.h"
 #include "app/TimecodeLabel.h"
 #include "config/PlacesLayout.h"
 #include "ui/IdWidgets.h"
@@ -95,11 +96,65 @@ private slots:
         emit core.signalArtnetPortOpen(false);
         QVERIFY(line->isVisible());
         QVERIFY(line->text().contains(QStringLiteral("6454")));
-        emit core.signalForeignTimeCode(QStringLiteral("192.168.1.99"));
+        emit core.signalForeignTimeCode(QStringLiteral("192.168.1.99"), TimeCode{0, 0, 0, 10, Fps25});
         QVERIFY(line->text().contains(QStringLiteral("192.168.1.99")));
         emit core.signalArtnetPortOpen(true);
         QVERIFY(!line->text().contains(QStringLiteral("6454")));
         QVERIFY(line->isVisible());
+        // Two at once, each on a line of its own, until each has gone.
+        emit core.signalForeignTimeCode(QStringLiteral("192.168.1.98"), TimeCode{0, 0, 0, 10, Fps25});
+        QCOMPARE(line->text().count(QStringLiteral("Another Art-Net time code source: ")), 2);
+        emit core.signalForeignTimeCode(QStringLiteral("192.168.1.99"), TimeCode{0, 0, 0, 11, Fps25});
+        QCOMPARE(line->text().count(QStringLiteral("Another Art-Net time code source: ")), 2);
+        QVERIFY(line->text().contains(QStringLiteral("192.168.1.99, 25 FPS, 11:00:00:00")));
+        emit core.signalForeignTimeCodeGone(QStringLiteral("192.168.1.99"));
+        QVERIFY(!line->text().contains(QStringLiteral("192.168.1.99")));
+        QVERIFY(line->isVisible());
+        emit core.signalForeignTimeCodeGone(QStringLiteral("192.168.1.98"));
+        QVERIFY(!line->isVisible());
+    }
+
+    // The source's address always; its rate and time code only where they
+    // differ from what this generator sends.
+    void otherSourceIsDescribedByWhatDiffers_data()
+    {
+        QTest::addColumn<TimeCode>("theirs");
+        QTest::addColumn<bool>("bOurs");
+        QTest::addColumn<TimeCode>("ours");
+        QTest::addColumn<int>("ourFormat");
+        QTest::addColumn<QString>("text");
+        const TimeCode ten{0, 0, 0, 10, Fps25};
+        QTest::newRow("same clock, same rate") << ten << true << TimeCode{1, 0, 0, 10, Fps25} << int(Fps25) << "10.0.0.9";
+        QTest::newRow("another rate") << TimeCode{0, 0, 0, 10, Fps30} << true << ten << int(Fps25)
+                                      << "10.0.0.9, 30 FPS";
+        QTest::newRow("another time code") << TimeCode{0, 0, 0, 9, Fps25} << true << ten << int(Fps25)
+                                           << "10.0.0.9, 09:00:00:00";
+        QTest::newRow("both") << TimeCode{5, 4, 3, 2, Fps30Drop} << true << ten << int(Fps25)
+                              << "10.0.0.9, 30 Drop, 02:03:04:05";
+        QTest::newRow("half a second apart") << TimeCode{12, 0, 0, 10, Fps25} << true << ten << int(Fps25)
+                                             << "10.0.0.9";
+        QTest::newRow("more than half a second") << TimeCode{13, 0, 0, 10, Fps25} << true << ten << int(Fps25)
+                                                 << "10.0.0.9, 10:00:00:13";
+        QTest::newRow("across midnight") << TimeCode{24, 59, 59, 23, Fps25} << true << TimeCode{0, 0, 0, 0, Fps25}
+                                         << int(Fps25) << "10.0.0.9";
+        QTest::newRow("we show none") << ten << false << TimeCode{} << int(Fps25) << "10.0.0.9, 10:00:00:00";
+        QTest::newRow("another generator here") << ten << true << ten << int(Fps25) << "this computer";
+        QTest::newRow("unknown type") << TimeCode{0, 0, 0, 10, 9} << true << ten << int(Fps25)
+                                      << "10.0.0.9, type 9";
+    }
+    void otherSourceIsDescribedByWhatDiffers()
+    {
+        QFETCH(TimeCode, theirs);
+        QFETCH(bool, bOurs);
+        QFETCH(TimeCode, ours);
+        QFETCH(int, ourFormat);
+        QFETCH(QString, text);
+        const QString sSender = QString::fromLatin1(QTest::currentDataTag()) == QLatin1String("another generator here")
+                                    ? QStringLiteral("127.0.0.1")
+                                    : QStringLiteral("10.0.0.9");
+        QCOMPARE(NodeStatusLine::describeSource(sSender, theirs,
+                                                bOurs ? std::optional(ours) : std::nullopt, ourFormat),
+                 text);
     }
 
     void placeRows_data()

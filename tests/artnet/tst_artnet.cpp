@@ -17,6 +17,16 @@ const QList<ArtnetInterfaceSource> noInterfaces;
 
 const QHostAddress poller(QStringLiteral("192.168.1.20"));
 
+// One interface, 192.168.1.10/24.
+ArtnetInterfaceSource kv0()
+{
+    QNetworkAddressEntry entry;
+    entry.setIp(QHostAddress(QStringLiteral("192.168.1.10")));
+    entry.setNetmask(QHostAddress(QStringLiteral("255.255.255.0")));
+    entry.setBroadcast(QHostAddress(QStringLiteral("192.168.1.255")));
+    return {QStringLiteral("kv0"), QStringLiteral("02:00:00:00:00:01"), {entry}};
+}
+
 QByteArray run(artnet &node, const QList<QByteArray> &datagrams)
 {
     StdoutCapture capture;
@@ -46,37 +56,121 @@ private slots:
         artnet verbose(true, noInterfaces);
         QCOMPARE(run(quiet, {artTimeCode()}), QByteArray());
         QCOMPARE(run(verbose, {artTimeCode(), artTimeCode()}),
-                 QByteArray("Art-Net TIMECODE from another source: 192.168.1.20\n"));
+                 QByteArray("Art-Net TIMECODE from another source: 192.168.1.20, 24 fps, 00:00:00:00\n"));
     }
 
-    // A second generator on the network interleaves its values with ours.
-    void timeCodeFromAnotherSourceIsReportedOncePerMinute()
+    // A second generator on this computer sends from the same addresses as
+    // this one: what a copy carries tells them apart. Each row sends values
+    // (frames at 25 fps, one broadcast each), then receives "address/frame".
+    void ownCopiesAreToldFromAnotherGeneratorsByContent_data()
     {
-        QNetworkAddressEntry entry;
-        entry.setIp(QHostAddress(QStringLiteral("192.168.1.10")));
-        entry.setNetmask(QHostAddress(QStringLiteral("255.255.255.0")));
-        entry.setBroadcast(QHostAddress(QStringLiteral("192.168.1.255")));
-        artnet node(true, {{QStringLiteral("kv0"), QStringLiteral("02:00:00:00:00:01"), {entry}}},
-                    [](const QByteArray &, const QHostAddress &) {});
+        QTest::addColumn<QList<int>>("sent");
+        QTest::addColumn<QStringList>("received");
+        QTest::addColumn<QStringList>("reported");
+        QTest::newRow("own copy") << QList<int>{5} << QStringList{"192.168.1.10/5"} << QStringList{};
+        QTest::newRow("own copies of several frames")
+            << QList<int>{5, 6, 7} << QStringList{"192.168.1.10/6", "192.168.1.10/5", "192.168.1.10/7"}
+            << QStringList{};
+        QTest::newRow("own copy by loopback") << QList<int>{5} << QStringList{"127.0.0.1/5"} << QStringList{};
+        // Another generator here is one source, whichever address it sends from.
+        const QStringList here{"127.0.0.1"};
+        QTest::newRow("nothing sent") << QList<int>{} << QStringList{"192.168.1.10/5"} << here;
+        QTest::newRow("a value not sent") << QList<int>{5} << QStringList{"192.168.1.10/6"} << here;
+        QTest::newRow("same value once more") << QList<int>{5} << QStringList{"192.168.1.10/5", "192.168.1.10/5"}
+                                              << here;
+        QTest::newRow("same value, the other first") << QList<int>{5} << QStringList{"127.0.0.1/5", "192.168.1.10/5"}
+                                                     << here;
+        QTest::newRow("from two addresses") << QList<int>{} << QStringList{"192.168.1.10/5", "127.0.0.1/5"} << here;
+        QTest::newRow("same value from another computer") << QList<int>{5} << QStringList{"192.168.1.20/5"}
+                                                          << QStringList{"192.168.1.20"};
+        QList<int> many{5};
+        for (int i = 0; i < OwnTimeCodeEchoes::Capacity; ++i)
+            many << 10 + i % 10;
+        QTest::newRow("sent too long ago") << many << QStringList{"192.168.1.10/5"} << here;
+        many.removeLast();
+        QTest::newRow("oldest still known") << many << QStringList{"192.168.1.10/5"} << QStringList{};
+    }
+    void ownCopiesAreToldFromAnotherGeneratorsByContent()
+    {
+        QFETCH(QList<int>, sent);
+        QFETCH(QStringList, received);
+        QFETCH(QStringList, reported);
+        artnet node(false, {kv0()}, [](const QByteArray &, const QHostAddress &) {});
+        QSignalSpy foreign(&node, &artnet::signalForeignTimeCode);
+        for (int iFrame : sent) {
+            QVERIFY(node.timeCodeSender()->send(TimeCode{quint8(iFrame), 2, 3, 4, Fps25}));
+        }
+        for (const QString &sCopy : received) {
+            const QStringList parts = sCopy.split(QLatin1Char('/'));
+            node.handlePacket(artTimeCode(4, 3, 2, parts.at(1).toInt(), Fps25), QHostAddress(parts.at(0)));
+        }
+        QStringList senders;
+        for (const QList<QVariant> &arguments : std::as_const(foreign))
+            senders << arguments.first().toString();
+        QCOMPARE(senders, reported);
+    }
+
+    // Once when a source appears and once when it goes, its value at most
+    // once a second in between; logged without verbose where asked (headless).
+    void otherSourceIsReportedWhenItAppearsAndWhenItGoes_data()
+    {
+        QTest::addColumn<bool>("bVerbose");
+        QTest::addColumn<bool>("bReport");
+        QTest::addColumn<bool>("bLogged");
+        QTest::newRow("quiet") << false << false << false;
+        QTest::newRow("verbose") << true << false << true;
+        QTest::newRow("reported") << false << true << true;
+    }
+    void otherSourceIsReportedWhenItAppearsAndWhenItGoes()
+    {
+        QFETCH(bool, bVerbose);
+        QFETCH(bool, bReport);
+        QFETCH(bool, bLogged);
+        artnet node(bVerbose, {kv0()}, [](const QByteArray &, const QHostAddress &) {});
+        node.bReportForeignTimeCode = bReport;
         qint64 iNow = 1000;
         node.monotonicMs = [&iNow] { return iNow; };
         QSignalSpy foreign(&node, &artnet::signalForeignTimeCode);
-        StdoutCapture capture;
+        QSignalSpy gone(&node, &artnet::signalForeignTimeCodeGone);
         const QHostAddress other(QStringLiteral("192.168.1.20"));
-        const QHostAddress third(QStringLiteral("192.168.1.30"));
-        node.handlePacket(artTimeCode(), QHostAddress(QStringLiteral("192.168.1.10"))); // our own, come back
-        node.handlePacket(artTimeCode(), QHostAddress(QStringLiteral("127.0.0.1")));
-        node.handlePacket(artTimeCode(), other);
-        iNow += 59999;
-        node.handlePacket(artTimeCode(), other);
-        node.handlePacket(artTimeCode(), third);
+        StdoutCapture capture;
+        artnet warmUp(false, noInterfaces); // the process-wide first-time-code line
+        warmUp.handlePacket(artTimeCode(), other);
+
+        for (int iFrame = 0; iFrame < 25; ++iFrame, iNow += 40)
+            node.handlePacket(artTimeCode(10, 0, 1, iFrame, Fps25), other);
+        QCOMPARE(foreign.size(), 1); // appeared; the next value is due a second later
+        node.handlePacket(artTimeCode(10, 0, 2, 0, Fps25), other);
+        QCOMPARE(foreign.size(), 2);
+        QCOMPARE(foreign.last().at(1).value<TimeCode>(), (TimeCode{0, 2, 0, 10, Fps25}));
+
+        iNow += ForeignTimeCodeSources::GoneAfterMs - 1;
+        node.checkForeignTimeCodeSources();
+        QCOMPARE(gone.size(), 0);
         iNow += 1;
-        node.handlePacket(artTimeCode(), other);
-        QCOMPARE(capture.text(), QByteArray("Art-Net TIMECODE from another source: 192.168.1.20\n"
-                                            "Art-Net TIMECODE from another source: 192.168.1.30\n"
-                                            "Art-Net TIMECODE from another source: 192.168.1.20\n"));
+        node.checkForeignTimeCodeSources();
+        node.checkForeignTimeCodeSources();
+        QCOMPARE(gone.size(), 1);
+        QCOMPARE(gone.first().first().toString(), QStringLiteral("192.168.1.20"));
+        node.handlePacket(artTimeCode(11, 0, 0, 0, Fps30), other); // back again
         QCOMPARE(foreign.size(), 3);
-        QCOMPARE(foreign.at(1).first().toString(), QStringLiteral("192.168.1.30"));
+
+        const QByteArray expected = bLogged ? QByteArray("Art-Net TIMECODE from another source: 192.168.1.20, 25 fps, 10:00:01:00\n"
+                                                         "Art-Net TIMECODE from another source has stopped: 192.168.1.20\n"
+                                                         "Art-Net TIMECODE from another source: 192.168.1.20, 30 fps, 11:00:00:00\n")
+                                            : QByteArray();
+        QCOMPARE(capture.text(), expected);
+    }
+
+    // A sender address is the sender's to choose: forged ones by the
+    // thousand must not grow the table or the log.
+    void otherSourcesAreBounded()
+    {
+        artnet node(false, {kv0()}, [](const QByteArray &, const QHostAddress &) {});
+        QSignalSpy foreign(&node, &artnet::signalForeignTimeCode);
+        for (quint32 i = 0; i < 1000; ++i)
+            node.handlePacket(artTimeCode(), QHostAddress(0x0A000000 + i));
+        QCOMPARE(foreign.size(), ForeignTimeCodeSources::MaxSources);
     }
 
     void verboseLines_data()
@@ -121,6 +215,12 @@ private slots:
         QTest::newRow("multicast top") << "239.255.255.250" << false;
         // A controller on the same machine.
         QTest::newRow("own address") << "192.168.1.10" << true;
+        // Point-to-point links: the system reports the peer of a /31 as its
+        // broadcast, and a /32's own address; neither is one.
+        QTest::newRow("peer on a /31 link") << "10.0.0.1" << true;
+        QTest::newRow("own address on a /31 link") << "10.0.0.0" << true;
+        QTest::newRow("peer at the low end of a /31 link") << "10.1.0.0" << true;
+        QTest::newRow("own address on a /32 link") << "10.9.9.9" << true;
     }
     void pollFromAnAddressNoPollerHasGetsNoReply()
     {
@@ -137,7 +237,12 @@ private slots:
             {QStringLiteral("kv0"), QStringLiteral("02:00:00:00:00:01"),
              {entry("192.168.1.10", "255.255.255.0", "192.168.1.255")}},
             {QStringLiteral("kv1"), QStringLiteral("02:00:00:00:00:02"),
-             {entry("10.20.30.40", "255.255.0.0", "10.20.255.255")}}};
+             {entry("10.20.30.40", "255.255.0.0", "10.20.255.255")}},
+            // As the system reports them (ip addr add 10.0.0.0/31 ...).
+            {QStringLiteral("kv31"), QStringLiteral("02:00:00:00:00:03"),
+             {entry("10.0.0.0", "255.255.255.254", "10.0.0.1"), entry("10.1.0.1", "255.255.255.254", "10.1.0.1")}},
+            {QStringLiteral("kv32"), QStringLiteral("02:00:00:00:00:04"),
+             {entry("10.9.9.9", "255.255.255.255", "10.9.9.9")}}};
         QList<QHostAddress> destinations;
         artnet node(false, sources,
                     [&](const QByteArray &, const QHostAddress &destination) { destinations << destination; });
@@ -149,13 +254,15 @@ private slots:
             QCOMPARE(destinations, QList<QHostAddress>{});
     }
 
-    void universeAbove65535IsRefused()
+    // A Port-Address has 15 bits: no ArtDmx can reach anything above.
+    void universeAbovePortAddressRangeIsRefused()
     {
         artnet node(false, noInterfaces);
         QVERIFY(node.setDmxInUniverse(255));
         QVERIFY(!node.setDmxInUniverse(65536));
         QVERIFY(!node.setDmxInUniverse(uint(-1))); // configured universe 0
-        QVERIFY(node.setDmxInUniverse(65535));
+        QVERIFY(!node.setDmxInUniverse(32768));
+        QVERIFY(node.setDmxInUniverse(32767));
         QVERIFY(node.setDmxInUniverse(0));
     }
 };

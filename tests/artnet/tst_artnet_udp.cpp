@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QNetworkInterface>
 #include <QThread>
+#include <QTimer>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -263,9 +264,15 @@ private slots:
         QTest::addColumn<QHostAddress>("from");
         QTest::addColumn<QByteArray>("datagram");
         QTest::addColumn<bool>("bArrives");
+        const QHostAddress loopback(QStringLiteral("127.0.0.1"));
+        const QByteArray sampled = artTimeCode(1, 2, 3, OwnTimeCodeSampledFrame);
         QTest::newRow("time code from an own address") << Net0 << artTimeCode() << false;
-        QTest::newRow("time code from loopback") << QHostAddress(QStringLiteral("127.0.0.1")) << artTimeCode() << false;
+        QTest::newRow("time code from loopback") << loopback << artTimeCode(1, 2, 3, 4) << false;
         QTest::newRow("time code from another address") << Net1 << artTimeCode() << true;
+        // One value a second, to tell another generator here by its content.
+        QTest::newRow("sampled frame from an own address") << Net0 << sampled << true;
+        QTest::newRow("sampled frame from loopback") << loopback << sampled << true;
+        QTest::newRow("ends before its frame") << Net0 << artTimeCode().left(14) << true;
         QTest::newRow("poll from an own address") << Net0 << artPoll() << true;
         QTest::newRow("dmx from an own address") << Net0 << artDmx(7, 16, 16) << true;
         QTest::newRow("shorter than an opcode") << Net0 << artTimeCode().left(9) << true;
@@ -293,6 +300,39 @@ private slots:
             QCOMPARE(datagrams.first().data(), datagram);
     }
 
+    // Two generators on one computer (a service and a window): each sees the
+    // other although both send from the same addresses, and neither takes its
+    // own copies for another source, also when both send the same values.
+    void twoNodesOnOneComputerSeeEachOther()
+    {
+        node.reset();
+        artnet first(false);
+        artnet second(false);
+        configure(first);
+        configure(second);
+        first.openForTimeCode();
+        second.openForTimeCode();
+        QSignalSpy firstSees(&first, &artnet::signalForeignTimeCode);
+        QSignalSpy secondSees(&second, &artnet::signalForeignTimeCode);
+        auto sendSecond = [](artnet &from) {
+            for (int iFrame = 0; iFrame < 5; ++iFrame) {
+                QVERIFY(from.timeCodeSender()->send(code(10, 0, 1, iFrame, Fps25)));
+            }
+        };
+
+        sendSecond(first);
+        QTRY_COMPARE(secondSees.size(), 1);
+        QTest::qWait(100);
+        QCOMPARE(firstSees.size(), 0);
+        QCOMPARE(secondSees.first().first().toString(), QStringLiteral("127.0.0.1")); // this computer
+        QCOMPARE(secondSees.first().at(1).value<TimeCode>(), (TimeCode{OwnTimeCodeSampledFrame, 1, 0, 10, Fps25}));
+
+        sendSecond(second); // the very values the first one sent
+        QTRY_COMPARE(firstSees.size(), 1);
+        QTest::qWait(100);
+        QCOMPARE(secondSees.size(), 1);
+    }
+
     // A held port used to give a node that sent nothing, said nothing and
     // never answered a poll once the port was free again.
     void heldPortIsReportedAndRetried()
@@ -313,9 +353,11 @@ private slots:
         QCOMPARE(::bind(blocker, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
 
         std::unique_ptr<artnet> held;
+        constexpr int RetryMs = 20;
         for (bool bShare : {false, true}) {
             held = std::make_unique<artnet>(true);
             held->bShareAddress = bShare;
+            held->iPortRetryMs = RetryMs;
             QSignalSpy portOpen(held.get(), &artnet::signalPortOpen);
             StdoutCapture capture;
             held->setAnswerPoll(true);
@@ -336,9 +378,16 @@ private slots:
 
         // The last node opens on its own and answers the poll asked for before.
         QSignalSpy portOpen(held.get(), &artnet::signalPortOpen);
+        StdoutCapture capture;
         QTRY_COMPARE_WITH_TIMEOUT(portOpen.size(), 1, 3000);
         QCOMPARE(portOpen.first().first().toBool(), true);
         QCOMPARE(int(pollReplyTo(Net0, *replies0).at(ArtnetPacket::PollReply::NumPortsLo)), 0);
+        // Said once: a retry that went on would open the port anew every time.
+        QTest::qWait(10 * RetryMs);
+        QCOMPARE(portOpen.size(), 1);
+        QCOMPARE(capture.text().count("UDP port 6454 open\n"), 1);
+        const QList<QTimer *> timers = held->findChildren<QTimer *>();
+        QVERIFY(std::none_of(timers.begin(), timers.end(), [](const QTimer *timer) { return timer->isActive(); }));
     }
 
     // Another Art-Net program shares the port: the plain bind fails, the

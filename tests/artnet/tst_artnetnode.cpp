@@ -7,6 +7,7 @@
 #include "tools/ArtnetDatagrams.h"
 #include "TestNetworkAddresses.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -119,6 +120,54 @@ private slots:
         QCOMPARE(int(sent.front().datagram.at(14)), 4);
     }
 
+    // With targets, each frame goes once to each of them and not to
+    // broadcast, whichever interface is chosen; without, broadcast again.
+    void targetsGetTheTimeCodeInsteadOfBroadcast()
+    {
+        const QHostAddress console(QStringLiteral("192.168.1.20"));
+        const QHostAddress server(QStringLiteral("10.20.1.2"));
+        node->setSendInterface(QStringLiteral("10.20.0.0"));
+        node->setTimeCodeTargets({console, server});
+        QVERIFY(node->timeCodeSender()->send(code(1, 2, 3, 4, 3)));
+        QCOMPARE(sent.size(), size_t(2));
+        QCOMPARE(sent.at(0).destination, console);
+        QCOMPARE(sent.at(1).destination, server);
+        QCOMPARE(sent.at(1).datagram.mid(14, 5).toHex(), QByteArray("0403020103"));
+
+        sent.clear();
+        node->setTimeCodeTargets({});
+        QVERIFY(node->timeCodeSender()->send(code(1, 2, 3, 5, 3)));
+        QCOMPARE(sent.size(), size_t(1));
+        QCOMPARE(sent.front().destination, Broadcast1);
+    }
+
+    // A target on this computer brings its copy back to the node's socket;
+    // one elsewhere does not. Either way, a copy beyond those is another
+    // generator's.
+    void copiesOfTargetedTimeCodeAreToldApart_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("ownCopies");
+        QTest::newRow("another computer") << "192.168.1.20" << 0;
+        QTest::newRow("this computer") << "192.168.1.10" << 1;
+        QTest::newRow("loopback") << "127.0.0.1" << 1;
+        QTest::newRow("a network's broadcast") << "10.20.255.255" << 1;
+        QTest::newRow("limited broadcast") << "255.255.255.255" << 1;
+    }
+    void copiesOfTargetedTimeCodeAreToldApart()
+    {
+        QFETCH(QString, target);
+        QFETCH(int, ownCopies);
+        node->setTimeCodeTargets({QHostAddress(target)});
+        QSignalSpy foreign(node.get(), &artnet::signalForeignTimeCode);
+        QVERIFY(node->timeCodeSender()->send(code(1, 2, 3, 4, 3)));
+        for (int i = 0; i < ownCopies; ++i)
+            node->handlePacket(artTimeCode(1, 2, 3, 4, 3), Net0);
+        QCOMPARE(foreign.size(), 0);
+        node->handlePacket(artTimeCode(1, 2, 3, 4, 3), Net0);
+        QCOMPARE(foreign.size(), 1);
+    }
+
     void explicitDestinationGetsTheTimeCode()
     {
         QVERIFY(node->timeCodeSender()->sendTo(code(23, 59, 59, 29, 2), Stranger));
@@ -216,7 +265,9 @@ private slots:
         QVERIFY(node->setDmxInUniverse(255)); // the configured default 256
         const QByteArray reply = pollReplyFrom(Poller0);
         QCOMPARE(int(reply.at(ArtnetPacket::PollReply::NumPortsLo)), 1);
-        QCOMPARE(reply.mid(ArtnetPacket::PollReply::SwOut, 4).toHex(), QByteArray("ff000000"));
+        // Port-Address 255 is Net 0, Sub-Net 15, universe 15.
+        QCOMPARE(reply.mid(ArtnetPacket::PollReply::NetSwitch, 2).toHex(), QByteArray("000f"));
+        QCOMPARE(reply.mid(ArtnetPacket::PollReply::SwOut, 4).toHex(), QByteArray("0f000000"));
         QCOMPARE(reply.mid(ArtnetPacket::PollReply::PortTypes, 4).toHex(), QByteArray("85858585"));
 
         node->disableDmxIn();

@@ -145,7 +145,12 @@ private slots:
         QTest::addColumn<bool>("accepted");
         QTest::newRow("255, Net 0") << 255u << 255 << 0 << true;
         QTest::newRow("255, Net 1") << 255u << 255 << 1 << false;
+        QTest::newRow("256, Net 1") << 256u << 0 << 1 << true;
+        QTest::newRow("256, Net 0") << 256u << 0 << 0 << false;
         QTest::newRow("0x1234") << 0x1234u << 0x34 << 0x12 << true;
+        QTest::newRow("highest Port-Address") << 0x7FFFu << 0xFF << 0x7F << true;
+        QTest::newRow("Net with bit 7") << 0x7FFFu << 0xFF << 0xFF << false;
+        QTest::newRow("above the Port-Addresses") << 0x8000u << 0x00 << 0x80 << false;
         QTest::newRow("SubUni not masked") << 0x0001u << 0x11 << 0 << false;
         QTest::newRow("0") << 0u << 0 << 0 << true;
         QTest::newRow("no universe") << 0xFFFFFFFFu << 255 << 255 << false;
@@ -200,12 +205,61 @@ private slots:
         expected.replace(20, 2, QByteArray::fromHex("0c11"));
         expected.replace(26, 7, "Kelvane");
         expected.replace(44, fields.sLongName.size(), fields.sLongName.toLatin1());
+        expected[18] = 1; // NetSwitch
+        expected[19] = 15; // SubSwitch
         expected[173] = 1;
         expected.replace(174, 4, QByteArray::fromHex("85858585"));
         expected.replace(182, 4, QByteArray::fromHex("80808080"));
-        expected[190] = char(0xFF);
+        expected[190] = 15; // universe nibble
         expected.replace(201, 6, QByteArray::fromHex("001a2b3c4d5e"));
         QCOMPARE(bytes(buffer.data(), PollReplySize).toHex(), expected.toHex());
+    }
+
+    // A console reads NetSwitch, SubSwitch and the nibble in SwOut; the node
+    // takes ArtDmx at the Port-Address they make up.
+    void pollReplyAnnouncesThePortAddress_data()
+    {
+        QTest::addColumn<uint>("portAddress");
+        QTest::addColumn<QByteArray>("switches"); // NetSwitch, SubSwitch
+        QTest::addColumn<QByteArray>("swOut");
+        QTest::newRow("0") << 0u << QByteArray::fromHex("0000") << QByteArray::fromHex("00000000");
+        QTest::newRow("15") << 15u << QByteArray::fromHex("0000") << QByteArray::fromHex("0f000000");
+        QTest::newRow("16") << 16u << QByteArray::fromHex("0001") << QByteArray::fromHex("00000000");
+        QTest::newRow("255") << 255u << QByteArray::fromHex("000f") << QByteArray::fromHex("0f000000");
+        QTest::newRow("32767") << 32767u << QByteArray::fromHex("7f0f") << QByteArray::fromHex("0f000000");
+    }
+    void pollReplyAnnouncesThePortAddress()
+    {
+        QFETCH(uint, portAddress);
+        QFETCH(QByteArray, switches);
+        QFETCH(QByteArray, swOut);
+        PollReplyFields fields;
+        fields.iIpAddress = 0x0A000005; // 10.0.0.5
+        fields.sMacAddress = QStringLiteral("02:00:00:00:00:01");
+        fields.iVersionHi = 2;
+        fields.iVersionLo = 1;
+        fields.iOemHi = 12;
+        fields.iOemLo = 17;
+        fields.sShortName = QStringLiteral("Kelvane");
+        fields.iPorts = 1;
+        fields.iUniverse = portAddress;
+        const auto buffer = pollReply(fields);
+
+        QByteArray expected(PollReplySize, '\0');
+        expected.replace(0, 10, QByteArray("Art-Net\0\x00\x21", 10));
+        expected.replace(10, 12, QByteArray::fromHex("0a00000536190201") + switches + QByteArray::fromHex("0c11"));
+        expected.replace(26, 7, "Kelvane");
+        expected[173] = 1;
+        expected.replace(174, 4, QByteArray::fromHex("85858585"));
+        expected.replace(182, 4, QByteArray::fromHex("80808080"));
+        expected.replace(190, 4, swOut);
+        expected.replace(201, 6, QByteArray::fromHex("020000000001"));
+        QCOMPARE(bytes(buffer.data(), PollReplySize).toHex(), expected.toHex());
+
+        // What the reply announces is where ArtDmx is taken.
+        const PortAddress split = splitPortAddress(quint16(portAddress));
+        const QByteArray datagram = dmx(quint8(split.iSubNet << 4 | split.iUniverse), split.iNet, 1, 1);
+        QCOMPARE(readDmx(datagram.constData(), datagram.size(), portAddress, nullptr, nullptr), DmxResult::Accepted);
     }
 
     void pollReplyWithoutPortsStillAnnouncesPortTypes()
@@ -218,6 +272,7 @@ private slots:
         QCOMPARE(bytes(buffer.data() + PollReply::PortTypes, 4), QByteArray::fromHex("85858585"));
         QCOMPARE(bytes(buffer.data() + PollReply::GoodOutput, 4), QByteArray::fromHex("80808080"));
         QCOMPARE(bytes(buffer.data() + PollReply::SwOut, 4), QByteArray::fromHex("00000000"));
+        QCOMPARE(bytes(buffer.data() + PollReply::NetSwitch, 2), QByteArray::fromHex("0000"));
         QCOMPARE(int(buffer[PollReply::Oem]), 255); // default OEM low byte
     }
 
@@ -225,9 +280,10 @@ private slots:
     {
         PollReplyFields fields;
         fields.iPorts = 4;
-        fields.iUniverse = 0x01FE;
+        fields.iUniverse = 0x01F4;
         const auto buffer = pollReply(fields);
-        QCOMPARE(bytes(buffer.data() + PollReply::SwOut, 4), QByteArray::fromHex("feff0001"));
+        QCOMPARE(bytes(buffer.data() + PollReply::NetSwitch, 2), QByteArray::fromHex("010f"));
+        QCOMPARE(bytes(buffer.data() + PollReply::SwOut, 4), QByteArray::fromHex("04050607"));
     }
 
     void namesAreCutAndZeroTerminated_data()

@@ -82,6 +82,8 @@ private slots:
     void oscElement();
     void mtcElement_data();
     void mtcElement();
+    void artnetTargetsElement_data();
+    void artnetTargetsElement();
     void refusesOversizedFileUnread();
     void refusesTooManyPlaylistEntries();
     void refusesDeepNestingAndAttributeFloods();
@@ -95,10 +97,9 @@ void TestConfigFile::writesElementsWithoutDefaults_data()
     QTest::addColumn<int>("change");
     QTest::addColumn<QStringList>("expected");
 
-    // Always written: a file without them leaves the OSC and MIDI time code
-    // settings alone.
+    // Always written: a file without them leaves those settings alone.
     const QStringList mtc{QStringLiteral("mtc_item version=1")};
-    const QStringList osc = QStringList{QStringLiteral("osc_item version=1")} + mtc;
+    const QStringList osc = QStringList{QStringLiteral("artnet_targets version=1"), QStringLiteral("osc_item version=1")} + mtc;
     QTest::newRow("defaults: places with version and number only") << 0 << defaultPlaceElements(9) + osc;
     QStringList place = defaultPlaceElements(9);
     place[0] = QStringLiteral("place_item close_at_end=1 place_number=1 start_hour=8 start_min=30 version=1");
@@ -115,14 +116,20 @@ void TestConfigFile::writesElementsWithoutDefaults_data()
     QTest::newRow("playlist off: entries without the playlist element")
         << 6 << defaultPlaceElements(9) + osc + QStringList{QStringLiteral("playlist_item hour=10 minute=30 place=ST version=1")};
     QTest::newRow("OSC on, port 9000, one subnet")
-        << 7 << defaultPlaceElements(9) + QStringList{QStringLiteral(
+        << 7 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets version=1"), QStringLiteral(
                     "osc_item osc_allowed=192.168.1.0/24 osc_enabled=1 osc_port=9000 version=1")} + mtc;
+    QTest::newRow("time code to two addresses")
+        << 8 << defaultPlaceElements(9) + QStringList{QStringLiteral(
+                    "artnet_targets addresses=10.0.0.5 10.0.0.6 enable=1 version=1"), QStringLiteral("osc_item version=1")} + mtc;
+    QTest::newRow("a list kept while broadcasting")
+        << 9 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets addresses=10.0.0.5 version=1"),
+                                                      QStringLiteral("osc_item version=1")} + mtc;
     QTest::newRow("MIDI time code on through ALSA")
-        << 8 << defaultPlaceElements(9) + QStringList{QStringLiteral("osc_item version=1"),
-                                                      QStringLiteral("mtc_item mtc_alsa_destinations=20:0 mtc_enabled=1 mtc_output=1 version=1")};
+        << 10 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets version=1"), QStringLiteral("osc_item version=1"),
+                                                       QStringLiteral("mtc_item mtc_alsa_destinations=20:0 mtc_enabled=1 mtc_output=1 version=1")};
     QTest::newRow("MIDI time code off, JACK connections kept")
-        << 9 << defaultPlaceElements(9) + QStringList{QStringLiteral("osc_item version=1"),
-                                                      QStringLiteral("mtc_item mtc_jack_connections=a2j:*,system:midi_playback_1 version=1")};
+        << 11 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets version=1"), QStringLiteral("osc_item version=1"),
+                                                       QStringLiteral("mtc_item mtc_jack_connections=a2j:*,system:midi_playback_1 version=1")};
 }
 
 void TestConfigFile::writesElementsWithoutDefaults()
@@ -139,8 +146,10 @@ void TestConfigFile::writesElementsWithoutDefaults()
     case 5: playlist.bEnabled = true; Q_FALLTHROUGH();
     case 6: playlist.appendItem(playlistEntry(PlaylistPlace::SystemTime, -1, -1, -1, -1, 10, 30)); break;
     case 7: record->stOsc = {true, 9000, QStringLiteral("192.168.1.0/24")}; break;
-    case 8: record->stMtc = {true, MtcOutputKind::Alsa, QString(), QStringLiteral("20:0")}; break;
-    case 9: record->stMtc.sMtcJackConnections = QStringLiteral("a2j:*,system:midi_playback_1"); break;
+    case 8: record->stArtnetTargets = {true, QStringLiteral("10.0.0.5 10.0.0.6")}; break;
+    case 9: record->stArtnetTargets = {false, QStringLiteral("10.0.0.5")}; break;
+    case 10: record->stMtc = {true, MtcOutputKind::Alsa, QString(), QStringLiteral("20:0")}; break;
+    case 11: record->stMtc.sMtcJackConnections = QStringLiteral("a2j:*,system:midi_playback_1"); break;
     default: break;
     }
     QCOMPARE(elementsOf(CreateConfigDocument(QStringLiteral("/tmp/a.kvxml"), *record, &playlist)), expected);
@@ -466,6 +475,49 @@ void TestConfigFile::mtcElement()
     QCOMPARE(ParseConfigFile(fileWith(children), content), ConfigFileProblem::None);
     ApplyConfigFileContent(content, *record, nullptr);
     QCOMPARE(describeMtc(record->stMtc), expected);
+}
+
+void TestConfigFile::artnetTargetsElement_data()
+{
+    QTest::addColumn<QString>("children");
+    QTest::addColumn<ConfigFileProblem>("problem");
+    QTest::addColumn<QString>("expected"); // the live targets afterwards
+
+    using P = ConfigFileProblem;
+    const QString live = QStringLiteral("on: 10.1.1.1");
+    QTest::newRow("older file without the element: live targets stay") << QString() << P::None << live;
+    QTest::newRow("element without values: broadcast")
+        << QStringLiteral(R"(<artnet_targets version="1"/>)") << P::None << QStringLiteral("off: ");
+    QTest::newRow("every value")
+        << QStringLiteral(R"(<artnet_targets version="1" enable="1" addresses="10.0.0.5, 192.168.1.20"/>)") << P::None
+        << QStringLiteral("on: 10.0.0.5, 192.168.1.20");
+    QTest::newRow("list kept while off")
+        << QStringLiteral(R"(<artnet_targets version="1" enable="0" addresses="10.0.0.5"/>)") << P::None
+        << QStringLiteral("off: 10.0.0.5");
+    QTest::newRow("other version passed over")
+        << QStringLiteral(R"(<artnet_targets version="2" enable="1" addresses="everyone"/>)") << P::None << live;
+    const QStringList bad{R"(enable="2")", R"(enable="yes")", R"(enable="1")", R"(enable="1" addresses=" ")",
+                          R"(addresses="10.1")", R"(addresses="10.0.0.0/8")", R"(addresses="224.0.0.1")",
+                          R"(enable="1" addresses="10.0.0.5 console")"};
+    for (const QString &attribute : bad)
+        QTest::newRow(qPrintable(QStringLiteral("refused: ") + attribute))
+            << QStringLiteral(R"(<artnet_targets version="1" %1/>)").arg(attribute) << P::BadArtnetTargets << live;
+}
+
+void TestConfigFile::artnetTargetsElement()
+{
+    QFETCH(QString, children);
+    QFETCH(ConfigFileProblem, problem);
+    QFETCH(QString, expected);
+    const auto record = defaultRecord();
+    record->stArtnetTargets = {true, QStringLiteral("10.1.1.1")};
+    ConfigFileContent content;
+    const ConfigFileProblem found = ParseConfigFile(fileWith(children), content);
+    QVERIFY2(found == problem, ConfigFileProblemText(found));
+    if (found == ConfigFileProblem::None)
+        ApplyConfigFileContent(content, *record, nullptr);
+    QCOMPARE(QStringLiteral("%1: %2").arg(record->stArtnetTargets.bTargetsOn ? "on" : "off", record->stArtnetTargets.sTargets),
+             expected);
 }
 
 void TestConfigFile::refusesOversizedFileUnread()

@@ -180,6 +180,9 @@ void TestConfigFileDialogs::exportAndImportThroughTheDialogs()
 {
     SettingsStore store;
     QVERIFY(QDir().mkpath(DefaultDocumentsFolder()));
+    // The documents folder outlives a run: the file of an earlier run would
+    // bring a question about replacing it.
+    QFile::remove(DefaultDocumentsFolder() + QStringLiteral("first.kvxml"));
     SeenDialog seen;
     typeFileName(QStringLiteral("first"), &seen);
     QVERIFY(SettingsExport(nullptr, record.get(), playlist.get(), store));

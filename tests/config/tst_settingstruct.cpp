@@ -66,6 +66,7 @@ private slots:
         written->sArtnetInterfaceName = QStringLiteral("192.168.1.0");
         written->stOsc = {true, 9001, QStringLiteral("10.0.0.0/8")};
         written->stMtc = {true, MtcOutputKind::Alsa, QStringLiteral("system:midi_playback_1, a2j:*"), QStringLiteral("20:0")};
+        written->stArtnetTargets = {true, QStringLiteral("10.0.0.5, 10.0.0.6")};
         WriteSettingStruct(written);
 
         {
@@ -89,6 +90,8 @@ private slots:
             QCOMPARE(settings.value("mtc_output").toInt(), 1);
             QCOMPARE(settings.value("mtc_jack_connections").toString(), QStringLiteral("system:midi_playback_1, a2j:*"));
             QCOMPARE(settings.value("mtc_alsa_destinations").toString(), QStringLiteral("20:0"));
+            QCOMPARE(settings.value("artnet_targets_on").toBool(), true);
+            QCOMPARE(settings.value("artnet_targets").toString(), QStringLiteral("10.0.0.5, 10.0.0.6"));
         }
 
         SettingStruct *read = CreateSettingStruct();
@@ -106,8 +109,54 @@ private slots:
         QCOMPARE(read->sArtnetInterfaceName, QStringLiteral("192.168.1.0"));
         QCOMPARE(read->stOsc, written->stOsc);
         QCOMPARE(read->stMtc, written->stMtc);
+        QCOMPARE(read->stArtnetTargets, written->stArtnetTargets);
         DeleteSettingStruct(written);
         DeleteSettingStruct(read);
+    }
+
+    // Validated like the OSC sender list; each target costs a datagram a frame.
+    void artnetTargets_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("problem");
+        QTest::addColumn<QString>("bad");
+        QTest::addColumn<QStringList>("addresses");
+        using P = ArtnetTargetListStruct::Problem;
+        QTest::newRow("off: broadcast") << false << "nonsense" << int(P::None) << "" << QStringList{};
+        QTest::newRow("one") << true << "192.168.1.20" << int(P::None) << "" << QStringList{"192.168.1.20"};
+        QTest::newRow("separators") << true << " 10.0.0.5,10.0.0.6;\t10.0.0.7  2.255.255.255 " << int(P::None) << ""
+                                    << QStringList{"10.0.0.5", "10.0.0.6", "10.0.0.7", "2.255.255.255"};
+        QTest::newRow("each once") << true << "10.0.0.5 10.0.0.5" << int(P::None) << "" << QStringList{"10.0.0.5"};
+        QTest::newRow("on, empty") << true << " , " << int(P::Empty) << "" << QStringList{};
+        QTest::newRow("short form") << true << "10.0.0.5, 10.1" << int(P::BadEntry) << "10.1" << QStringList{};
+        QTest::newRow("a subnet") << true << "10.0.0.0/8" << int(P::BadEntry) << "10.0.0.0/8" << QStringList{};
+        QTest::newRow("a name") << true << "console" << int(P::BadEntry) << "console" << QStringList{};
+        QTest::newRow("above 255") << true << "10.0.0.256" << int(P::BadEntry) << "10.0.0.256" << QStringList{};
+        QTest::newRow("any") << true << "0.0.0.0" << int(P::BadEntry) << "0.0.0.0" << QStringList{};
+        QTest::newRow("multicast") << true << "239.1.1.1" << int(P::BadEntry) << "239.1.1.1" << QStringList{};
+        QStringList many;
+        for (int i = 1; i <= MaxArtnetTargets; ++i)
+            many << QStringLiteral("10.0.1.%1").arg(i);
+        QTest::newRow("the most") << true << many.join(' ') << int(P::None) << "" << many;
+        QTest::newRow("one too many") << true << (many + QStringList{"10.0.2.1"}).join(' ') << int(P::TooMany) << ""
+                                      << QStringList{};
+    }
+    void artnetTargets()
+    {
+        QFETCH(bool, on);
+        QFETCH(QString, text);
+        QFETCH(int, problem);
+        QFETCH(QString, bad);
+        QFETCH(QStringList, addresses);
+        const ArtnetTargetListStruct list = effectiveArtnetTargets({on, text});
+        QCOMPARE(int(list.problem), problem);
+        QCOMPARE(list.sBadEntry, bad);
+        QCOMPARE(list.sError.isEmpty(), problem == int(ArtnetTargetListStruct::Problem::None));
+        QStringList got;
+        for (const QHostAddress &address : list.stAddresses)
+            got << address.toString();
+        QCOMPARE(got, addresses);
     }
 
     void storedValuesAreCutToTheirLowByte()

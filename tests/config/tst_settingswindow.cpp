@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
@@ -43,7 +44,7 @@ bool sameRecord(const SettingStruct &a, const SettingStruct &b)
 {
     return a.stItems == b.stItems && a.bDmxInEnabled == b.bDmxInEnabled && a.iDmxInUniverse == b.iDmxInUniverse
            && a.bArtnetProtocolOn == b.bArtnetProtocolOn && a.sArtnetInterfaceName == b.sArtnetInterfaceName
-           && a.stOsc == b.stOsc && a.stMtc == b.stMtc;
+           && a.stArtnetTargets == b.stArtnetTargets && a.stOsc == b.stOsc && a.stMtc == b.stMtc;
 }
 
 QNetworkAddressEntry addressEntry(const char *sIp, const char *sMask, const char *sBroadcast)
@@ -229,6 +230,26 @@ private slots:
         node.reset();
         live.reset();
         store.reset();
+    }
+
+    // The window counts universes from 1, consoles and the wire from 0.
+    void universeShowsWhatAConsolePatches_data()
+    {
+        QTest::addColumn<int>("universe");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1") << 1 << "Art-Net 0:0:0, Port-Address 0";
+        QTest::newRow("16") << 16 << "Art-Net 0:0:15, Port-Address 15";
+        QTest::newRow("17") << 17 << "Art-Net 0:1:0, Port-Address 16";
+        QTest::newRow("256") << 256 << "Art-Net 0:15:15, Port-Address 255";
+    }
+    void universeShowsWhatAConsolePatches()
+    {
+        QFETCH(int, universe);
+        QFETCH(QString, text);
+        Window window(live.get(), playlist.get(), node.get());
+        QCOMPARE(window.find<QLabel>("labelPortAddress")->text(), QStringLiteral("Art-Net 0:0:2, Port-Address 2"));
+        window.find<QSpinBox>("spinUniverse")->setValue(universe);
+        QCOMPARE(window.find<QLabel>("labelPortAddress")->text(), text);
     }
 
     void titleAndStartState()
@@ -596,6 +617,91 @@ private slots:
         QCOMPARE(log.emitted(), QStringList{"valueChanged"});
         QCOMPARE(live->stOsc.sOscAllowed, QStringLiteral("192.168.1.0/24"));
         QVERIFY(live->stOsc.bOscEnabled);
+    }
+
+    // Beside the interface: broadcast on it, or these addresses instead.
+    void timeCodeTargetsAreChosenBesideTheInterface()
+    {
+        Window window(live.get(), playlist.get(), node.get());
+        SignalLog log(&window.widget);
+        window.showActive();
+        auto *broadcast = window.find<QRadioButton>("radioBroadcast");
+        auto *targets = window.find<QRadioButton>("radioTargets");
+        auto *edit = window.find<QLineEdit>("editTargets");
+        QVERIFY(broadcast->isChecked());
+        QVERIFY(window.interfaces()->isEnabled());
+        QVERIFY(window.find<QLabel>("labelTargetsError")->isHidden());
+
+        targets->click();
+        QVERIFY(!window.interfaces()->isEnabled()); // the interface matters for broadcast only
+        window.button("buttonOk")->click();
+        QCOMPARE(log.emitted(), QStringList{}); // nowhere to send to
+        QVERIFY(window.find<QLabel>("labelTargetsError")->isVisible());
+
+        QTest::keyClicks(edit, QStringLiteral("192.168.1.20, 192.168.1.21"));
+        QVERIFY(window.find<QLabel>("labelTargetsError")->isHidden());
+        window.button("buttonOk")->click();
+        QCOMPARE(log.emitted(), QStringList{"valueChanged"});
+        QCOMPARE(live->stArtnetTargets, (ArtnetTargetSettingStruct{true, QStringLiteral("192.168.1.20, 192.168.1.21")}));
+        QCOMPARE(live->sArtnetInterfaceName, QStringLiteral("10.20.0.0")); // kept for broadcast
+    }
+
+    void broadcastKeepsTheListForLater()
+    {
+        live->stArtnetTargets = {true, QStringLiteral("10.0.0.5")};
+        Window window(live.get(), playlist.get(), node.get());
+        window.showActive();
+        QVERIFY(window.find<QRadioButton>("radioTargets")->isChecked());
+        QVERIFY(!window.interfaces()->isEnabled());
+        window.find<QRadioButton>("radioBroadcast")->click();
+        QVERIFY(window.interfaces()->isEnabled());
+        window.button("buttonOk")->click();
+        QCOMPARE(live->stArtnetTargets, (ArtnetTargetSettingStruct{false, QStringLiteral("10.0.0.5")}));
+
+        // Typing addresses chooses them.
+        Window again(live.get(), playlist.get(), node.get());
+        again.showActive();
+        QTest::keyClicks(again.find<QLineEdit>("editTargets"), QStringLiteral(" 10.0.0.6"));
+        QVERIFY(again.find<QRadioButton>("radioTargets")->isChecked());
+    }
+
+    // Validated as the OSC senders are: never stored unreadable.
+    void unreadableTargetListIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("a name") << "console" << "" << "console";
+        QTest::newRow("short address after a good one") << "10.0.0.1, 10.1" << "" << "10.1";
+        QTest::newRow("multicast") << "239.0.0.1" << "" << "239.0.0.1";
+        QTest::newRow("hand-edited store") << "" << "10.0.0.*" << "10.0.0.*";
+    }
+    void unreadableTargetListIsRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, named);
+        live->stArtnetTargets = {false, stored};
+        const Record before = defaultRecord();
+        CopySettingStruct(before.get(), live.get());
+        Window window(live.get(), playlist.get(), node.get());
+        SignalLog log(&window.widget);
+        window.showActive();
+        auto *edit = window.find<QLineEdit>("editTargets");
+        QTest::keyClicks(edit, typed);
+        auto *error = window.find<QLabel>("labelTargetsError");
+        QVERIFY(error->isVisible());
+        QVERIFY2(error->text().contains(QLatin1Char('"') + named + QLatin1Char('"')), qPrintable(error->text()));
+        window.button("buttonOk")->click();
+        QCOMPARE(log.emitted(), QStringList{});
+        QVERIFY(sameRecord(*live, *before));
+
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("10.0.0.5"));
+        QVERIFY(error->isHidden());
+        window.button("buttonOk")->click();
+        QCOMPARE(log.emitted(), QStringList{"valueChanged"});
+        QCOMPARE(live->stArtnetTargets, (ArtnetTargetSettingStruct{true, QStringLiteral("10.0.0.5")}));
     }
 
     // Enter is OK, but Enter on a focused button presses that button.

@@ -39,8 +39,8 @@ struct Editor
     {
         return widget.findChild<QPushButton *>(QLatin1String("buttonPlaylist") + QLatin1String(name));
     }
-    // The combo box of the cell being edited.
-    QComboBox *editor() const { return table->viewport()->findChild<QComboBox *>(); }
+    // The combo box of the cell being edited (one that is closing does not count).
+    QComboBox *editor() const { return qobject_cast<QComboBox *>(table->indexWidget(table->currentIndex())); }
     // Opens the cell's editor the way F2 does, leaving the selection alone,
     // and picks the item holding value, the way a click in the list does.
     void choose(int row, int column, int value) const
@@ -631,6 +631,15 @@ private slots:
         QTRY_VERIFY(!editor.editor());
         QCOMPARE(editor.value(1, PlaylistColumns::Hour), 11);
         QCOMPARE(editor.selected(), QList<int>({0, 2}));
+        // Tab takes the editor to the next cell, still without selecting.
+        QVERIFY(editor.openEditor(1, PlaylistColumns::Hour));
+        QTest::keyClick(editor.editor(), Qt::Key_Tab);
+        QTRY_COMPARE(editor.table->currentIndex(), editor.index(1, PlaylistColumns::Minute));
+        QVERIFY(editor.editor());
+        QCOMPARE(editor.selected(), QList<int>({0, 2}));
+        QTest::keyClick(editor.editor(), Qt::Key_Escape);
+        QTRY_VERIFY(!editor.editor());
+        QCOMPARE(editor.value(1, PlaylistColumns::Hour), 11);
         QVERIFY(editor.button("Delete")->isEnabled());
         QCOMPARE(editor.button("Delete")->text(), QStringLiteral("Delete rows 1 and 3"));
 
