@@ -60,6 +60,8 @@ void NodeStatusLine::follow(GeneratorCore *pFollowed)
     connect(pCore, &GeneratorCore::signalArtnetTargetsError, this, &NodeStatusLine::slotArtnetTargetsError);
     connect(pCore, &GeneratorCore::signalChangedFile, this, [this] { slotPlaceRefused(QString()); });
     slotOscError(pCore->oscError());
+    connect(pCore, &GeneratorCore::signalMtcProblem, this, &NodeStatusLine::slotMtcProblem);
+    slotMtcProblem(pCore->mtcProblem());
     slotArtnetTargetsError(pCore->artnetTargetsError());
 }
 
@@ -114,6 +116,12 @@ void NodeStatusLine::slotOscError(QString sError)
     refresh();
 }
 
+void NodeStatusLine::slotMtcProblem(QString sProblem)
+{
+    sMtcProblem = sProblem;
+    refresh();
+}
+
 void NodeStatusLine::slotArtnetTargetsError(QString sError)
 {
     sTargetsError = sError;
@@ -143,6 +151,8 @@ void NodeStatusLine::refresh()
         lines << tr("OSC remote control is not listening: %1").arg(sOscError);
     if (!sPlaceRefused.isEmpty())
         lines << sPlaceRefused;
+    if (!sMtcProblem.isEmpty())
+        lines << tr("No MIDI time code: %1").arg(sMtcProblem);
     setText(lines.join(QLatin1Char('\n')));
     setVisible(!lines.isEmpty());
 }

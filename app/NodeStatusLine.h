@@ -14,8 +14,8 @@ class QTimer;
 // A red line under the time code for what the audience would otherwise find
 // out first: a node that cannot send, another time code source (on the
 // network or on this computer), an OSC remote control that does not listen,
-// unusable time code targets, or a place that was not started. Hidden while
-// there is nothing to say.
+// unusable time code targets, a place that was not started, or MIDI time
+// code that cannot go out. Hidden while there is nothing to say.
 class NodeStatusLine : public QLabel
 {
     Q_OBJECT
@@ -34,6 +34,8 @@ public slots:
     void slotForeignTimeCodeGone(QString sSender);
     // Why the OSC listener has no port; empty clears it.
     void slotOscError(QString sError);
+    // Why MIDI time code does not go out; empty clears it.
+    void slotMtcProblem(QString sProblem);
     // Why the time code targets cannot be used; empty clears it.
     void slotArtnetTargetsError(QString sError);
     // Why a selected place was not started; it goes with the next started
@@ -48,6 +50,7 @@ private:
     // Each source present, described when it last reported, in order of appearance.
     QList<QPair<QString, QString>> foreignSources;
     QString sOscError;
+    QString sMtcProblem;
     QString sTargetsError;
     QString sPlaceRefused;
     QTimer *pPlaceRefusedTimer = nullptr;

@@ -90,6 +90,7 @@ void SetDefaultSettingStruct(SettingStruct *record)
     record->stArtnetTargets = ArtnetTargetSettingStruct();
     record->stOsc = OscSettingStruct();
     record->iFrameFormat = 0;
+    record->stMtc = MtcSettingStruct();
 }
 
 void CopySettingStruct(SettingStruct *destination, const SettingStruct *source)
@@ -106,6 +107,7 @@ void CopySettingStruct(SettingStruct *destination, const SettingStruct *source)
     destination->stArtnetTargets = source->stArtnetTargets;
     destination->stOsc = source->stOsc;
     destination->iFrameFormat = source->iFrameFormat;
+    destination->stMtc = source->stMtc;
 }
 
 void ReadSettingStruct(const QSettings &store, SettingStruct *record)
@@ -132,6 +134,7 @@ void ReadSettingStruct(const QSettings &store, SettingStruct *record)
     // a valid type.
     record->iFrameFormat = storedNumberIn(store, key(SettingsKey::FrameFormat), record->iFrameFormat,
                                           std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0);
+    record->stMtc = ReadMtcSettings(store, record->stMtc);
 }
 
 void WriteSettingStruct(QSettings &store, const SettingStruct *record)
@@ -156,6 +159,7 @@ void WriteSettingStruct(QSettings &store, const SettingStruct *record)
     WriteArtnetTargetSettings(store, record->stArtnetTargets);
     WriteOscSettings(store, record->stOsc);
     store.setValue(key(SettingsKey::FrameFormat), record->iFrameFormat);
+    WriteMtcSettings(store, record->stMtc);
 }
 
 void ReadSettingStruct(SettingStruct *record)

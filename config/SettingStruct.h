@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/MtcSettings.h"
 #include "config/ArtnetTargets.h"
 #include "config/OscSettings.h"
 #include "config/SettingsStoreWrite.h"
@@ -46,9 +47,9 @@ Q_DECLARE_METATYPE(SettingStructItem *)
 constexpr int MinDmxInUniverse = 1;
 constexpr int MaxDmxInUniverse = 256;
 
-// The configuration record: iCountOfPlaces places plus the DMX, Art-Net and
-// OSC settings and the frame rate the show starts at. stItems[n] holds place
-// n + 1.
+// The configuration record: iCountOfPlaces places plus the DMX, Art-Net,
+// OSC and MIDI time code settings and the frame rate the show starts at.
+// stItems[n] holds place n + 1.
 struct SettingStruct
 {
     std::vector<SettingStructItem> stItems;
@@ -61,6 +62,7 @@ struct SettingStruct
     // "FrameFormat": a TimeCodeFormat, kept as stored even outside 0 .. 3
     // (then the run starts at 24 fps and no frame-rate button is checked).
     int iFrameFormat = 0;
+    MtcSettingStruct stMtc;
 };
 
 // Every operation does nothing for a null pointer.

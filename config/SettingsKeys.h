@@ -22,6 +22,10 @@ inline constexpr char ArtnetTargets[] = "artnet_targets";
 inline constexpr char OscEnabled[] = "osc_enabled";
 inline constexpr char OscPort[] = "osc_port";
 inline constexpr char OscAllowed[] = "osc_allowed";
+inline constexpr char MtcEnabled[] = "mtc_enabled";
+inline constexpr char MtcOutput[] = "mtc_output";
+inline constexpr char MtcJackConnections[] = "mtc_jack_connections";
+inline constexpr char MtcAlsaDestinations[] = "mtc_alsa_destinations";
 
 inline constexpr char UseLcd[] = "UseLcd";
 inline constexpr char FrameFormat[] = "FrameFormat";

@@ -44,6 +44,7 @@ QByteArray writtenAgain(const ConfigFileContent &content)
     document.appendChild(root);
     SettingStruct record = content.stSettings;
     record.stOsc = content.stOsc.value_or(OscSettingStruct());
+    record.stMtc = content.stMtc.value_or(MtcSettingStruct());
     record.stArtnetTargets = content.stArtnetTargets.value_or(ArtnetTargetSettingStruct());
     record.iFrameFormat = content.iFrameFormat.value_or(0);
     WriteConfigItems(document, root, record);
@@ -67,6 +68,8 @@ void checkTaken(const ConfigFileContent &content)
     if (content.stOsc
         && (!isOscPort(content.stOsc->iOscPort) || !parseAllowedSenders(content.stOsc->sOscAllowed).bValid))
         std::abort();
+    if (content.stMtc && !isMtcOutputKind(int(content.stMtc->output)))
+        std::abort();
     if (content.stArtnetTargets && !effectiveArtnetTargets(*content.stArtnetTargets).isValid())
         std::abort();
     if (content.iFrameFormat && !isValidTimeCodeFormat(*content.iFrameFormat))
@@ -78,7 +81,7 @@ void checkTaken(const ConfigFileContent &content)
     ConfigFileContent again;
     if (ParseConfigFile(writtenAgain(content), again) != ConfigFileProblem::None
         || !samePlaces(content.stSettings, again.stSettings) || !samePlaylist(content.stPlaylist, again.stPlaylist)
-        || (content.stOsc && again.stOsc != content.stOsc)
+        || (content.stOsc && again.stOsc != content.stOsc) || (content.stMtc && again.stMtc != content.stMtc)
         || (content.stArtnetTargets && again.stArtnetTargets != content.stArtnetTargets)
         || again.iFrameFormat.value_or(0) != content.iFrameFormat.value_or(0))
         std::abort();

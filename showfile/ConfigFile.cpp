@@ -50,6 +50,7 @@ ConfigFileProblem ReadConfigFile(QIODevice &device, ConfigFileContent &content, 
 void ApplyConfigFileContent(const ConfigFileContent &content, SettingStruct &record, Playlist *pPlaylist)
 {
     const OscSettingStruct stLiveOsc = record.stOsc;
+    const MtcSettingStruct stLiveMtc = record.stMtc;
     const ArtnetTargetSettingStruct stLiveTargets = record.stArtnetTargets;
     const int iLiveFrameFormat = record.iFrameFormat;
     CopySettingStruct(&record, &content.stSettings);
@@ -57,6 +58,7 @@ void ApplyConfigFileContent(const ConfigFileContent &content, SettingStruct &rec
     record.stArtnetTargets = content.stArtnetTargets.value_or(stLiveTargets);
     record.stOsc = content.stOsc.value_or(stLiveOsc);
     record.iFrameFormat = content.iFrameFormat.value_or(iLiveFrameFormat);
+    record.stMtc = content.stMtc.value_or(stLiveMtc);
     if (!pPlaylist)
         return;
     Playlist temporary(false);

@@ -25,10 +25,10 @@ ConfigFileProblem ReadConfigFile(QIODevice &device, ConfigFileContent &content,
                                  ConfigFileRefusal *pRefusal = nullptr);
 
 // The live record takes the file's places, DMX and Art-Net settings, and the
-// interface goes back to all networks (the file carries none); the OSC
-// settings and the show's frame rate only when the file has them (older
-// files do not); the live playlist takes the file's entries and on/off flag
-// under its own lock.
+// interface goes back to all networks (the file carries none); the OSC and
+// MIDI time code settings and the show's frame rate only when the file has
+// them (older files do not); the live playlist takes the file's entries and
+// on/off flag under its own lock.
 void ApplyConfigFileContent(const ConfigFileContent &content, SettingStruct &record, Playlist *pPlaylist);
 
 // ".kvxml" appended when the file name has no extension.

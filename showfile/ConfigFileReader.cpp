@@ -194,7 +194,8 @@ ConfigFileRefusal readChild(const QXmlStreamReader &reader, QDomDocument &scratc
     case ItemResult::Taken: return {};
     case ItemResult::Other: break;
     }
-    if (!ReadConfigItem(element, content.stSettings)
+    if (!ReadMtcItem(element, content.stMtc)
+        && !ReadConfigItem(element, content.stSettings)
         && PlaylistXml::readElement(element, content.stPlaylist, iCountOfPlaces)
         && content.stPlaylist.stItems.size() > size_t(PlaylistStore::MaxStoredItems)) {
         ConfigFileRefusal refusal = refusalAt(reader, ConfigFileProblem::TooManyEntries);

@@ -16,6 +16,7 @@ struct ConfigFileContent
     std::optional<ArtnetTargetSettingStruct> stArtnetTargets; // nothing when the file has no targets element
     std::optional<OscSettingStruct> stOsc; // nothing when the file has no OSC element
     std::optional<int> iFrameFormat;       // the show's frame rate; nothing in older files
+    std::optional<MtcSettingStruct> stMtc; // nothing when the file has no MIDI time code element
     PlaylistXml::Content stPlaylist;
 };
 

@@ -24,6 +24,11 @@ const QString nameAttribute = QStringLiteral("name");
 const QString oscEnabledAttribute = QStringLiteral("osc_enabled");
 const QString oscPortAttribute = QStringLiteral("osc_port");
 const QString oscAllowedAttribute = QStringLiteral("osc_allowed");
+const QString mtcTag = QStringLiteral("mtc_item");
+const QString mtcEnabledAttribute = QStringLiteral("mtc_enabled");
+const QString mtcOutputAttribute = QStringLiteral("mtc_output");
+const QString mtcJackConnectionsAttribute = QStringLiteral("mtc_jack_connections");
+const QString mtcAlsaDestinationsAttribute = QStringLiteral("mtc_alsa_destinations");
 const QString targetsTag = QStringLiteral("artnet_targets");
 const QString targetsOnAttribute = QStringLiteral("enable");
 const QString targetsAttribute = QStringLiteral("addresses");
@@ -97,6 +102,22 @@ void writeOscItem(QDomDocument &document, QDomElement &root, const OscSettingStr
     root.appendChild(element);
 }
 
+void writeMtcItem(QDomDocument &document, QDomElement &root, const MtcSettingStruct &stMtc)
+{
+    const MtcSettingStruct defaults;
+    QDomElement element = document.createElement(mtcTag);
+    element.setAttribute(versionAttribute, 1);
+    if (stMtc.bMtcEnabled != defaults.bMtcEnabled)
+        element.setAttribute(mtcEnabledAttribute, int(stMtc.bMtcEnabled));
+    if (stMtc.output != defaults.output)
+        element.setAttribute(mtcOutputAttribute, int(stMtc.output));
+    if (stMtc.sMtcJackConnections != defaults.sMtcJackConnections)
+        element.setAttribute(mtcJackConnectionsAttribute, stMtc.sMtcJackConnections);
+    if (stMtc.sMtcAlsaDestinations != defaults.sMtcAlsaDestinations)
+        element.setAttribute(mtcAlsaDestinationsAttribute, stMtc.sMtcAlsaDestinations);
+    root.appendChild(element);
+}
+
 void writeArtnetTargetsItem(QDomDocument &document, QDomElement &root, const ArtnetTargetSettingStruct &stTargets)
 {
     const ArtnetTargetSettingStruct defaults;
@@ -166,6 +187,7 @@ void WriteConfigItems(QDomDocument &document, QDomElement &root, const SettingSt
     writeArtnetTargetsItem(document, root, record.stArtnetTargets);
     writeOscItem(document, root, record.stOsc);
     writeFrameFormatItem(document, root, record.iFrameFormat);
+    writeMtcItem(document, root, record.stMtc);
 }
 
 bool ReadConfigItem(const QDomElement &element, SettingStruct &record)
@@ -238,6 +260,23 @@ ItemResult ReadFrameFormatItem(const QDomElement &element, std::optional<int> &i
     }
     iFrameFormat = *format;
     return ItemResult::Taken;
+}
+
+bool ReadMtcItem(const QDomElement &element, std::optional<MtcSettingStruct> &stMtc)
+{
+    if (element.tagName() != mtcTag)
+        return false;
+    if (!isVersionOne(element))
+        return true;
+    const MtcSettingStruct defaults;
+    MtcSettingStruct stRead;
+    stRead.bMtcEnabled = attributeOr(element, "mtc_enabled", int(defaults.bMtcEnabled)) == 1;
+    const int iOutput = attributeOr(element, "mtc_output", int(defaults.output));
+    stRead.output = isMtcOutputKind(iOutput) ? MtcOutputKind(iOutput) : defaults.output;
+    stRead.sMtcJackConnections = element.attribute(mtcJackConnectionsAttribute);
+    stRead.sMtcAlsaDestinations = element.attribute(mtcAlsaDestinationsAttribute);
+    stMtc = stRead;
+    return true;
 }
 
 ArtnetTargetsItemResult ReadArtnetTargetsItem(const QDomElement &element,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/MtcSettings.h"
 #include "config/ArtnetTargets.h"
 #include "config/OscSettings.h"
 
@@ -14,9 +15,10 @@ struct SettingStruct;
 // The record's elements of the configuration file: one "place_item" per
 // place (with its "name" when it has one), then "dmx_in_item" and
 // "protocol_artnet" when they differ from the defaults, then
-// "artnet_targets", "osc_item" and "frame_format_item" always: a file
-// without one of them (made by an older version) leaves those settings where
-// it is imported as they are. Attributes holding a default value are left out.
+// "artnet_targets", "osc_item", "frame_format_item" and "mtc_item" always: a
+// file without one of them (made by an older version) leaves those settings
+// where it is imported as they are. Attributes holding a default value are
+// left out.
 void WriteConfigItems(QDomDocument &document, QDomElement &root, const SettingStruct &record);
 
 // Reads one child of the root into the record. False when the tag is not one
@@ -46,6 +48,10 @@ inline constexpr char FrameFormatItem[] = "frame_format_item";
 inline constexpr char FrameFormat[] = "frame_format";
 }
 
+// Reads an "mtc_item" into stMtc; false for any other tag. One of another
+// version is passed over; a value that cannot be used reads as its default,
+// as in the other elements.
+bool ReadMtcItem(const QDomElement &element, std::optional<MtcSettingStruct> &stMtc);
 // Reads an "artnet_targets" element; refused like "osc_item": an unusable
 // list would send the time code elsewhere than the file meant.
 enum class ArtnetTargetsItemResult { NotTargetsItem, Taken, BadValue };

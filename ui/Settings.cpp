@@ -184,6 +184,7 @@ void Settings::createControls()
 
     createOscControls();
     createFrameFormatControl();
+    createMtcControls();
 
     pGroupPlaces = new QGroupBox(tr("Places"));
     pGroupPlaylist = new QGroupBox(tr("Playlist"));
@@ -226,6 +227,48 @@ QString Settings::oscAllowedHelpText()
     return tr("Senders whose OSC commands are obeyed: IPv4 addresses or subnets such as\n"
               "192.168.1.20, 192.168.1.0/24 or 10.0.0.0/8, separated by commas, semicolons or spaces.\n"
               "Empty: this computer only. Commands from any other sender are ignored.");
+}
+
+void Settings::createMtcControls()
+{
+    const MtcSettingStruct &stMtc = pSettingStructCopy->stMtc;
+    pGroupMtc = new QGroupBox(tr("MIDI Time Code"));
+    pCheckMtc = new QCheckBox(tr("Send MIDI Time Code through:"));
+    pCheckMtc->setObjectName(QStringLiteral("checkMtc"));
+    pCheckMtc->setToolTip(tr("Enable/Disable MIDI time code from the same clock as the Art-Net time code"));
+    pCheckMtc->setChecked(stMtc.bMtcEnabled);
+    connect(pCheckMtc, &QCheckBox::clicked, this, &Settings::slotChanged);
+
+    pComboMtcOutput = new QComboBox;
+    pComboMtcOutput->setObjectName(QStringLiteral("comboMtcOutput"));
+    pComboMtcOutput->addItem(tr("JACK (or PipeWire)"), int(MtcOutputKind::Jack));
+    pComboMtcOutput->addItem(tr("ALSA Sequencer"), int(MtcOutputKind::Alsa));
+    pComboMtcOutput->setCurrentIndex(pComboMtcOutput->findData(int(stMtc.output)));
+    connect(pComboMtcOutput, &QComboBox::activated, this, &Settings::slotChanged);
+
+    pEditMtcJack = new QLineEdit(stMtc.sMtcJackConnections);
+    pEditMtcJack->setObjectName(QStringLiteral("editMtcJack"));
+    pEditMtcJack->setPlaceholderText(tr("none: connect in a patchbay"));
+    pEditMtcJack->setToolTip(tr("JACK ports the port \"mtc\" is connected to, separated by commas:\n"
+                                "full names such as system:midi_playback_1, or patterns with * and ?\n"
+                                "such as a2j:*. Kept when the JACK server restarts."));
+    connect(pEditMtcJack, &QLineEdit::textChanged, this, &Settings::slotChanged);
+
+    pEditMtcAlsa = new QLineEdit(stMtc.sMtcAlsaDestinations);
+    pEditMtcAlsa->setObjectName(QStringLiteral("editMtcAlsa"));
+    pEditMtcAlsa->setPlaceholderText(tr("none: others subscribe to the port"));
+    pEditMtcAlsa->setToolTip(tr("ALSA sequencer ports the port \"mtc\" is connected to, separated by commas:\n"
+                                "client:port by number or name, such as 20:0 or \"USB MIDI Interface:0\"\n"
+                                "(aconnect -o lists them)."));
+    connect(pEditMtcAlsa, &QLineEdit::textChanged, this, &Settings::slotChanged);
+    showMtcConnections();
+}
+
+void Settings::showMtcConnections()
+{
+    const bool bAlsa = pComboMtcOutput->currentData().toInt() == int(MtcOutputKind::Alsa);
+    pEditMtcJack->setVisible(!bAlsa);
+    pEditMtcAlsa->setVisible(bAlsa);
 }
 
 void Settings::createOscControls()
@@ -395,6 +438,15 @@ void Settings::createLayout()
     oscLayout->addLayout(oscLine);
     oscLayout->addWidget(pLabelOscAllowedError);
 
+    auto *mtcLine = new QHBoxLayout(pGroupMtc);
+    mtcLine->addWidget(pCheckMtc);
+    mtcLine->addWidget(pComboMtcOutput);
+    auto *labelConnections = new QLabel(tr("Connect to:"));
+    labelConnections->setBuddy(pEditMtcJack);
+    mtcLine->addWidget(labelConnections);
+    mtcLine->addWidget(pEditMtcJack, 1);
+    mtcLine->addWidget(pEditMtcAlsa, 1);
+
     auto *layoutLine = new QHBoxLayout;
     layoutLine->addWidget(pSpinCountOfPlaces);
     auto *labelCount = new QLabel(tr("Count of Places"));
@@ -433,6 +485,7 @@ void Settings::createLayout()
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pGroupArtnet);
     layout->addWidget(pGroupOsc);
+    layout->addWidget(pGroupMtc);
     layout->addWidget(pSplitter, 1);
     layout->addLayout(buttonLine);
 }
@@ -452,6 +505,11 @@ void Settings::slotChanged()
     pSettingStructCopy->stOsc.sOscAllowed = pEditOscAllowed->text().trimmed();
     checkArtnetTargets();
     checkOscAllowed();
+    pSettingStructCopy->stMtc.bMtcEnabled = pCheckMtc->isChecked();
+    pSettingStructCopy->stMtc.output = MtcOutputKind(pComboMtcOutput->currentData().toInt());
+    pSettingStructCopy->stMtc.sMtcJackConnections = pEditMtcJack->text().trimmed();
+    pSettingStructCopy->stMtc.sMtcAlsaDestinations = pEditMtcAlsa->text().trimmed();
+    showMtcConnections();
 }
 
 void Settings::slotPressOk()

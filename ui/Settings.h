@@ -68,6 +68,9 @@ private:
     void fillInterfaces();
     void createOscControls();
     void createFrameFormatControl();
+    void createMtcControls();
+    // The connection field of the chosen output only.
+    void showMtcConnections();
     // Shows why the sender list cannot be used; true when it can.
     bool checkOscAllowed();
     void createTargetControls();
@@ -109,6 +112,11 @@ private:
     QSpinBox *pSpinOscPort = nullptr;
     QLineEdit *pEditOscAllowed = nullptr;
     QLabel *pLabelOscAllowedError = nullptr;
+    QGroupBox *pGroupMtc = nullptr;
+    QCheckBox *pCheckMtc = nullptr;
+    QComboBox *pComboMtcOutput = nullptr;
+    QLineEdit *pEditMtcJack = nullptr;
+    QLineEdit *pEditMtcAlsa = nullptr;
     QGroupBox *pGroupPlaces = nullptr;
     QGroupBox *pGroupPlaylist = nullptr;
     QSplitter *pSplitter = nullptr;

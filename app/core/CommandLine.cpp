@@ -99,6 +99,18 @@ Match applyOption(const QString &argument, CommandLineStruct &record)
     } else if (isOneOf(argument, {"noartnet", "/noartnet", "-noartnet"})) {
         record.bHasArtnet = true;
         record.bArtnetOn = false;
+    } else if (isOneOf(argument, {"mtc", "/mtc", "-mtc"})) {
+        record.bHasMtc = true;
+        record.bMtcOn = true;
+    } else if (isOneOf(argument, {"nomtc", "/nomtc", "-nomtc"})) {
+        record.bHasMtc = true;
+        record.bMtcOn = false;
+    } else if (isOneOf(argument, {"mtcjack", "/mtcjack", "-mtcjack"}) || isOneOf(argument, {"mtcalsa", "/mtcalsa", "-mtcalsa"})) {
+        // Naming the output asks for the time code on it.
+        record.bHasMtc = true;
+        record.bMtcOn = true;
+        record.bHasMtcOutput = true;
+        record.iMtcOutput = argument.endsWith(QLatin1String("alsa")) ? 1 : 0;
     } else if (isOneOf(argument, {"headless", "/headless", "-headless", "--headless"})) {
         record.bHeadless = true;
     } else {
@@ -128,6 +140,11 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, CommandLineStr
         if (i > 0 && isOneOf(argument, {"import", "/import", "-import", "--import"})) {
             target.bHasImport = true;
             target.sImportFile = arguments.value(++i);
+            continue;
+        }
+        if (i > 0 && isOneOf(argument, {"mtcto", "/mtcto", "-mtcto", "--mtcto"})) {
+            target.bHasMtcConnections = true;
+            target.sMtcConnections = arguments.value(++i);
             continue;
         }
         // So is the value of these two.

@@ -27,6 +27,12 @@ struct CommandLineStruct
     int iPlace = 0; // PlaceCode::SystemTime, else the user's number minus 1
     bool bHasArtnet = false;
     bool bArtnetOn = false;
+    bool bHasMtc = false;
+    bool bMtcOn = false;
+    bool bHasMtcOutput = false;
+    int iMtcOutput = 0; // MtcOutputKind
+    bool bHasMtcConnections = false;
+    QString sMtcConnections; // for the output in effect; empty when "mtcto" came last
     bool bHeadless = false;
     bool bHasImport = false;
     QString sImportFile; // empty when "import" came last, without a file

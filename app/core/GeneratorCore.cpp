@@ -1,6 +1,8 @@
 #include "app/core/GeneratorCore.h"
 
 #include "app/core/CommandLine.h"
+#include "app/core/FramePrediction.h"
+#include "app/core/MidiTimeCode.h"
 #include "app/core/NodeIdentity.h"
 #include "app/core/WorkerThreads.h"
 #include "base/PlaceCode.h"
@@ -57,8 +59,11 @@ bool GeneratorCore::start()
     if (pArtnet || pCalculator || pPlaylist)
         return sStartError.isEmpty();
     sStartError.clear();
-    if (createArtnet() && createCalculator() && createPlaylist() && createOscListener())
-        return true;
+    if (createArtnet()) {
+        createMidiTimeCode();
+        if (createCalculator() && createPlaylist() && createOscListener())
+            return true;
+    }
     stop();
     return false;
 }
@@ -87,6 +92,28 @@ void GeneratorCore::stop()
     pHandOver.reset();
     WorkerThreads::stop(static_cast<QObject *>(pArtnet));
     pArtnet = nullptr;
+    // Its outputs stop sending; the sink the calculator may still hold
+    // sends nowhere.
+    delete pMidiTimeCode;
+    pMidiTimeCode = nullptr;
+}
+
+void GeneratorCore::createMidiTimeCode()
+{
+    pMidiTimeCode = new MidiTimeCode(nextFrameOfCalculator, options.sJackServer);
+    connect(pMidiTimeCode, &MidiTimeCode::signalProblem, this, &GeneratorCore::signalMtcProblem);
+    applyMtcSettings();
+}
+
+void GeneratorCore::applyMtcSettings()
+{
+    if (pMidiTimeCode)
+        pMidiTimeCode->apply(pSettingStruct->stMtc);
+}
+
+QString GeneratorCore::mtcProblem(bool bTranslated) const
+{
+    return pMidiTimeCode ? pMidiTimeCode->problem(bTranslated) : QString();
 }
 
 bool GeneratorCore::createArtnet()
@@ -153,6 +180,8 @@ bool GeneratorCore::createCalculator()
     // begins: the datagram first, then the hand-over to this thread.
     calculator->addSink(pArtnet->timeCodeSender());
     calculator->addSink(pHandOver->channel());
+    // MIDI time code last: the datagram never waits for it.
+    calculator->addSink(pMidiTimeCode->sink());
     if (pSettingStruct->bArtnetProtocolOn)
         connectTimecodeToArtnet();
     followDmxInSwitch();
@@ -325,6 +354,7 @@ StoreWriteOutcome GeneratorCore::applyConfiguration(const StoreChange &first)
     });
     reconfigureNode();
     applyOscSettings();
+    applyMtcSettings();
     return outcome;
 }
 
@@ -344,6 +374,16 @@ void GeneratorCore::applyStartOptions(const CommandLineStruct &stCommandLine)
         pSettingStruct->bArtnetProtocolOn = stCommandLine.bArtnetOn ? 1 : 0;
         reconfigureNode();
     }
+    MtcSettingStruct &stMtc = pSettingStruct->stMtc;
+    if (stCommandLine.bHasMtcOutput)
+        stMtc.output = stCommandLine.iMtcOutput == int(MtcOutputKind::Alsa) ? MtcOutputKind::Alsa : MtcOutputKind::Jack;
+    if (stCommandLine.bHasMtc)
+        stMtc.bMtcEnabled = stCommandLine.bMtcOn;
+    if (stCommandLine.bHasMtcConnections)
+        (stMtc.output == MtcOutputKind::Alsa ? stMtc.sMtcAlsaDestinations : stMtc.sMtcJackConnections) =
+            stCommandLine.sMtcConnections;
+    if (stCommandLine.bHasMtc || stCommandLine.bHasMtcOutput || stCommandLine.bHasMtcConnections)
+        applyMtcSettings();
     if (stCommandLine.bHasFrameFormat)
         setFrameFormat(stCommandLine.iFrameFormat);
     if (stCommandLine.bHasPlace)

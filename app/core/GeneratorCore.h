@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class MidiTimeCode;
 class OscListener;
 class Playlist;
 struct OscCommand;
@@ -39,6 +40,8 @@ struct GeneratorCoreOptions
     std::optional<bool> playlistOn;
     // Unset: the machine's interfaces and a real socket.
     std::optional<NetworkSeam> network;
+    // The JACK server MIDI time code goes to; empty: the default one.
+    QString sJackServer;
     // Log other time code sources also without verbose (a service's log).
     bool bReportForeignTimeCode = false;
     // The start options' interface and time code targets, for this run
@@ -86,14 +89,20 @@ public:
     // Why the OSC listener could not take its port at the last start or
     // configuration; empty while it listens or is switched off.
     QString oscError() const { return sOscError; }
+    // Why MIDI time code does not go out as the configuration asks; empty
+    // while it does or while it is off.
+    QString mtcProblem(bool bTranslated = true) const;
+    // Null unless running.
+    MidiTimeCode *midiTimeCode() const { return pMidiTimeCode; }
     // Why the configured time code targets cannot be used (time code then
     // goes to broadcast); empty when they can, or when it broadcasts anyway.
     QString artnetTargetsError() const { return sArtnetTargetsError; }
 
     // Stores the configuration and the playlist in one step, after the
     // change first makes its own (emptying the store, a folder), then
-    // reconfigures the node and the OSC listener. The running show takes the
-    // configuration even when the store could not: the outcome says so.
+    // reconfigures the node, the OSC listener and MIDI time code. The running
+    // show takes the configuration even when the store could not: the
+    // outcome says so.
     StoreWriteOutcome applyConfiguration(const StoreChange &first = {});
     // Hands the node universe, send interface, time code on/off and DMX
     // input state of the configuration, without storing anything.
@@ -166,6 +175,8 @@ signals:
     // After every start or change of the OSC listener: oscError(), empty
     // while it listens or is switched off.
     void signalOscError(QString sError);
+    // After every change of mtcProblem().
+    void signalMtcProblem(QString sProblem);
     // After every start or change of the node: artnetTargetsError().
     void signalArtnetTargetsError(QString sError);
 
@@ -174,6 +185,8 @@ private:
     bool createCalculator();
     bool createPlaylist();
     bool createOscListener();
+    void createMidiTimeCode();
+    void applyMtcSettings();
     bool startThread(QThread *thread, QThread::Priority priority, const char *pName);
     void answerOscStateAfterCommands(const QHostAddress &address, quint16 iPort);
     void applyOscSettings();
@@ -190,6 +203,7 @@ private:
     TimecodeCalculator *pCalculator = nullptr;
     Playlist *pPlaylist = nullptr;
     OscListener *pOscListener = nullptr;
+    MidiTimeCode *pMidiTimeCode = nullptr;
     // Shows the calculator's values in this thread; see TimeCodeHandOver.
     std::unique_ptr<TimeCodeHandOver> pHandOver;
     QMetaObject::Connection dmxCheckToHandOver;

@@ -56,6 +56,8 @@ void connectLog(GeneratorCore &core)
         GetItem(&stItem, iFileNumber, core.settingStruct());
         queueVerboseLine(placeRefused(iFileNumber, stItem));
     });
+    QObject::connect(&core, &GeneratorCore::signalMtcProblem, &core,
+                     [&core] { queueVerboseLine(mtcProblem(core.mtcProblem(false))); });
 }
 } // namespace
 
@@ -145,6 +147,12 @@ QString frameFormat(int iFrameFormat)
     return QStringLiteral("frame rate %1").arg(QLatin1String(frameFormatText(iFrameFormat)));
 }
 
+QString mtcProblem(const QString &sProblem)
+{
+    return sProblem.isEmpty() ? QStringLiteral("MIDI time code goes out")
+                              : QStringLiteral("no MIDI time code goes out: %1").arg(sProblem);
+}
+
 QString closing()
 {
     return QStringLiteral("ending: exit requested by a place or the playlist");
@@ -181,6 +189,8 @@ int RunHeadless(const CommandLineStruct &stCommandLine)
     }
     // After the start, which pauses the calculator before its thread runs.
     connectLog(core);
+    if (!core.mtcProblem(false).isEmpty())
+        queueVerboseLine(HeadlessLog::mtcProblem(core.mtcProblem(false)));
     if (!core.oscError().isEmpty()) {
         core.stop();
         reportCannotStart(QCoreApplication::translate("Kelvane", "OSC remote control: %1").arg(core.oscError()));

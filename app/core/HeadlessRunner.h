@@ -30,6 +30,7 @@ QString endCodeReached(int iFileNumber);
 QString placeRefused(int iFileNumber, const SettingStructItem &stItem);
 QString timeReset();
 QString frameFormat(int iFrameFormat);
+QString mtcProblem(const QString &sProblem); // empty: it goes out (again)
 QString closing();
 }
 

@@ -91,19 +91,19 @@
 <context>
     <name>Kelvane</name>
     <message>
-        <location filename="../../app/core/CommandLine.cpp" line="198"/>
+        <location filename="../../app/core/CommandLine.cpp" line="215"/>
         <location filename="../../app/main.cpp" line="121"/>
         <location filename="../../app/main.cpp" line="168"/>
         <source>skip unknown parameter &quot;%1&quot;</source>
         <translation>unbekannten Parameter &quot;%1&quot; übersprungen</translation>
     </message>
     <message>
-        <location filename="../../app/core/CommandLine.cpp" line="239"/>
+        <location filename="../../app/core/CommandLine.cpp" line="256"/>
         <source>interface &quot;%1&quot; is neither an IPv4 address nor &quot;all&quot;</source>
         <translation>Schnittstelle &quot;%1&quot; ist weder eine IPv4-Adresse noch &quot;all&quot;</translation>
     </message>
     <message>
-        <location filename="../../app/core/CommandLine.cpp" line="242"/>
+        <location filename="../../app/core/CommandLine.cpp" line="259"/>
         <source>targets &quot;%1&quot; is neither a list of IPv4 addresses to send to nor &quot;broadcast&quot;</source>
         <translation>Ziele &quot;%1&quot; sind weder eine Liste von IPv4-Adressen zum Senden noch &quot;broadcast&quot;</translation>
     </message>
@@ -208,18 +208,48 @@
     </message>
     <message>
         <location filename="../../app/core/CommandLineHelp.h" line="39"/>
+        <source>send MIDI time code (overwrite settings)</source>
+        <comment>start option</comment>
+        <translation>MIDI-Timecode senden (überschreibt die Einstellungen)</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLineHelp.h" line="40"/>
+        <source>send no MIDI time code (overwrite settings)</source>
+        <comment>start option</comment>
+        <translation>keinen MIDI-Timecode senden (überschreibt die Einstellungen)</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLineHelp.h" line="41"/>
+        <source>send MIDI time code through JACK or PipeWire</source>
+        <comment>start option</comment>
+        <translation>MIDI-Timecode über JACK oder PipeWire senden</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLineHelp.h" line="42"/>
+        <source>send MIDI time code through the ALSA sequencer</source>
+        <comment>start option</comment>
+        <translation>MIDI-Timecode über den ALSA-Sequencer senden</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLineHelp.h" line="43"/>
+        <source>connect MIDI time code to PORTS (sample &quot;a2j:*,20:0&quot;)</source>
+        <comment>start option</comment>
+        <translation>MIDI-Timecode mit PORTS verbinden (Beispiel &quot;a2j:*,20:0&quot;)</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLineHelp.h" line="44"/>
         <source>run without a window (no display needed)</source>
         <comment>start option</comment>
         <translation>ohne Fenster ausführen (keine Anzeige nötig)</translation>
     </message>
     <message>
-        <location filename="../../app/core/CommandLineHelp.h" line="40"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="45"/>
         <source>store the configuration file FILE at start, as Import does</source>
         <comment>start option</comment>
         <translation>die Konfigurationsdatei FILE beim Start speichern, wie beim Import</translation>
     </message>
     <message>
-        <location filename="../../app/core/CommandLineHelp.h" line="42"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="47"/>
         <source>broadcast time code on the interface on network NET
 (sample &quot;interface 192.168.1.0&quot;; &quot;all&quot;: every interface)</source>
         <comment>start option; keep the line feed, the second line is indented for you</comment>
@@ -227,7 +257,7 @@
 (Beispiel &quot;interface 192.168.1.0&quot;; &quot;all&quot;: jede Schnittstelle)</translation>
     </message>
     <message>
-        <location filename="../../app/core/CommandLineHelp.h" line="45"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="50"/>
         <source>send time code to these addresses instead of broadcast
 (sample &quot;targets 192.168.1.20,192.168.1.21&quot;; &quot;broadcast&quot;: broadcast again)</source>
         <comment>start option; keep the line feed, the second line is indented for you</comment>
@@ -508,22 +538,22 @@
         <translation>Kelvane kann nicht starten: %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="71"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="73"/>
         <source>no network interface to send time code on</source>
         <translation>keine Netzwerkschnittstelle, um Timecode zu senden</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="81"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="83"/>
         <source>time code targets: %1</source>
         <translation>Timecode-Ziele: %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="86"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="88"/>
         <source>no network interface on %1</source>
         <translation>keine Netzwerkschnittstelle im Netz %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="186"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="196"/>
         <source>OSC remote control: %1</source>
         <translation>OSC-Fernsteuerung: %1</translation>
     </message>
@@ -658,6 +688,29 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
 </context>
 <context>
+    <name>MidiTimeCode</name>
+    <message>
+        <location filename="../../app/core/MidiTimeCode.cpp" line="104"/>
+        <source>no JACK server. Trying again every second.</source>
+        <translation>Kein JACK-Server. Neuer Versuch jede Sekunde.</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/MidiTimeCode.cpp" line="107"/>
+        <source>the JACK server went away. Trying again every second.</source>
+        <translation>Der JACK-Server ist weg. Neuer Versuch jede Sekunde.</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/MidiTimeCode.cpp" line="122"/>
+        <source>no ALSA sequencer. Trying again every second.</source>
+        <translation>Kein ALSA-Sequencer. Neuer Versuch jede Sekunde.</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/MidiTimeCode.cpp" line="125"/>
+        <source>ALSA destination &quot;%1&quot; not there. Trying again every second.</source>
+        <translation>ALSA-Ziel &quot;%1&quot; nicht da. Neuer Versuch jede Sekunde.</translation>
+    </message>
+</context>
+<context>
     <name>NodeStatusLine</name>
     <message>
         <location filename="../../app/NodeStatusLine.cpp" line="33"/>
@@ -665,29 +718,34 @@ Möchten Sie die Datei ersetzen?</translation>
         <translation>Typ %1</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="69"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="71"/>
         <source>this computer</source>
         <translation>dieser Computer</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="137"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="145"/>
         <source>Art-Net port 6454 is held by another program: no time code is sent. Trying again every second.</source>
         <translation>Der Art-Net-Port 6454 ist von einem anderen Programm belegt: Es wird kein Timecode gesendet. Neuer Versuch jede Sekunde.</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="139"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="147"/>
         <source>The time code targets cannot be used, time code is broadcast instead: %1</source>
         <translation>Die Timecode-Ziele sind nicht verwendbar, der Timecode wird stattdessen per Broadcast gesendet: %1</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="141"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="149"/>
         <source>Another Art-Net time code source: %1</source>
         <translation>Eine weitere Art-Net-Timecode-Quelle: %1</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="143"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="151"/>
         <source>OSC remote control is not listening: %1</source>
         <translation>OSC-Fernsteuerung empfängt nicht: %1</translation>
+    </message>
+    <message>
+        <location filename="../../app/NodeStatusLine.cpp" line="155"/>
+        <source>No MIDI time code: %1</source>
+        <translation>Kein MIDI-Timecode: %1</translation>
     </message>
 </context>
 <context>
@@ -916,29 +974,29 @@ Net:Sub-Net:Universe, or the Port-Address, both counted from 0.</source>
 Net:Sub-Net:Universe oder die Port-Address, beide ab 0 gezählt.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="188"/>
+        <location filename="../../ui/Settings.cpp" line="189"/>
         <source>Places</source>
         <translation>Plätze</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="189"/>
+        <location filename="../../ui/Settings.cpp" line="190"/>
         <source>Playlist</source>
         <translation>Playlist</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="196"/>
+        <location filename="../../ui/Settings.cpp" line="197"/>
         <source>Art-Net %1:%2:%3, Port-Address %4</source>
         <translation>Art-Net %1:%2:%3, Port-Address %4</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="211"/>
+        <location filename="../../ui/Settings.cpp" line="212"/>
         <source>Frame rate at every start of %1 (stored as the show&apos;s frame rate).
 The frame-rate buttons of the main window change it for the running show only.</source>
         <translation>Bildrate bei jedem Start von %1 (als Bildrate der Show gespeichert).
 Die Bildraten-Schaltflächen des Hauptfensters ändern sie nur für die laufende Show.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="226"/>
+        <location filename="../../ui/Settings.cpp" line="227"/>
         <source>Senders whose OSC commands are obeyed: IPv4 addresses or subnets such as
 192.168.1.20, 192.168.1.0/24 or 10.0.0.0/8, separated by commas, semicolons or spaces.
 Empty: this computer only. Commands from any other sender are ignored.</source>
@@ -947,32 +1005,85 @@ Empty: this computer only. Commands from any other sender are ignored.</source>
 Leer: nur dieser Computer. Befehle aller anderen Absender werden ignoriert.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="234"/>
+        <location filename="../../ui/Settings.cpp" line="235"/>
+        <source>MIDI Time Code</source>
+        <translation>MIDI-Timecode</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="236"/>
+        <source>Send MIDI Time Code through:</source>
+        <translation>MIDI-Timecode senden über:</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="238"/>
+        <source>Enable/Disable MIDI time code from the same clock as the Art-Net time code</source>
+        <translation>MIDI-Timecode aus demselben Takt wie der Art-Net-Timecode ein-/ausschalten</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="244"/>
+        <source>JACK (or PipeWire)</source>
+        <translation>JACK (oder PipeWire)</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="245"/>
+        <source>ALSA Sequencer</source>
+        <translation>ALSA-Sequencer</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="251"/>
+        <source>none: connect in a patchbay</source>
+        <translation>keine: in einer Patchbay verbinden</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="252"/>
+        <source>JACK ports the port &quot;mtc&quot; is connected to, separated by commas:
+full names such as system:midi_playback_1, or patterns with * and ?
+such as a2j:*. Kept when the JACK server restarts.</source>
+        <translation>JACK-Ports, mit denen der Port &quot;mtc&quot; verbunden wird, getrennt durch Kommas:
+volle Namen wie system:midi_playback_1 oder Muster mit * und ?
+wie a2j:*. Bleiben erhalten, wenn der JACK-Server neu startet.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="259"/>
+        <source>none: others subscribe to the port</source>
+        <translation>keine: andere abonnieren den Port</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="260"/>
+        <source>ALSA sequencer ports the port &quot;mtc&quot; is connected to, separated by commas:
+client:port by number or name, such as 20:0 or &quot;USB MIDI Interface:0&quot;
+(aconnect -o lists them).</source>
+        <translation>ALSA-Sequencer-Ports, mit denen der Port &quot;mtc&quot; verbunden wird, getrennt durch Kommas:
+Client:Port als Nummer oder Name, wie 20:0 oder &quot;USB MIDI Interface:0&quot;
+(aconnect -o listet sie auf).</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="277"/>
         <source>OSC</source>
         <translation>OSC</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="235"/>
+        <location filename="../../ui/Settings.cpp" line="278"/>
         <source>OSC Remote Control on Port:</source>
         <translation>OSC-Fernsteuerung auf Port:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="237"/>
+        <location filename="../../ui/Settings.cpp" line="280"/>
         <source>Enable/Disable OSC Remote Control (UDP)</source>
         <translation>OSC-Fernsteuerung (UDP) ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="241"/>
+        <location filename="../../ui/Settings.cpp" line="284"/>
         <source>UDP port for OSC Remote Control</source>
         <translation>UDP-Port für die OSC-Fernsteuerung</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="248"/>
+        <location filename="../../ui/Settings.cpp" line="291"/>
         <source>this computer only</source>
         <translation>nur dieser Computer</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="260"/>
+        <location filename="../../ui/Settings.cpp" line="303"/>
         <source>Send each time code frame once to each of these IPv4 addresses instead of broadcasting it,
 such as 192.168.1.20, 192.168.1.21, separated by commas, semicolons or spaces.
 Fewer devices are disturbed than by broadcast, as Art-Net 4 recommends.</source>
@@ -981,72 +1092,77 @@ etwa 192.168.1.20, 192.168.1.21, getrennt durch Kommas, Semikolons oder Leerzeic
 So werden weniger Geräte gestört als durch Broadcast, wie Art-Net 4 es empfiehlt.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="268"/>
+        <location filename="../../ui/Settings.cpp" line="311"/>
         <source>broadcast on the interface</source>
         <translation>Broadcast auf der Schnittstelle</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="270"/>
+        <location filename="../../ui/Settings.cpp" line="313"/>
         <source>these addresses:</source>
         <translation>diese Adressen:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="305"/>
+        <location filename="../../ui/Settings.cpp" line="348"/>
         <source>&quot;%1&quot; is no IPv4 address to send time code to. OK is refused until the list of addresses is corrected.</source>
         <translation>&quot;%1&quot; ist keine IPv4-Adresse, an die Timecode gesendet werden kann. OK wird abgelehnt, bis die Adressliste korrigiert ist.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="310"/>
+        <location filename="../../ui/Settings.cpp" line="353"/>
         <source>More than %1 addresses: use broadcast instead.</source>
         <translation>Mehr als %1 Adressen: bitte stattdessen Broadcast verwenden.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="313"/>
+        <location filename="../../ui/Settings.cpp" line="356"/>
         <source>Enter at least one address to send time code to, or choose broadcast.</source>
         <translation>Geben Sie mindestens eine Adresse für den Timecode ein, oder wählen Sie Broadcast.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="328"/>
+        <location filename="../../ui/Settings.cpp" line="371"/>
         <source>&quot;%1&quot; is no IPv4 address or subnet (such as 192.168.1.0/24). OK is refused until the list of allowed senders is corrected.</source>
         <translation>&quot;%1&quot; ist keine IPv4-Adresse und kein Subnetz (wie 192.168.1.0/24). OK wird abgelehnt, bis Sie die Liste der erlaubten Absender korrigiert haben.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="360"/>
+        <location filename="../../ui/Settings.cpp" line="403"/>
         <source>not found</source>
         <translation>nicht gefunden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="377"/>
+        <location filename="../../ui/Settings.cpp" line="420"/>
         <source>Send to:</source>
         <translation>Senden an:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="390"/>
+        <location filename="../../ui/Settings.cpp" line="433"/>
         <source>Allowed Senders:</source>
         <translation>Erlaubte Absender:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="400"/>
+        <location filename="../../ui/Settings.cpp" line="444"/>
+        <source>Connect to:</source>
+        <translation>Verbinden mit:</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="452"/>
         <source>Count of Places</source>
         <translation>Anzahl der Plätze</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="405"/>
+        <location filename="../../ui/Settings.cpp" line="457"/>
         <source>Places per Line</source>
         <translation>Plätze pro Zeile</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="409"/>
+        <location filename="../../ui/Settings.cpp" line="461"/>
         <source>Frame rate at start:</source>
         <translation>Bildrate beim Start:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="477"/>
+        <location filename="../../ui/Settings.cpp" line="535"/>
         <source>Restart %1</source>
         <translation>%1 neu starten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="478"/>
+        <location filename="../../ui/Settings.cpp" line="536"/>
         <source>You must restart %1, before changed count of places or places per line</source>
         <translation>Eine geänderte Anzahl der Plätze oder Plätze pro Zeile gilt erst nach einem Neustart von %1.</translation>
     </message>

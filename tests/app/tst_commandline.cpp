@@ -31,6 +31,10 @@ QString summary(const CommandLineStruct &record)
     field(record.bHasPlacesPerLine, "perline", record.iArgPlacesPerLine);
     field(record.bHasPlace, "place", record.iPlace);
     field(record.bHasArtnet, "artnet", record.bArtnetOn);
+    field(record.bHasMtc, "mtc", record.bMtcOn);
+    field(record.bHasMtcOutput, "mtcoutput", record.iMtcOutput);
+    if (record.bHasMtcConnections)
+        parts << QStringLiteral("mtcto=\"%1\"").arg(record.sMtcConnections);
     if (record.bHeadless)
         parts << QStringLiteral("headless");
     if (record.bHasImport)
@@ -114,6 +118,15 @@ private slots:
         addForms({"noupdatecheck", "--noupdatecheck", "/noupdatecheck"}, "noupdatecheck");
         addForms({"-noupdatecheck", "-version", "/help", "-help", "/?", ""}, "", true);
 
+        addForms({"mtc", "/mtc", "-mtc"}, "mtc=1");
+        addForms({"nomtc", "/nomtc", "-nomtc"}, "mtc=0");
+        addForms({"mtcjack", "/mtcjack", "-mtcjack"}, "mtc=1 mtcoutput=0");
+        addForms({"mtcalsa", "/mtcalsa", "-mtcalsa"}, "mtc=1 mtcoutput=1");
+        addForms({"--mtc", "MTC", "mtcalsa2"}, "", true);
+        QTest::newRow("mtcalsa then nomtc") << QStringList{"mtcalsa", "nomtc"} << "mtc=0 mtcoutput=1" << QStringList{};
+        QTest::newRow("mtcto PORTS") << QStringList{"mtcto", "a2j:*, system:midi_playback_1", "p2"}
+                                     << "place=1 mtcto=\"a2j:*, system:midi_playback_1\"" << QStringList{};
+        QTest::newRow("mtcto last, no ports") << QStringList{"mtcto"} << "mtcto=\"\"" << QStringList{};
         addForms({"headless", "--headless", "-headless", "/headless"}, "headless");
         addForms({"Headless"}, "", true);
         // The file name is taken whatever it looks like, so "p4" is no place.

@@ -51,6 +51,14 @@ inline QString describeOsc(const OscSettingStruct &stOsc)
         .arg(stOsc.sOscAllowed);
 }
 
+inline QString describeMtc(const MtcSettingStruct &stMtc)
+{
+    return QStringLiteral("mtc %1 %2 jack \"%3\" alsa \"%4\"")
+        .arg(stMtc.bMtcEnabled ? QStringLiteral("on") : QStringLiteral("off"),
+             stMtc.output == MtcOutputKind::Alsa ? QStringLiteral("alsa") : QStringLiteral("jack"),
+             stMtc.sMtcJackConnections, stMtc.sMtcAlsaDestinations);
+}
+
 inline QStringList describePlaylist(bool bEnabled, const std::vector<PlaylistStructItem> &stItems)
 {
     QStringList lines{bEnabled ? QStringLiteral("playlist on") : QStringLiteral("playlist off")};
@@ -70,7 +78,7 @@ inline QStringList describeLive(const SettingStruct &record, const Playlist &pla
     for (int n = 0; n < playlist.itemCount(); ++n)
         stItems.push_back(playlist.item(n));
     return describeRecord(record) + QStringList{QStringLiteral("interface ") + record.sArtnetInterfaceName,
-                                                describeOsc(record.stOsc),
+                                                describeOsc(record.stOsc), describeMtc(record.stMtc),
                                                 QStringLiteral("frame format %1").arg(record.iFrameFormat)}
         + describePlaylist(playlist.bEnabled, stItems);
 }

@@ -85,6 +85,8 @@ private slots:
     void fixtures();
     void oscElement_data();
     void oscElement();
+    void mtcElement_data();
+    void mtcElement();
     void artnetTargetsElement_data();
     void artnetTargetsElement();
     void frameFormatElement_data();
@@ -108,7 +110,8 @@ void TestConfigFile::writesElementsWithoutDefaults_data()
 
     // Always written: a file without them leaves those settings alone.
     const QString frame = QStringLiteral("frame_format_item version=1");
-    const QStringList osc{QStringLiteral("artnet_targets version=1"), QStringLiteral("osc_item version=1"), frame};
+    const QString mtc = QStringLiteral("mtc_item version=1");
+    const QStringList osc{QStringLiteral("artnet_targets version=1"), QStringLiteral("osc_item version=1"), frame, mtc};
     QTest::newRow("defaults: places with version and number only") << 0 << defaultPlaceElements(9) + osc;
     QStringList place = defaultPlaceElements(9);
     place[0] = QStringLiteral("place_item close_at_end=1 place_number=1 start_hour=8 start_min=30 version=1");
@@ -126,21 +129,27 @@ void TestConfigFile::writesElementsWithoutDefaults_data()
         << 6 << defaultPlaceElements(9) + osc + QStringList{QStringLiteral("playlist_item hour=10 minute=30 place=ST version=1")};
     QTest::newRow("OSC on, port 9000, one subnet")
         << 7 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets version=1"), QStringLiteral(
-                    "osc_item osc_allowed=192.168.1.0/24 osc_enabled=1 osc_port=9000 version=1"), frame};
+                    "osc_item osc_allowed=192.168.1.0/24 osc_enabled=1 osc_port=9000 version=1"), frame, mtc};
     QTest::newRow("time code to two addresses")
         << 8 << defaultPlaceElements(9) + QStringList{QStringLiteral(
-                    "artnet_targets addresses=10.0.0.5 10.0.0.6 enable=1 version=1"), QStringLiteral("osc_item version=1"), frame};
+                    "artnet_targets addresses=10.0.0.5 10.0.0.6 enable=1 version=1"), QStringLiteral("osc_item version=1"), frame, mtc};
     QTest::newRow("a list kept while broadcasting")
         << 9 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets addresses=10.0.0.5 version=1"),
-                                                      QStringLiteral("osc_item version=1"), frame};
+                                                      QStringLiteral("osc_item version=1"), frame, mtc};
     QStringList named = defaultPlaceElements(9);
     named[1] = QStringLiteral("place_item name=Act 1 place_number=2 version=1");
     QTest::newRow("place 2 named") << 10 << named + osc;
     QTest::newRow("30 drop at start")
         << 11 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets version=1"), QStringLiteral("osc_item version=1"),
-                                                      QStringLiteral("frame_format_item frame_format=2 version=1")};
+                                                      QStringLiteral("frame_format_item frame_format=2 version=1"), mtc};
     // It runs at 24 fps, so the file says so.
     QTest::newRow("stored rate of no type") << 12 << defaultPlaceElements(9) + osc;
+    QTest::newRow("MIDI time code on through ALSA")
+        << 13 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets version=1"), QStringLiteral("osc_item version=1"), frame,
+                                                       QStringLiteral("mtc_item mtc_alsa_destinations=20:0 mtc_enabled=1 mtc_output=1 version=1")};
+    QTest::newRow("MIDI time code off, JACK connections kept")
+        << 14 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets version=1"), QStringLiteral("osc_item version=1"), frame,
+                                                       QStringLiteral("mtc_item mtc_jack_connections=a2j:*,system:midi_playback_1 version=1")};
 }
 
 void TestConfigFile::writesElementsWithoutDefaults()
@@ -162,6 +171,8 @@ void TestConfigFile::writesElementsWithoutDefaults()
     case 10: record->stItems[1].sName = QStringLiteral("Act 1"); break;
     case 11: record->iFrameFormat = 2; break;
     case 12: record->iFrameFormat = 7; break;
+    case 13: record->stMtc = {true, MtcOutputKind::Alsa, QString(), QStringLiteral("20:0")}; break;
+    case 14: record->stMtc.sMtcJackConnections = QStringLiteral("a2j:*,system:midi_playback_1"); break;
     default: break;
     }
     QCOMPARE(elementsOf(CreateConfigDocument(QStringLiteral("/tmp/a.kvxml"), *record, &playlist)), expected);
@@ -234,6 +245,8 @@ void TestConfigFile::roundTrip()
         source->stOsc = {true, 9001, QStringLiteral("192.168.1.0/24,\t10.0.0.5\n127.0.0.1")};
         source->stItems[1].sName = QStringLiteral("Akt 2 \"Finale\" <& Zugabe>");
         source->iFrameFormat = 3;
+        source->stMtc = {true, MtcOutputKind::Alsa, QStringLiteral("system:midi_playback_*,\n\"x\" & <y>"),
+                         QStringLiteral("USB MIDI Interface:0, 24:1")};
         sourcePlaylist.bEnabled = true;
         sourcePlaylist.appendItem(playlistEntry(2, 2026, 12, 31, -1, 23, 59));
         sourcePlaylist.appendItem(playlistEntry(PlaylistPlace::SystemTime, -1, -1, -1, 6, 10, 30));
@@ -268,6 +281,7 @@ void TestConfigFile::roundTrip()
     live->sArtnetInterfaceName = QStringLiteral("10.20.30.40");
     live->stOsc = {true, 7000, QStringLiteral("10.1.1.1")};
     live->iFrameFormat = 2;
+    live->stMtc = {true, MtcOutputKind::Jack, QStringLiteral("live:in"), QStringLiteral("live:0")};
     Playlist livePlaylist(false);
     livePlaylist.bEnabled = !sourcePlaylist.bEnabled;
     livePlaylist.appendItem(playlistEntry(5, -1, -1, -1, -1, 1, 1));
@@ -455,6 +469,42 @@ void TestConfigFile::oscElement()
     if (found == ConfigFileProblem::None)
         ApplyConfigFileContent(content, *record, nullptr);
     QCOMPARE(describeOsc(record->stOsc), expected);
+}
+
+void TestConfigFile::mtcElement_data()
+{
+    QTest::addColumn<QString>("children");
+    QTest::addColumn<QString>("expected"); // the live MIDI time code settings afterwards
+
+    const QString live = QStringLiteral(R"(mtc on alsa jack "live:in" alsa "24:0")");
+    const QString defaults = QStringLiteral(R"(mtc off jack jack "" alsa "")");
+    QTest::newRow("older file without the element: live settings stay") << QString() << live;
+    QTest::newRow("element without values: defaults, off") << QStringLiteral(R"(<mtc_item version="1"/>)") << defaults;
+    QTest::newRow("every value")
+        << QStringLiteral(R"(<mtc_item version="1" mtc_enabled="1" mtc_output="0" mtc_jack_connections="a:in, b:*" mtc_alsa_destinations="20:0"/>)")
+        << QStringLiteral(R"(mtc on jack jack "a:in, b:*" alsa "20:0")");
+    QTest::newRow("other version passed over")
+        << QStringLiteral(R"(<mtc_item version="2" mtc_enabled="0"/>)") << live;
+    // Unusable numbers read as their defaults, as in the other elements.
+    QTest::newRow("unusable output") << QStringLiteral(R"(<mtc_item version="1" mtc_enabled="1" mtc_output="7"/>)")
+                                     << QStringLiteral(R"(mtc on jack jack "" alsa "")");
+    QTest::newRow("unusable switch") << QStringLiteral(R"(<mtc_item version="1" mtc_enabled="yes" mtc_output="1"/>)")
+                                     << QStringLiteral(R"(mtc off alsa jack "" alsa "")");
+    QTest::newRow("the last element wins")
+        << QStringLiteral(R"(<mtc_item version="1" mtc_enabled="1"/><mtc_item version="1" mtc_output="1"/>)")
+        << QStringLiteral(R"(mtc off alsa jack "" alsa "")");
+}
+
+void TestConfigFile::mtcElement()
+{
+    QFETCH(QString, children);
+    QFETCH(QString, expected);
+    const auto record = defaultRecord();
+    record->stMtc = {true, MtcOutputKind::Alsa, QStringLiteral("live:in"), QStringLiteral("24:0")};
+    ConfigFileContent content;
+    QCOMPARE(ParseConfigFile(fileWith(children), content), ConfigFileProblem::None);
+    ApplyConfigFileContent(content, *record, nullptr);
+    QCOMPARE(describeMtc(record->stMtc), expected);
 }
 
 void TestConfigFile::artnetTargetsElement_data()

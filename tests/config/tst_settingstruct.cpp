@@ -70,6 +70,7 @@ private slots:
         written->bArtnetProtocolOn = 0;
         written->sArtnetInterfaceName = QStringLiteral("192.168.1.0");
         written->stOsc = {true, 9001, QStringLiteral("10.0.0.0/8")};
+        written->stMtc = {true, MtcOutputKind::Alsa, QStringLiteral("system:midi_playback_1, a2j:*"), QStringLiteral("20:0")};
         written->stArtnetTargets = {true, QStringLiteral("10.0.0.5, 10.0.0.6")};
         WriteSettingStruct(written);
 
@@ -90,6 +91,10 @@ private slots:
             QCOMPARE(settings.value("osc_enabled").toBool(), true);
             QCOMPARE(settings.value("osc_port").toInt(), 9001);
             QCOMPARE(settings.value("osc_allowed").toString(), QStringLiteral("10.0.0.0/8"));
+            QCOMPARE(settings.value("mtc_enabled").toBool(), true);
+            QCOMPARE(settings.value("mtc_output").toInt(), 1);
+            QCOMPARE(settings.value("mtc_jack_connections").toString(), QStringLiteral("system:midi_playback_1, a2j:*"));
+            QCOMPARE(settings.value("mtc_alsa_destinations").toString(), QStringLiteral("20:0"));
             QCOMPARE(settings.value("artnet_targets_on").toBool(), true);
             QCOMPARE(settings.value("artnet_targets").toString(), QStringLiteral("10.0.0.5, 10.0.0.6"));
             QCOMPARE(settings.value("place_name_3").toString(), QStringLiteral("Akt 1 – Ouvertüre"));
@@ -109,6 +114,7 @@ private slots:
         QCOMPARE(read->bArtnetProtocolOn, quint8(0));
         QCOMPARE(read->sArtnetInterfaceName, QStringLiteral("192.168.1.0"));
         QCOMPARE(read->stOsc, written->stOsc);
+        QCOMPARE(read->stMtc, written->stMtc);
         QCOMPARE(read->stArtnetTargets, written->stArtnetTargets);
         DeleteSettingStruct(written);
         DeleteSettingStruct(read);
@@ -448,6 +454,7 @@ private slots:
         source->bArtnetProtocolOn = 0;
         source->sArtnetInterfaceName = QStringLiteral("10.0.0.0");
         source->stOsc = {true, 9001, QStringLiteral("10.0.0.5")};
+        source->stMtc = {true, MtcOutputKind::Alsa, QStringLiteral("a:b"), QStringLiteral("20:0")};
         SettingStruct *copy = CreateSettingStruct();
         SetDefaultSettingStruct(copy);
         CopySettingStruct(copy, source);
@@ -460,6 +467,7 @@ private slots:
         QCOMPARE(copy->stOsc, source->stOsc);
         QCOMPARE(copy->stItems[8].sName, QStringLiteral("Finale"));
         QCOMPARE(copy->iFrameFormat, 3);
+        QCOMPARE(copy->stMtc, source->stMtc);
         DeleteSettingStruct(source);
         DeleteSettingStruct(copy);
     }

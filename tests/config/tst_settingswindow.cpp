@@ -44,7 +44,7 @@ bool sameRecord(const SettingStruct &a, const SettingStruct &b)
 {
     return a.stItems == b.stItems && a.bDmxInEnabled == b.bDmxInEnabled && a.iDmxInUniverse == b.iDmxInUniverse
            && a.bArtnetProtocolOn == b.bArtnetProtocolOn && a.sArtnetInterfaceName == b.sArtnetInterfaceName
-           && a.stArtnetTargets == b.stArtnetTargets && a.stOsc == b.stOsc;
+           && a.stArtnetTargets == b.stArtnetTargets && a.stOsc == b.stOsc && a.stMtc == b.stMtc;
 }
 
 QNetworkAddressEntry addressEntry(const char *sIp, const char *sMask, const char *sBroadcast)
@@ -143,6 +143,13 @@ struct Window
         find<QSpinBox>("spinOscPort")->setValue(9123);
         oscAllowed()->clear();
         QTest::keyClicks(oscAllowed(), QStringLiteral("192.168.1.0/24, 10.0.0.5"));
+        find<QCheckBox>("checkMtc")->click();
+        QTest::keyClicks(find<QLineEdit>("editMtcJack"), QStringLiteral("system:midi_playback_1, a2j:*"));
+        // The ALSA field shows only once ALSA is chosen.
+        QComboBox *output = find<QComboBox>("comboMtcOutput");
+        output->setCurrentIndex(1);
+        emit output->activated(1);
+        QTest::keyClicks(find<QLineEdit>("editMtcAlsa"), QStringLiteral("20:0"));
     }
     QLineEdit *oscAllowed() const { return find<QLineEdit>("editOscAllowed"); }
     QLabel *oscAllowedError() const { return find<QLabel>("labelOscAllowedError"); }
@@ -257,6 +264,10 @@ private slots:
         QVERIFY(window.oscAllowed()->toolTip().contains(QStringLiteral("192.168.1.0/24")));
         QVERIFY(window.oscAllowedError()->isHidden());
         QCOMPARE(window.widget.windowTitle(), QStringLiteral("Settings"));
+        QVERIFY(!window.find<QCheckBox>("checkMtc")->isChecked());
+        QCOMPARE(window.find<QComboBox>("comboMtcOutput")->currentData().toInt(), int(MtcOutputKind::Jack));
+        QVERIFY(!window.find<QLineEdit>("editMtcJack")->isHidden());
+        QVERIFY(window.find<QLineEdit>("editMtcAlsa")->isHidden());
         QVERIFY(!window.widget.windowIcon().isNull());
         QCOMPARE(window.find<QSpinBox>("spinUniverse")->value(), 3);
         QCOMPARE(window.find<QSpinBox>("spinCountOfPlaces")->value(), 9);
@@ -323,6 +334,8 @@ private slots:
         QCOMPARE(live->stItems[2].StartHour, quint8(1));
         QCOMPARE(live->stItems[2].StartSeconds, quint8(3));
         QCOMPARE(live->stOsc, (OscSettingStruct{true, 9123, QStringLiteral("192.168.1.0/24, 10.0.0.5")}));
+        QCOMPARE(live->stMtc, (MtcSettingStruct{true, MtcOutputKind::Alsa, QStringLiteral("system:midi_playback_1, a2j:*"),
+                                                QStringLiteral("20:0")}));
         QCOMPARE(playlist->itemCount(), 2);
         // Saving is the main window's part.
         QCOMPARE(storedKeys(), keysBefore);

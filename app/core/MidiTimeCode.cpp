@@ -1,0 +1,150 @@
+#include "app/core/MidiTimeCode.h"
+
+#include "jack/JackClient.h"
+#include "mtc/MtcAlsaOutput.h"
+#include "mtc/MtcJackOutput.h"
+#include "mtc/MtcSink.h"
+#include "mtc/SwitchedMidiOutput.h"
+
+#include <QCoreApplication>
+
+namespace {
+std::vector<std::string> entriesOf(const QString &sList)
+{
+    std::vector<std::string> entries;
+    for (const QString &entry : splitMtcConnections(sList))
+        entries.push_back(entry.toStdString());
+    return entries;
+}
+
+} // namespace
+
+MidiTimeCode::MidiTimeCode(NextFrameFunction nextFrame, QString sJackServer, QObject *parent)
+    : QObject(parent), sJackServer(std::move(sJackServer)), pSwitch(std::make_shared<SwitchedMidiOutput>())
+{
+    // The sink keeps its switch: it may outlive this object in the calculator.
+    pSink = std::shared_ptr<MtcSink>(new MtcSink(*pSwitch, nextFrame), [keep = pSwitch](MtcSink *p) { delete p; });
+}
+
+// The calculator may hold the sink longer than this object lives: the sink
+// then sends into a switch that points nowhere.
+MidiTimeCode::~MidiTimeCode()
+{
+    pSwitch->retarget(nullptr);
+    stopJack();
+    stopAlsa();
+}
+
+std::shared_ptr<TimeCodeSink> MidiTimeCode::sink() const
+{
+    return pSink;
+}
+
+void MidiTimeCode::apply(const MtcSettingStruct &stSettings)
+{
+    const bool bJack = stSettings.bMtcEnabled && stSettings.output == MtcOutputKind::Jack;
+    const bool bAlsa = stSettings.bMtcEnabled && stSettings.output == MtcOutputKind::Alsa;
+    if (!bJack) {
+        if (pSwitch->current() == pJackOutput.get())
+            pSwitch->retarget(nullptr);
+        stopJack();
+    }
+    // The ALSA output takes its destinations at its start.
+    if (!bAlsa || (pAlsaOutput && sAlsaDestinations != stSettings.sMtcAlsaDestinations)) {
+        if (pSwitch->current() == pAlsaOutput.get())
+            pSwitch->retarget(nullptr);
+        stopAlsa();
+    }
+    if (bJack && !pJackClient) {
+        pJackOutput = std::make_unique<MtcJackOutput>();
+        JackClient::Options options;
+        options.sServerName = sJackServer.toStdString();
+        // Queued to this thread; dropped if this object is gone by then.
+        pJackClient = std::make_unique<JackClient>(
+            options, [this](JackClient::Status) { QMetaObject::invokeMethod(this, [this] { followJack(); }); });
+        pJackClient->addUser(pJackOutput.get());
+        pJackClient->setConnections(MtcJackOutput::PortName, entriesOf(stSettings.sMtcJackConnections));
+        pJackClient->start();
+        pSwitch->retarget(pJackOutput.get());
+    } else if (bJack) {
+        pJackClient->setConnections(MtcJackOutput::PortName, entriesOf(stSettings.sMtcJackConnections));
+    }
+    if (bAlsa && !pAlsaOutput) {
+        MtcAlsaOutput::Options options;
+        options.destinations = entriesOf(stSettings.sMtcAlsaDestinations);
+        sAlsaDestinations = stSettings.sMtcAlsaDestinations;
+        pAlsaOutput = std::make_unique<MtcAlsaOutput>(
+            options, [this](MtcAlsaOutput::Status) { QMetaObject::invokeMethod(this, [this] { followAlsa(); }); });
+        pSwitch->retarget(pAlsaOutput.get());
+    }
+    if (!stSettings.bMtcEnabled)
+        setProblem(nullptr);
+}
+
+void MidiTimeCode::stopJack()
+{
+    pJackClient.reset(); // closes the client: no process cycle after this
+    pJackOutput.reset();
+}
+
+void MidiTimeCode::stopAlsa()
+{
+    pAlsaOutput.reset();
+    sAlsaDestinations.clear();
+}
+
+void MidiTimeCode::followJack()
+{
+    // The state as it is now: a report queued before a restart of the
+    // output is stale.
+    if (!pJackClient)
+        return;
+    switch (pJackClient->status()) {
+    case JackClient::Status::ServerMissing:
+        setProblem(QT_TRANSLATE_NOOP("MidiTimeCode", "no JACK server. Trying again every second."));
+        break;
+    case JackClient::Status::ServerGone:
+        setProblem(QT_TRANSLATE_NOOP("MidiTimeCode", "the JACK server went away. Trying again every second."));
+        break;
+    case JackClient::Status::Running:
+    case JackClient::Status::Connecting:
+        setProblem(nullptr);
+        break;
+    }
+}
+
+void MidiTimeCode::followAlsa()
+{
+    if (!pAlsaOutput)
+        return;
+    switch (pAlsaOutput->status()) {
+    case MtcAlsaOutput::Status::SequencerMissing:
+        setProblem(QT_TRANSLATE_NOOP("MidiTimeCode", "no ALSA sequencer. Trying again every second."));
+        break;
+    case MtcAlsaOutput::Status::DestinationMissing:
+        setProblem(QT_TRANSLATE_NOOP("MidiTimeCode", "ALSA destination \"%1\" not there. Trying again every second."),
+                   sAlsaDestinations);
+        break;
+    case MtcAlsaOutput::Status::Running:
+    case MtcAlsaOutput::Status::Connecting:
+        setProblem(nullptr);
+        break;
+    }
+}
+
+QString MidiTimeCode::problem(bool bTranslated) const
+{
+    if (!pProblem)
+        return QString();
+    const QString sText = bTranslated ? QCoreApplication::translate("MidiTimeCode", pProblem) : QLatin1String(pProblem);
+    return sText.contains(QLatin1String("%1")) ? sText.arg(sProblemArgument) : sText;
+}
+
+void MidiTimeCode::setProblem(const char *pText, const QString &sArgument)
+{
+    if (pText == pProblem && sArgument == sProblemArgument)
+        return;
+    pProblem = pText;
+    sProblemArgument = sArgument;
+    emit signalProblem(problem());
+}

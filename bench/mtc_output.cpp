@@ -1,0 +1,266 @@
+// MIDI time code beside Art-Net from one frame clock: a thread that wakes at
+// every frame's instant as the calculator does (real-time, the calculator's
+// own frame arithmetic) sends a 20-byte datagram to loopback and then feeds
+// the MIDI time code sink; a JACK server of its own on the dummy back end
+// carries the port to a reading client. Two runs, Art-Net alone and with
+// MIDI time code, each as long as asked. Run by hand, inside
+// scripts/netns.sh:
+//
+//   kelvane_bench_mtc [--duration 60] [--type 3] [--period 256]
+//
+// Prints the datagram's lateness in both runs, frames skipped, the quarter
+// frames' spacing error on JACK's frame time, each frame's first quarter
+// frame against its datagram's send time, and the MIDI time code's cost
+// (sink in the frame thread plus the port in JACK's process cycle).
+
+#include "app/core/FramePrediction.h"
+#include "jack/JackClient.h"
+#include "mtc/MtcEncoder.h"
+#include "mtc/MtcJackOutput.h"
+#include "mtc/MtcSink.h"
+#include "tests/support/JackTestServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+std::int64_t now()
+{
+    return monotonicNanosNow();
+}
+
+void sleepUntil(std::int64_t iNanos)
+{
+    timespec until{time_t(iNanos / 1000000000), long(iNanos % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
+
+// The port's work in JACK's cycle, timed around it.
+class TimedPort : public JackPortUser
+{
+public:
+    explicit TimedPort(MtcJackOutput &output) : output(output) {}
+    std::vector<std::string> attach(jack_client_t *pClient) override { return output.attach(pClient); }
+    void detach() override { output.detach(); }
+    void process(const JackCycle &cycle) override
+    {
+        const std::int64_t start = now();
+        output.process(cycle);
+        iNanos.fetch_add(now() - start, std::memory_order_relaxed);
+    }
+    std::atomic<std::int64_t> iNanos{0};
+
+private:
+    MtcJackOutput &output;
+};
+
+double percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
+}
+
+void printSpread(const char *pName, const std::vector<double> &values, const char *pUnit)
+{
+    std::printf("  %-44s p50 %8.3f  p99 %8.3f  max %8.3f %s (%zu)\n", pName, percentile(values, 0.5),
+                percentile(values, 0.99), values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()), pUnit,
+                values.size());
+}
+
+struct Run
+{
+    std::vector<std::pair<TimeCode, std::int64_t>> frames; // value, due
+    std::vector<std::int64_t> sent;                         // datagram sent
+    std::int64_t iSinkNanos = 0;
+    int iSkipped = 0;
+};
+
+Run runFrames(int type, double seconds, MtcSink *pSink, int socket, const sockaddr_in &to)
+{
+    Run run;
+    const int frames = int(seconds * framesPerSecond(type));
+    run.frames.reserve(size_t(frames));
+    run.sent.reserve(size_t(frames));
+    TimeCode value{0, 0, 0, 10, quint8(type)};
+    std::int64_t due = now() + 50000000;
+    if (pSink)
+        pSink->transport(TimeCodeSink::Transport::Started, value, due);
+    std::uint8_t datagram[20] = {'A', 'r', 't', '-', 'N', 'e', 't', 0, 0x00, 0x97, 0, 14};
+    for (int i = 0; i < frames; ++i) {
+        sleepUntil(due);
+        datagram[14] = value.Frame;
+        datagram[15] = value.Seconds;
+        sendto(socket, datagram, sizeof datagram, 0, reinterpret_cast<const sockaddr *>(&to), sizeof to);
+        const std::int64_t sent = now();
+        if (pSink) {
+            pSink->frame(value, due);
+            run.iSinkNanos += now() - sent;
+        }
+        run.frames.emplace_back(value, due);
+        run.sent.push_back(sent);
+        std::int64_t nanos = 0;
+        const TimeCode next = nextFrameOfCalculator(value, &nanos);
+        // A frame whose instant has passed when the last is done is skipped,
+        // as the calculator would.
+        value = next;
+        due += nanos;
+        while (now() > due + nanos) {
+            ++run.iSkipped;
+            value = nextFrameOfCalculator(value, &nanos);
+            due += nanos;
+        }
+    }
+    return run;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kelvane_bench_mtc"));
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({"duration", "seconds of each run", "seconds", "60"});
+    parser.addOption({"type", "frame-rate type 0 .. 3", "type", "3"});
+    parser.addOption({"period", "JACK period in frames", "frames", "256"});
+    parser.process(app);
+    const double seconds = parser.value("duration").toDouble();
+    const int type = std::clamp(parser.value("type").toInt(), 0, 3);
+    const int period = parser.value("period").toInt();
+
+    jack_set_error_function([](const char *) {});
+    jack_set_info_function([](const char *) {});
+    const QString server = JackTestServer::uniqueName("bench");
+    QProcess jackd;
+    jackd.setProcessChannelMode(QProcess::MergedChannels);
+    jackd.setStandardOutputFile(QProcess::nullDevice());
+    jackd.start(QStringLiteral("jackd"), {"-n", server, "-d", "dummy", "-r", "48000", "-p", QString::number(period)});
+    JackMidiReader reader;
+    bool bUp = false;
+    for (int i = 0; i < 250 && !bUp; ++i) {
+        QThread::msleep(20);
+        bUp = reader.open(server);
+    }
+    if (!bUp) {
+        std::fprintf(stderr, "no JACK server (jackd installed?)\n");
+        return 1;
+    }
+
+    MtcJackOutput output;
+    TimedPort timed(output);
+    JackClient::Options options;
+    options.sServerName = server.toStdString();
+    JackClient client(options);
+    client.addUser(&timed);
+    client.setConnections(MtcJackOutput::PortName, {"reader:in"});
+    client.start();
+    while (client.status() != JackClient::Status::Running)
+        QThread::msleep(10);
+    QThread::msleep(300);
+
+    sched_param param{};
+    param.sched_priority = 10;
+    const bool bRealtime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
+    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(6454);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+
+    MtcSink sink(output, nextFrameOfCalculator);
+    const std::int64_t cpuStart = now();
+    const Run alone = runFrames(type, seconds, nullptr, socket, to);
+    reader.clear();
+    const std::int64_t processBefore = timed.iNanos.load();
+    const std::int64_t withStart = now();
+    const Run with = runFrames(type, seconds, &sink, socket, to);
+    const std::int64_t withNanos = now() - withStart;
+    QThread::msleep(200);
+    const std::int64_t processNanos = timed.iNanos.load() - processBefore;
+    (void)cpuStart;
+
+    std::printf("MIDI time code beside Art-Net: type %d, %.0f s per run, JACK dummy 48 kHz / %d frames, frame thread %s\n",
+                type, seconds, period, bRealtime ? "real-time" : "ordinary");
+    std::vector<double> aloneLate, withLate;
+    for (size_t i = 0; i < alone.sent.size(); ++i)
+        aloneLate.push_back(double(alone.sent[i] - alone.frames[i].second) / 1e6);
+    for (size_t i = 0; i < with.sent.size(); ++i)
+        withLate.push_back(double(with.sent[i] - with.frames[i].second) / 1e6);
+    printSpread("Art-Net lateness, Art-Net alone", aloneLate, "ms");
+    printSpread("Art-Net lateness, with MIDI time code", withLate, "ms");
+    std::printf("  frames skipped: %d alone, %d with MIDI time code\n", alone.iSkipped, with.iSkipped);
+
+    const auto events = reader.events();
+    std::vector<double> spacing, offset;
+    int pieces = 0, mismatched = 0, fullFrames = 0;
+    std::vector<const JackMidiReader::Received *> quarters;
+    for (const auto &event : events) {
+        if (event.iSize == 2 && event.bytes[0] == MtcEncoder::QuarterFrameStatus)
+            quarters.push_back(&event);
+        else
+            ++fullFrames;
+    }
+    // Piece i belongs to frame i / 4 of the run (the last one ahead of a frame
+    // that never came).
+    for (size_t i = 0; i < quarters.size(); ++i) {
+        ++pieces;
+        const size_t n = i / 4;
+        if (n >= with.frames.size())
+            break;
+        if (int(quarters[i]->bytes[1] >> 4) != int(i % 8))
+            ++mismatched;
+        if (i % 8 == 7) {
+            std::uint8_t data[8];
+            for (int k = 0; k < 8; ++k)
+                data[k] = quarters[i - 7 + size_t(k)]->bytes[1];
+            TimeCode decoded;
+            if (!MtcEncoder::decodeSequence(data, &decoded) || decoded != with.frames[n - 1].first)
+                ++mismatched;
+        }
+        if (i % 4 == 0 && n > 0)
+            offset.push_back(double(quarters[i]->iMonotonicNanos - with.sent[n]) / 1e6);
+        // Each piece a quarter of its frame after the last one.
+        const size_t m = (i - 1) / 4;
+        if (i >= 2 && m + 1 < with.frames.size()) {
+            const std::int64_t frame = with.frames[m + 1].second - with.frames[m].second;
+            const double gap = double(quarters[i]->iMonotonicNanos - quarters[i - 1]->iMonotonicNanos);
+            spacing.push_back(std::abs(gap - double(frame) / 4) / 1e6);
+        }
+    }
+    std::printf("  quarter frames read: %d for %zu frames, %d out of order or not the frame's value, %d full frames\n",
+                pieces, with.frames.size(), mismatched, fullFrames);
+    printSpread("quarter-frame spacing error", spacing, "ms");
+    std::vector<double> offsetSize;
+    for (double o : offset)
+        offsetSize.push_back(std::abs(o));
+    std::printf("  first quarter frame minus datagram sent: median %.3f ms\n", percentile(offset, 0.5));
+    printSpread("first quarter frame to datagram, either way", offsetSize, "ms");
+    std::printf("  MIDI time code cost: sink %.3f %% + JACK port %.3f %% of a core (wall time in the calls)\n",
+                100.0 * double(with.iSinkNanos) / double(withNanos), 100.0 * double(processNanos) / double(withNanos));
+    const MidiOutputCounters &counters = output.counters();
+    std::printf("  output: %llu written, %llu late, %llu dropped late, %llu dropped full\n",
+                (unsigned long long)counters.iWritten.load(), (unsigned long long)counters.iLate.load(),
+                (unsigned long long)counters.iDroppedLate.load(), (unsigned long long)counters.iDroppedFull.load());
+    ::close(socket);
+    reader.close();
+    jackd.terminate();
+    jackd.waitForFinished(3000);
+    return 0;
+}

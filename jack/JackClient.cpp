@@ -1,0 +1,324 @@
+#include "jack/JackClient.h"
+
+#include <jack/jack.h>
+
+#include <fnmatch.h>
+#include <time.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+// libjack prints every failed attempt to reach a server on standard error;
+// the status tells that once instead.
+void silence(const char *) {}
+
+void silenceLibraryOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        jack_set_error_function(silence);
+        jack_set_info_function(silence);
+    });
+}
+
+std::int64_t monotonicNanos()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+bool isPattern(const std::string &sName)
+{
+    return sName.find_first_of("*?[") != std::string::npos;
+}
+
+std::vector<std::string> takeNames(const char **ppNames)
+{
+    std::vector<std::string> names;
+    if (!ppNames)
+        return names;
+    for (const char **p = ppNames; *p; ++p)
+        names.emplace_back(*p);
+    jack_free(ppNames);
+    return names;
+}
+
+constexpr std::chrono::milliseconds ClockInterval{100};
+} // namespace
+
+JackClient::JackClient(Options options, StatusReceiver onStatus)
+    : options(std::move(options)), onStatus(std::move(onStatus))
+{
+    silenceLibraryOnce();
+}
+
+JackClient::~JackClient()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        bStopping = true;
+    }
+    wake.notify_all();
+    if (supervisor.joinable())
+        supervisor.join();
+}
+
+void JackClient::addUser(JackPortUser *pUser)
+{
+    if (!supervisor.joinable() && pUser)
+        users.push_back(pUser);
+}
+
+void JackClient::start()
+{
+    if (!supervisor.joinable())
+        supervisor = std::thread([this] { supervise(); });
+}
+
+void JackClient::setConnections(const std::string &sPort, const std::vector<std::string> &destinations)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        listed[sPort] = destinations;
+    }
+    bConnectionsListed = true;
+    wake.notify_all();
+}
+
+std::string JackClient::clientName() const
+{
+    std::lock_guard<std::mutex> lock(const_cast<std::mutex &>(mutex));
+    return sActualName;
+}
+
+bool JackClient::matches(const std::string &sPattern, const std::string &sPortName)
+{
+    if (!isPattern(sPattern))
+        return sPattern == sPortName;
+    return fnmatch(sPattern.c_str(), sPortName.c_str(), 0) == 0;
+}
+
+bool JackClient::waitFor(std::chrono::milliseconds interval)
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    wake.wait_for(lock, interval,
+                  [this] { return bStopping || bShutdown.load() || (pClient && bConnectionsListed.load()); });
+    return !bStopping;
+}
+
+void JackClient::supervise()
+{
+    bool bWasRunning = false;
+    for (;;) {
+        if (!pClient) {
+            if (connect()) {
+                bWasRunning = true;
+                setStatus(Status::Running);
+            } else {
+                setStatus(bWasRunning ? Status::ServerGone : Status::ServerMissing);
+            }
+        }
+        if (!waitFor(pClient ? ClockInterval : options.retryInterval))
+            break;
+        if (!pClient) {
+            // Listed anew while away: connect() takes the lists as they stand.
+            bConnectionsListed = false;
+            continue;
+        }
+        if (bShutdown.exchange(false)) {
+            disconnect();
+            setStatus(Status::ServerGone);
+            continue;
+        }
+        measureClock();
+        // Connect first: a port that just came is connected before its
+        // absence could count as a connection undone.
+        if (bPortsChanged.exchange(false) | bConnectionsListed.exchange(false))
+            connectPorts();
+        if (bConnectionsChanged.exchange(false))
+            rememberConnections();
+    }
+    disconnect();
+}
+
+bool JackClient::connect()
+{
+    const bool bNamedServer = !options.sServerName.empty();
+    const jack_options_t openOptions = jack_options_t(JackNoStartServer | (bNamedServer ? JackServerName : 0));
+    jack_status_t status{};
+    pClient = bNamedServer
+                  ? jack_client_open(options.sClientName.c_str(), openOptions, &status, options.sServerName.c_str())
+                  : jack_client_open(options.sClientName.c_str(), openOptions, &status);
+    if (!pClient)
+        return false;
+    bShutdown = false;
+    jack_set_process_callback(pClient, processThunk, this);
+    jack_on_info_shutdown(
+        pClient, [](jack_status_t code, const char *pReason, void *pArgument) { shutdownThunk(int(code), pReason, pArgument); },
+        this);
+    jack_set_port_registration_callback(pClient, portRegistrationThunk, this);
+    jack_set_port_connect_callback(pClient, portConnectThunk, this);
+
+    const std::string sName = jack_get_client_name(pClient);
+    ownPorts.clear();
+    for (JackPortUser *pUser : users) {
+        for (const std::string &sPort : pUser->attach(pClient))
+            ownPorts.push_back(sPort);
+    }
+    measureClock();
+    if (jack_activate(pClient) != 0) {
+        disconnect();
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        sActualName = sName;
+    }
+    connectPorts();
+    return true;
+}
+
+void JackClient::disconnect()
+{
+    if (!pClient)
+        return;
+    // Closing deactivates first: no process cycle runs after this.
+    jack_client_close(pClient);
+    pClient = nullptr;
+    for (JackPortUser *pUser : users)
+        pUser->detach();
+    ownPorts.clear();
+    std::lock_guard<std::mutex> lock(mutex);
+    sActualName.clear();
+    rememberedThatExisted.clear();
+}
+
+void JackClient::measureClock()
+{
+    // JACK keeps its own clock (the raw monotonic one on Linux), which
+    // drifts from the monotonic clock while that one is slewed: read both
+    // often, the monotonic clock on both sides of JACK's.
+    const std::int64_t before = monotonicNanos();
+    const jack_time_t jackUsecs = jack_get_time();
+    const std::int64_t after = monotonicNanos();
+    iMonotonicMinusJackNanos.store(before + (after - before) / 2 - std::int64_t(jackUsecs) * 1000,
+                                   std::memory_order_relaxed);
+}
+
+void JackClient::connectPorts()
+{
+    if (!pClient)
+        return;
+    std::map<std::string, std::vector<std::string>> wanted;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const auto &[sPort, destinations] : listed)
+            wanted[sPort] = destinations;
+        for (const auto &[sPort, destinations] : remembered)
+            wanted[sPort].insert(wanted[sPort].end(), destinations.begin(), destinations.end());
+    }
+    const std::string sClient = jack_get_client_name(pClient);
+    for (const auto &[sPort, destinations] : wanted) {
+        const std::string sSource = sClient + ":" + sPort;
+        jack_port_t *pSource = jack_port_by_name(pClient, sSource.c_str());
+        if (!pSource)
+            continue;
+        const char *pType = jack_port_type(pSource);
+        std::vector<std::string> candidates;
+        bool bCandidatesRead = false;
+        for (const std::string &sDestination : destinations) {
+            if (!isPattern(sDestination)) {
+                jack_connect(pClient, sSource.c_str(), sDestination.c_str()); // EEXIST when connected
+                continue;
+            }
+            if (!bCandidatesRead) {
+                candidates = takeNames(jack_get_ports(pClient, nullptr, pType, JackPortIsInput));
+                bCandidatesRead = true;
+            }
+            for (const std::string &sCandidate : candidates) {
+                if (matches(sDestination, sCandidate))
+                    jack_connect(pClient, sSource.c_str(), sCandidate.c_str());
+            }
+        }
+    }
+}
+
+void JackClient::rememberConnections()
+{
+    if (!pClient)
+        return;
+    const std::string sClient = jack_get_client_name(pClient);
+    for (const std::string &sPort : ownPorts) {
+        jack_port_t *pPort = jack_port_by_name(pClient, (sClient + ":" + sPort).c_str());
+        if (!pPort)
+            continue;
+        const std::vector<std::string> current = takeNames(jack_port_get_all_connections(pClient, pPort));
+        std::lock_guard<std::mutex> lock(mutex);
+        std::set<std::string> &kept = remembered[sPort];
+        std::set<std::string> &existed = rememberedThatExisted[sPort];
+        // A connection whose other end was there at the last look and still
+        // is was undone on purpose; one whose other end went away comes back
+        // with it, and one whose other end just came is connected next.
+        for (auto it = kept.begin(); it != kept.end();) {
+            const bool bConnected = std::find(current.begin(), current.end(), *it) != current.end();
+            if (!bConnected && existed.count(*it) && jack_port_by_name(pClient, it->c_str()))
+                it = kept.erase(it);
+            else
+                ++it;
+        }
+        kept.insert(current.begin(), current.end());
+        existed.clear();
+        for (const std::string &sOther : kept) {
+            if (jack_port_by_name(pClient, sOther.c_str()))
+                existed.insert(sOther);
+        }
+    }
+}
+
+void JackClient::setStatus(Status status)
+{
+    if (currentStatus.exchange(status) == status)
+        return;
+    if (onStatus)
+        onStatus(status);
+}
+
+int JackClient::processThunk(std::uint32_t iFrames, void *pArgument)
+{
+    auto *self = static_cast<JackClient *>(pArgument);
+    JackCycle cycle;
+    cycle.iFrames = iFrames;
+    jack_nframes_t firstFrame = 0;
+    jack_time_t firstUsecs = 0;
+    jack_time_t nextUsecs = 0;
+    float periodUsecs = 0;
+    cycle.bTimesValid =
+        jack_get_cycle_times(self->pClient, &firstFrame, &firstUsecs, &nextUsecs, &periodUsecs) == 0;
+    cycle.iFirstFrame = firstFrame;
+    cycle.iFirstUsecs = firstUsecs;
+    cycle.iNextUsecs = nextUsecs;
+    cycle.iMonotonicMinusJackNanos = self->iMonotonicMinusJackNanos.load(std::memory_order_relaxed);
+    for (JackPortUser *pUser : self->users)
+        pUser->process(cycle);
+    self->iCycles.fetch_add(1, std::memory_order_relaxed);
+    return 0;
+}
+
+void JackClient::shutdownThunk(int, const char *, void *pArgument)
+{
+    auto *self = static_cast<JackClient *>(pArgument);
+    self->bShutdown = true;
+    self->wake.notify_all();
+}
+
+void JackClient::portRegistrationThunk(std::uint32_t, int, void *pArgument)
+{
+    static_cast<JackClient *>(pArgument)->bPortsChanged = true;
+}
+
+void JackClient::portConnectThunk(std::uint32_t, std::uint32_t, int, void *pArgument)
+{
+    static_cast<JackClient *>(pArgument)->bConnectionsChanged = true;
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "jack/JackPortUser.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The program's one client of a JACK server (jackd, or PipeWire's JACK
+// interface). A thread of its own connects to the server, registers the
+// ports of its users, runs them in JACK's process cycle and connects their
+// ports to the destinations asked for. When the server is missing or goes
+// away it says so and tries again, and on return it restores the
+// connections, the listed ones and those made by hand meanwhile. Nothing of
+// this ever waits in the threads that feed the users.
+class JackClient
+{
+public:
+    enum class Status {
+        Connecting,    // not yet tried
+        Running,       // active on the server
+        ServerMissing, // no server to connect to; trying again
+        ServerGone,    // the server went away; trying again
+    };
+
+    struct Options
+    {
+        std::string sClientName = "kelvane";
+        // Empty: the default server (or JACK_DEFAULT_SERVER).
+        std::string sServerName;
+        std::chrono::milliseconds retryInterval{1000};
+    };
+
+    // Called in the supervising thread at every change.
+    using StatusReceiver = std::function<void(Status status)>;
+
+    explicit JackClient(Options options, StatusReceiver onStatus = {});
+    ~JackClient();
+
+    JackClient(const JackClient &) = delete;
+    JackClient &operator=(const JackClient &) = delete;
+
+    // Before start() only; not owned, must outlive the client.
+    void addUser(JackPortUser *pUser);
+    void start();
+
+    // Destinations of one of the users' ports (its short name): full port
+    // names, or patterns with * and ? ("system:midi_playback_*"). Kept for
+    // the next connection too; connections made by hand stay.
+    void setConnections(const std::string &sPort, const std::vector<std::string> &destinations);
+
+    Status status() const { return currentStatus.load(); }
+    // The client's name on the server while running (JACK may add a number).
+    std::string clientName() const;
+    // Process cycles run so far, over all connections.
+    std::uint64_t cycles() const { return iCycles.load(std::memory_order_relaxed); }
+
+    // Whether patterns match a full port name, as setConnections uses them.
+    static bool matches(const std::string &sPattern, const std::string &sPortName);
+
+private:
+    void supervise();
+    bool connect();
+    void disconnect();
+    void measureClock();
+    void connectPorts();
+    void rememberConnections();
+    void setStatus(Status status);
+    bool waitFor(std::chrono::milliseconds interval);
+
+    static int processThunk(std::uint32_t iFrames, void *pArgument);
+    static void shutdownThunk(int iCode, const char *pReason, void *pArgument); // iCode: a jack_status_t
+    static void portRegistrationThunk(std::uint32_t iPort, int bRegistered, void *pArgument);
+    static void portConnectThunk(std::uint32_t iPortA, std::uint32_t iPortB, int bConnected, void *pArgument);
+
+    const Options options;
+    const StatusReceiver onStatus;
+    std::vector<JackPortUser *> users; // fixed once started
+
+    std::thread supervisor;
+    std::mutex mutex; // the supervisor's waits and the connection lists; never the process cycle
+    std::condition_variable wake;
+    bool bStopping = false;                                   // guarded by mutex
+    std::map<std::string, std::vector<std::string>> listed;   // guarded by mutex
+    std::map<std::string, std::set<std::string>> remembered;  // guarded by mutex
+    std::map<std::string, std::set<std::string>> rememberedThatExisted; // guarded by mutex
+    std::string sActualName;                                  // guarded by mutex
+
+    // The supervisor's own; the process cycle reads the client and the
+    // clock offset.
+    jack_client_t *pClient = nullptr;
+    std::vector<std::string> ownPorts;
+    std::atomic<std::int64_t> iMonotonicMinusJackNanos{0};
+    std::atomic<bool> bShutdown{false};
+    std::atomic<bool> bPortsChanged{false};
+    std::atomic<bool> bConnectionsChanged{false};
+    std::atomic<bool> bConnectionsListed{false};
+    std::atomic<Status> currentStatus{Status::Connecting};
+    std::atomic<std::uint64_t> iCycles{0};
+};

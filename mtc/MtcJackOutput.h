@@ -1,0 +1,51 @@
+#pragma once
+
+#include "base/SpscRing.h"
+#include "jack/JackPortUser.h"
+#include "mtc/MidiOutput.h"
+
+#include <atomic>
+#include <cstdint>
+
+// The JACK MIDI output port "mtc". The calculator's thread hands each
+// message through a lock-free ring; the process cycle writes every message
+// whose instant falls into its period at the sample that instant maps to,
+// and keeps later ones for later periods.
+class MtcJackOutput : public MidiOutput, public JackPortUser
+{
+public:
+    static constexpr const char *PortName = "mtc";
+    // About a second of quarter frames, with room for full frames.
+    static constexpr std::size_t RingCapacity = 256;
+
+    // MidiOutput, the calculator's thread.
+    bool send(const MidiEvent &event) override;
+    void cancelPending() override;
+
+    // JackPortUser.
+    std::vector<std::string> attach(jack_client_t *pClient) override;
+    void detach() override;
+    void process(const JackCycle &cycle) override;
+
+    const MidiOutputCounters &counters() const { return stCounters; }
+
+    // A message older than this when its period comes is dropped: it waited
+    // through a server restart or a stall, and a receiver would take it for
+    // a time code that is long past.
+    static constexpr std::int64_t MaxLatenessNanos = 50000000;
+
+private:
+    struct Queued
+    {
+        MidiEvent event;
+        std::uint32_t iRun = 0;
+    };
+
+    SpscRing<Queued, RingCapacity> ring;
+    // Messages of runs below this are void (cancelPending()).
+    std::atomic<std::uint32_t> iFirstValidRun{0};
+    std::uint32_t iRun = 0; // the calculator's thread
+    // Set while the client is inactive, read by the process cycle.
+    jack_port_t *pPort = nullptr;
+    MidiOutputCounters stCounters;
+};

@@ -1,0 +1,296 @@
+// MIDI time code from the core: the settings, the start options and what the
+// core says while a JACK server is missing, gone and back. The calculator
+// runs on the real clock: JACK does.
+#include "app/core/GeneratorCore.h"
+#include "app/core/FramePrediction.h"
+#include "app/core/MidiTimeCode.h"
+#include "app/core/WorkerThreads.h"
+#include "app/core/CommandLine.h"
+#include "config/PlacesLayout.h"
+#include "config/SettingStruct.h"
+#include "JackTestServer.h"
+#include "mtc/MtcEncoder.h"
+#include "StoreFixture.h"
+
+#include <QFileInfo>
+#include <QMutex>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+QNetworkAddressEntry entry(const char *pIp, const char *pMask, const char *pBroadcast)
+{
+    QNetworkAddressEntry result;
+    result.setIp(QHostAddress(QLatin1String(pIp)));
+    result.setNetmask(QHostAddress(QLatin1String(pMask)));
+    result.setBroadcast(QHostAddress(QLatin1String(pBroadcast)));
+    return result;
+}
+
+// Connected when the reader's port has a connection.
+bool connected(const QString &sServer, const char *pPort)
+{
+    jack_status_t status{};
+    jack_client_t *probe =
+        jack_client_open("look", jack_options_t(JackNoStartServer | JackServerName), &status, sServer.toUtf8().constData());
+    if (!probe)
+        return false;
+    jack_port_t *port = jack_port_by_name(probe, pPort);
+    const bool bConnected = port && jack_port_connected(port) > 0;
+    jack_client_close(probe);
+    return bConnected;
+}
+// Every ArtTimeCode the node sends, with the moment it went (the sink is
+// called in the calculator's thread, where the datagram would leave).
+class TimedWire
+{
+public:
+    artnet::DatagramSink sink()
+    {
+        return [this](const QByteArray &datagram, const QHostAddress &) {
+            if (datagram.size() != 20 || quint8(datagram[9]) != 0x97)
+                return;
+            const TimeCode value{quint8(datagram[14]), quint8(datagram[15]), quint8(datagram[16]), quint8(datagram[17]),
+                                 quint8(datagram[18])};
+            const QMutexLocker locker(&mutex);
+            sent.emplace_back(value, monotonicNanosNow());
+        };
+    }
+    std::vector<std::pair<TimeCode, std::int64_t>> timeCodes() const
+    {
+        const QMutexLocker locker(&mutex);
+        return sent;
+    }
+
+private:
+    mutable QMutex mutex;
+    std::vector<std::pair<TimeCode, std::int64_t>> sent;
+};
+} // namespace
+
+class TestGeneratorCoreMtc : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TemporaryStore> store;
+    std::unique_ptr<GeneratorCore> core;
+
+    GeneratorCore &startCore(const QString &sJackServer, artnet::DatagramSink datagramSink = {})
+    {
+        GeneratorCoreOptions options;
+        if (!datagramSink)
+            datagramSink = [](const QByteArray &, const QHostAddress &) {};
+        options.network = NetworkSeam{{{QStringLiteral("test0"), QStringLiteral("02:00:00:00:00:01"),
+                                        {entry("10.0.0.5", "255.0.0.0", "10.255.255.255")}}},
+                                      datagramSink};
+        options.sJackServer = sJackServer;
+        core = std::make_unique<GeneratorCore>(options);
+        core->start();
+        return *core;
+    }
+
+    void storeMtc(const MtcSettingStruct &stMtc)
+    {
+        SettingStruct *record = CreateSettingStruct();
+        SetDefaultSettingStruct(record);
+        record->stMtc = stMtc;
+        WriteSettingStruct(record);
+        DeleteSettingStruct(record);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        jack_set_error_function([](const char *) {});
+        jack_set_info_function([](const char *) {});
+    }
+    void init()
+    {
+        store = std::make_unique<TemporaryStore>();
+        PlacesLayout::apply(9, 5);
+    }
+    void cleanup()
+    {
+        core.reset();
+        QVERIFY(WorkerThreads::waitForAll(10000));
+        store.reset();
+    }
+
+    // The status line's text: a server missing, one that went away, and
+    // nothing once it is back and the listed port connected.
+    void problemFollowsTheServer()
+    {
+        if (!JackTestServer::available())
+            QSKIP("jackd is not installed (scripts/deps.sh installs it)");
+        JackTestServer server(JackTestServer::uniqueName("core"));
+        storeMtc({true, MtcOutputKind::Jack, QStringLiteral("reader:in"), QString()});
+        startCore(server.name());
+        QSignalSpy problems(core.get(), &GeneratorCore::signalMtcProblem);
+        QTRY_VERIFY_WITH_TIMEOUT(core->mtcProblem(false).contains(QLatin1String("no JACK server")), 5000);
+
+        QVERIFY(server.start());
+        JackMidiReader reader;
+        QVERIFY(reader.open(server.name()));
+        QTRY_VERIFY_WITH_TIMEOUT(core->mtcProblem().isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(connected(server.name(), "reader:in"), 5000);
+
+        server.crash();
+        QTRY_VERIFY_WITH_TIMEOUT(core->mtcProblem(false).contains(QLatin1String("went away")), 5000);
+        reader.abandon();
+        QVERIFY(server.start());
+        QVERIFY(reader.open(server.name()));
+        QTRY_VERIFY_WITH_TIMEOUT(core->mtcProblem().isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(connected(server.name(), "reader:in"), 5000);
+        // Said once each: missing, fine, gone, fine.
+        QStringList said;
+        for (const QList<QVariant> &arguments : problems)
+            said << arguments.at(0).toString().section(QLatin1Char('.'), 0, 0);
+        QCOMPARE(said, (QStringList{QStringLiteral("no JACK server"), QString(),
+                                    QStringLiteral("the JACK server went away"), QString()}));
+
+        // Switched off: no client, nothing to say.
+        core->settingStruct()->stMtc.bMtcEnabled = false;
+        core->applyConfiguration();
+        QVERIFY(core->mtcProblem().isEmpty());
+        QVERIFY(!core->midiTimeCode()->jackClient());
+    }
+
+    void sameRunOnBothWires_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("24") << int(Fps24);
+        QTest::newRow("25") << int(Fps25);
+        QTest::newRow("29.97 drop") << int(Fps30Drop);
+        QTest::newRow("30") << int(Fps30);
+    }
+
+    // One run of the generator on both wires: every MIDI time code sequence
+    // carries the value the ArtTimeCode of its first frame carried, each
+    // frame's first quarter frame leaves within half a millisecond of that
+    // frame's datagram, a goto and a pause each send one full frame, and
+    // nothing goes out while paused.
+    void sameRunOnBothWires()
+    {
+        QFETCH(int, type);
+        if (!JackTestServer::available())
+            QSKIP("jackd is not installed (scripts/deps.sh installs it)");
+        JackTestServer server(JackTestServer::uniqueName("wires"));
+        QVERIFY(server.start());
+        JackMidiReader reader;
+        QVERIFY(reader.open(server.name()));
+        storeMtc({true, MtcOutputKind::Jack, QStringLiteral("reader:in"), QString()});
+        TimedWire wire;
+        startCore(server.name(), wire.sink());
+        QTRY_VERIFY_WITH_TIMEOUT(connected(server.name(), "reader:in"), 5000);
+        core->setFrameFormat(type);
+        core->selectPlace(0);
+        QTest::qWait(700);
+        core->gotoTimeCode(5, 30, 0, 0);
+        QTest::qWait(500);
+        core->setPaused(true);
+        QTest::qWait(300);
+        const size_t iBeforePlay = reader.count();
+        core->setPaused(false);
+        QTest::qWait(200);
+        core->setPaused(true);
+        QTest::qWait(100);
+
+        const auto sent = wire.timeCodes();
+        const auto events = reader.events();
+        QVERIFY(sent.size() > 20);
+        // Every sequence from piece 0 on carries the value of a datagram of the
+        // same run, and its first piece leaves at that frame's instant: never
+        // after the datagram by more than 0.5 ms, before it by the calculator's
+        // wake-up (within 0.5 ms for nine in ten; a loaded machine wakes it late
+        // now and then). A piece placed ahead for a frame that a goto or a
+        // pause then took the place of may be out already when the command
+        // comes (within an audio period of the frame): a full frame follows it,
+        // and the sequence is not whole.
+        const std::int64_t frameNanos = 1000000000 / framesPerSecond(type);
+        int iSequences = 0;
+        int iWithin = 0;
+        int iFullFrames = 0;
+        for (size_t i = 0; i < events.size(); ++i) {
+            if (events[i].iSize != 2) {
+                ++iFullFrames;
+                continue;
+            }
+            if ((events[i].bytes[1] >> 4) != 0 || i + 8 > events.size())
+                continue;
+            std::uint8_t data[8];
+            bool bWhole = true;
+            for (int k = 0; k < 8; ++k) {
+                bWhole = bWhole && events[i + size_t(k)].iSize == 2;
+                data[k] = events[i + size_t(k)].bytes[1];
+            }
+            TimeCode decoded;
+            if (!bWhole || !MtcEncoder::decodeSequence(data, &decoded))
+                continue;
+            const std::int64_t at = events[i].iMonotonicNanos;
+            // The first frame after a jump or a play cannot be known ahead:
+            // its piece goes out in the next audio period.
+            const bool bFirst = i == 0 || events[i - 1].iSize != 2
+                                || at - events[i - 1].iMonotonicNanos > 2 * frameNanos;
+            const std::int64_t earliest = bFirst ? -20000000 : -500000;
+            const auto same = std::find_if(sent.begin(), sent.end(), [&](const auto &datagram) {
+                return datagram.first == decoded && datagram.second - at > earliest && datagram.second - at < frameNanos;
+            });
+            QVERIFY2(same != sent.end(), qPrintable(QStringLiteral("%1:%2:%3:%4 without its datagram")
+                                                        .arg(decoded.Hour).arg(decoded.Minute)
+                                                        .arg(decoded.Seconds).arg(decoded.Frame)));
+            if (bFirst)
+                continue;
+            iWithin += same->second - at <= 500000;
+            ++iSequences;
+        }
+        QVERIFY(iSequences >= 8);
+        QVERIFY2(iWithin * 10 >= iSequences * 9,
+                 qPrintable(QStringLiteral("%1 of %2 within 0.5 ms of their datagram").arg(iWithin).arg(iSequences)));
+        // A frame the calculator skipped under load is a jump too.
+        int iSkipped = 0;
+        for (size_t n = 1; n < sent.size(); ++n) {
+            if (sent[n].second - sent[n - 1].second < frameNanos * 3 / 2 && sent[n].first != sent[n - 1].first
+                && sent[n].first != nextFrameOfCalculator(sent[n - 1].first, nullptr))
+                ++iSkipped;
+        }
+        // The place's start, two pauses, and the goto with every skip; the
+        // first play needs none.
+        QCOMPARE(iFullFrames, 3 + iSkipped);
+        // Nothing while paused: the pause's full frame is the last thing
+        // before the play.
+        QVERIFY(iBeforePlay > 0 && iBeforePlay < events.size());
+        QCOMPARE(int(events[iBeforePlay - 1].iSize), 10);
+    }
+
+    // The start options change this run only, over what the store says.
+    void startOptionsOverTheStore()
+    {
+        storeMtc({false, MtcOutputKind::Jack, QStringLiteral("a:in"), QStringLiteral("24:0")});
+        startCore(QStringLiteral("kv-none"));
+        CommandLineStruct stCommandLine;
+        parseCommandLine({QStringLiteral("kelvane"), QStringLiteral("mtcalsa"), QStringLiteral("mtcto"),
+                          QStringLiteral("20:0")},
+                         &stCommandLine);
+        core->applyStartOptions(stCommandLine);
+        const MtcSettingStruct &stMtc = core->settingStruct()->stMtc;
+        QVERIFY(stMtc.bMtcEnabled);
+        QCOMPARE(stMtc.output, MtcOutputKind::Alsa);
+        QCOMPARE(stMtc.sMtcAlsaDestinations, QStringLiteral("20:0"));
+        QCOMPARE(stMtc.sMtcJackConnections, QStringLiteral("a:in"));
+        QVERIFY(!core->midiTimeCode()->jackClient());
+        if (!QFileInfo::exists(QStringLiteral("/dev/snd/seq")))
+            QTRY_VERIFY_WITH_TIMEOUT(core->mtcProblem(false).contains(QLatin1String("no ALSA sequencer")), 5000);
+        SettingStruct *stored = CreateSettingStruct();
+        SetDefaultSettingStruct(stored);
+        ReadSettingStruct(stored);
+        QVERIFY(!stored->stMtc.bMtcEnabled);
+        DeleteSettingStruct(stored);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGeneratorCoreMtc)
+#include "tst_generatorcore_mtc.moc"

@@ -1,0 +1,227 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QThread>
+
+#include <jack/jack.h>
+#include <jack/midiport.h>
+
+#include <time.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A JACK server of the test's own, on the dummy back end (no sound card), under
+// a name no other test uses. JACK keeps eight servers in a shared registry
+// and frees a slot at a clean exit, or when a server of the same name starts
+// after a crash: so a server stops cleanly when it goes, and the names come
+// again in every run (a run that died leaves nothing behind for good).
+class JackTestServer
+{
+public:
+    static constexpr int SampleRate = 48000;
+    static constexpr int Period = 128;
+
+    static bool available() { return !QStandardPaths::findExecutable(QStringLiteral("jackd")).isEmpty(); }
+
+    // The test program's name and a count within the run.
+    static QString uniqueName(const char *pPurpose)
+    {
+        static std::atomic<int> iCount{0};
+        return QStringLiteral("kv-%1-%2-%3")
+            .arg(QCoreApplication::applicationName(), QLatin1String(pPurpose))
+            .arg(iCount.fetch_add(1));
+    }
+
+    explicit JackTestServer(QString sName) : sName(std::move(sName)) {}
+    ~JackTestServer() { stop(); }
+
+    const QString &name() const { return sName; }
+
+    // Starts the server and waits until a client can connect (a few seconds
+    // at most); false when it did not come up.
+    bool start()
+    {
+        stop();
+        process = std::make_unique<QProcess>();
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->start(QStringLiteral("jackd"), {QStringLiteral("-n"), sName, QStringLiteral("-d"), QStringLiteral("dummy"),
+                                                QStringLiteral("-r"), QString::number(SampleRate), QStringLiteral("-p"),
+                                                QString::number(Period)});
+        if (!process->waitForStarted(3000))
+            return false;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 5000) {
+            jack_status_t status{};
+            if (jack_client_t *client = jack_client_open(
+                    "probe", jack_options_t(JackNoStartServer | JackServerName), &status, sName.toUtf8().constData())) {
+                jack_client_close(client);
+                return true;
+            }
+            if (process->state() == QProcess::NotRunning)
+                return false;
+            QThread::msleep(20);
+        }
+        return false;
+    }
+
+    // As a crash: no goodbye to the clients, and the registry slot stays
+    // taken until a server of this name starts again.
+    void crash()
+    {
+        if (!process)
+            return;
+        process->kill();
+        process->waitForFinished(3000);
+        process.reset();
+    }
+
+    void stop()
+    {
+        if (!process)
+            return;
+        process->terminate();
+        if (!process->waitForFinished(3000))
+            process->kill();
+        process->waitForFinished(3000);
+        process.reset();
+    }
+
+private:
+    QString sName;
+    std::unique_ptr<QProcess> process;
+};
+
+inline std::int64_t monotonicNanosNow()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// A client of the test server with one MIDI input port "in" that records
+// every event it reads with the instant JACK's frame time gives it, turned
+// into the monotonic clock with libjack's own mapping (not the code under
+// test's).
+class JackMidiReader
+{
+public:
+    struct Received
+    {
+        std::int64_t iMonotonicNanos = 0;
+        std::uint32_t iFrameTime = 0;
+        std::uint8_t iSize = 0;
+        std::uint8_t bytes[16] = {};
+    };
+
+    static constexpr size_t Capacity = 1 << 16;
+
+    ~JackMidiReader() { close(); }
+
+    bool open(const QString &sServer, const char *pName = "reader")
+    {
+        close();
+        received.assign(Capacity, Received{});
+        iCount = 0;
+        bGone = false;
+        jack_status_t status{};
+        pClient = jack_client_open(pName, jack_options_t(JackNoStartServer | JackServerName | JackUseExactName), &status,
+                                   sServer.toUtf8().constData());
+        if (!pClient)
+            return false;
+        pPort = jack_port_register(pClient, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        measureClock();
+        jack_set_process_callback(pClient, process, this);
+        jack_set_xrun_callback(pClient, [](void *pArgument) {
+            ++static_cast<JackMidiReader *>(pArgument)->iXruns;
+            return 0;
+        }, this);
+        jack_on_shutdown(pClient, [](void *pArgument) { static_cast<JackMidiReader *>(pArgument)->bGone = true; }, this);
+        return pPort && jack_activate(pClient) == 0;
+    }
+
+    // After its server went away a client is left alone: libjack cannot
+    // close it safely while other clients of the process live on.
+    void close()
+    {
+        if (pClient && !bGone)
+            jack_client_close(pClient);
+        abandon();
+    }
+
+    // For a client whose server was killed: whether or not libjack has told
+    // it yet, closing it could crash.
+    void abandon()
+    {
+        pClient = nullptr;
+        pPort = nullptr;
+    }
+
+    // Monotonic clock minus JACK's, read around JACK's.
+    void measureClock()
+    {
+        const std::int64_t before = monotonicNanosNow();
+        const jack_time_t usecs = jack_get_time();
+        const std::int64_t after = monotonicNanosNow();
+        iOffsetNanos = before + (after - before) / 2 - std::int64_t(usecs) * 1000;
+    }
+
+    // Makes the process callback sleep this long every cycle (a reader that
+    // stops keeping up); 0 ends it.
+    void stall(int iMillis) { iStallMillis = iMillis; }
+
+    std::vector<Received> events() const
+    {
+        const size_t n = iCount.load(std::memory_order_acquire);
+        return std::vector<Received>(received.begin(), received.begin() + std::min(n, Capacity));
+    }
+    size_t count() const { return iCount.load(std::memory_order_acquire); }
+    // Cycles the server missed: a machine too busy to judge timing by.
+    int xruns() const { return iXruns.load(); }
+    void clear() { iCount.store(0, std::memory_order_release); } // while nothing arrives
+
+private:
+    static int process(jack_nframes_t iFrames, void *pArgument)
+    {
+        auto *self = static_cast<JackMidiReader *>(pArgument);
+        if (const int iMillis = self->iStallMillis.load())
+            QThread::msleep(iMillis);
+        void *pBuffer = jack_port_get_buffer(self->pPort, iFrames);
+        const jack_nframes_t first = jack_last_frame_time(self->pClient);
+        const std::uint32_t n = jack_midi_get_event_count(pBuffer);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            jack_midi_event_t event{};
+            if (jack_midi_event_get(&event, pBuffer, i) != 0)
+                continue;
+            const size_t index = self->iCount.load(std::memory_order_relaxed);
+            if (index >= Capacity)
+                break;
+            Received &r = self->received[index];
+            r.iFrameTime = first + event.time;
+            r.iMonotonicNanos = std::int64_t(jack_frames_to_time(self->pClient, r.iFrameTime)) * 1000 + self->iOffsetNanos;
+            r.iSize = std::uint8_t(std::min<size_t>(event.size, sizeof r.bytes));
+            std::memcpy(r.bytes, event.buffer, r.iSize);
+            self->iCount.store(index + 1, std::memory_order_release);
+        }
+        return 0;
+    }
+
+    jack_client_t *pClient = nullptr;
+    jack_port_t *pPort = nullptr;
+    std::vector<Received> received;
+    std::atomic<size_t> iCount{0};
+    std::atomic<int> iStallMillis{0};
+    std::atomic<int> iXruns{0};
+    std::atomic<bool> bGone{false};
+    std::int64_t iOffsetNanos = 0;
+};
