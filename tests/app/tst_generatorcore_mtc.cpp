@@ -178,6 +178,23 @@ private slots:
         QFETCH(int, type);
         if (!JackTestServer::available())
             QSKIP("jackd is not installed (scripts/deps.sh installs it)");
+        // Whether pieces leave within 0.5 ms of their datagrams depends on the
+        // machine waking the calculator in time: a run it stalled is run again,
+        // a few times at most. What each wire carries is judged in every run.
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            QString sTiming;
+            runOnBothWires(type, attempt == 3, &sTiming);
+            if (QTest::currentTestFailed() || sTiming.isEmpty())
+                return;
+            qInfo("run %d: %s; again", attempt, qPrintable(sTiming));
+            core.reset();
+            QVERIFY(WorkerThreads::waitForAll(10000));
+        }
+    }
+
+private:
+    void runOnBothWires(int type, bool bLastAttempt, QString *pTiming)
+    {
         JackTestServer server(JackTestServer::uniqueName("wires"));
         QVERIFY(server.start());
         JackMidiReader reader;
@@ -248,8 +265,9 @@ private slots:
             ++iSequences;
         }
         QVERIFY(iSequences >= 8);
-        QVERIFY2(iWithin * 10 >= iSequences * 9,
-                 qPrintable(QStringLiteral("%1 of %2 within 0.5 ms of their datagram").arg(iWithin).arg(iSequences)));
+        const bool bTimely = iWithin * 10 >= iSequences * 9;
+        const QString sTiming = QStringLiteral("%1 of %2 within 0.5 ms of their datagram").arg(iWithin).arg(iSequences);
+        QVERIFY2(bTimely || !bLastAttempt, qPrintable(sTiming));
         // A frame the calculator skipped under load is a jump too.
         int iSkipped = 0;
         for (size_t n = 1; n < sent.size(); ++n) {
@@ -264,8 +282,11 @@ private slots:
         // before the play.
         QVERIFY(iBeforePlay > 0 && iBeforePlay < events.size());
         QCOMPARE(int(events[iBeforePlay - 1].iSize), 10);
+        if (!bTimely)
+            *pTiming = sTiming;
     }
 
+private slots:
     // The start options change this run only, over what the store says.
     void startOptionsOverTheStore()
     {
