@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -53,7 +55,9 @@ public:
         stop();
         process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::MergedChannels);
-        process->setStandardOutputFile(QProcess::nullDevice());
+        // A file, not a pipe: a server that talks on must never block on it.
+        const QString sLog = QDir::temp().filePath(sName + QStringLiteral(".log"));
+        process->setStandardOutputFile(sLog);
         process->start(QStringLiteral("jackd"), {QStringLiteral("-n"), sName, QStringLiteral("-d"), QStringLiteral("dummy"),
                                                 QStringLiteral("-r"), QString::number(SampleRate), QStringLiteral("-p"),
                                                 QString::number(Period)});
@@ -69,9 +73,13 @@ public:
                 return true;
             }
             if (process->state() == QProcess::NotRunning)
-                return false;
+                break;
             QThread::msleep(20);
         }
+        // What the server said is all there is to go by.
+        QFile log(sLog);
+        log.open(QIODevice::ReadOnly);
+        qWarning("jackd -n %s did not come up: %s", qPrintable(sName), log.readAll().constData());
         return false;
     }
 
@@ -84,6 +92,7 @@ public:
         process->kill();
         process->waitForFinished(3000);
         process.reset();
+        QFile::remove(QDir::temp().filePath(sName + QStringLiteral(".log")));
     }
 
     void stop()
@@ -95,6 +104,7 @@ public:
             process->kill();
         process->waitForFinished(3000);
         process.reset();
+        QFile::remove(QDir::temp().filePath(sName + QStringLiteral(".log")));
     }
 
 private:
