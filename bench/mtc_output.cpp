@@ -209,43 +209,63 @@ int main(int argc, char **argv)
 
     const auto events = reader.events();
     std::vector<double> spacing, offset;
-    int pieces = 0, mismatched = 0, fullFrames = 0;
-    std::vector<const JackMidiReader::Received *> quarters;
+    int pieces = 0, mismatched = 0, fullFrames = 0, outside = 0;
+    const auto &frames = with.frames;
+    std::vector<std::int64_t> dues;
+    for (const auto &frame : frames)
+        dues.push_back(frame.second);
+    const auto frameLength = [&](size_t n) {
+        return n + 1 < dues.size() ? dues[n + 1] - dues[n] : dues[n] - dues[n - 1];
+    };
+    // Each piece is judged in the slot its time falls in (frame n, quarter k
+    // of it), not by its place in the stream: a piece the reader missed, a
+    // cycle the machine took from it, costs that piece alone.
+    std::vector<int> perSlot(frames.size() * 4, 0);
+    const JackMidiReader::Received *previous = nullptr;
+    size_t previousSlot = 0;
     for (const auto &event : events) {
-        if (event.iSize == 2 && event.bytes[0] == MtcEncoder::QuarterFrameStatus)
-            quarters.push_back(&event);
-        else
+        if (event.iSize != 2 || event.bytes[0] != MtcEncoder::QuarterFrameStatus) {
             ++fullFrames;
-    }
-    // Piece i belongs to frame i / 4 of the run (the last one ahead of a frame
-    // that never came).
-    for (size_t i = 0; i < quarters.size(); ++i) {
+            continue;
+        }
         ++pieces;
-        const size_t n = i / 4;
-        if (n >= with.frames.size())
-            break;
-        if (int(quarters[i]->bytes[1] >> 4) != int(i % 8))
+        const std::int64_t at = event.iMonotonicNanos;
+        size_t n = size_t(std::upper_bound(dues.begin(), dues.end(), at + frameLength(0) / 8) - dues.begin());
+        if (n == 0) {
+            ++outside;
+            continue;
+        }
+        --n;
+        long k = std::lround(double(at - dues[n]) / (double(frameLength(n)) / 4));
+        if (k >= 4 && n + 1 < frames.size()) {
+            ++n;
+            k = 0;
+        }
+        if (k < 0 || k > 3) {
+            ++outside; // after the last frame: the next frame's first piece
+            continue;
+        }
+        const size_t slot = n * 4 + size_t(k);
+        ++perSlot[slot];
+        const int piece = event.bytes[1] >> 4;
+        // A sequence begins every second frame and carries that frame's value.
+        const TimeCode &carried = frames[(slot / 8) * 2].first;
+        if (piece != int(slot % 8) || event.bytes[1] != MtcEncoder::quarterFrameData(carried, piece))
             ++mismatched;
-        if (i % 8 == 7) {
-            std::uint8_t data[8];
-            for (int k = 0; k < 8; ++k)
-                data[k] = quarters[i - 7 + size_t(k)]->bytes[1];
-            TimeCode decoded;
-            if (!MtcEncoder::decodeSequence(data, &decoded) || decoded != with.frames[n - 1].first)
-                ++mismatched;
+        if (k == 0)
+            offset.push_back(double(at - with.sent[n]) / 1e6);
+        if (previous && slot == previousSlot + 1) {
+            const double gap = double(at - previous->iMonotonicNanos);
+            spacing.push_back(std::abs(gap - double(frameLength(previousSlot / 4)) / 4) / 1e6);
         }
-        if (i % 4 == 0 && n > 0)
-            offset.push_back(double(quarters[i]->iMonotonicNanos - with.sent[n]) / 1e6);
-        // Each piece a quarter of its frame after the last one.
-        const size_t m = (i - 1) / 4;
-        if (i >= 2 && m + 1 < with.frames.size()) {
-            const std::int64_t frame = with.frames[m + 1].second - with.frames[m].second;
-            const double gap = double(quarters[i]->iMonotonicNanos - quarters[i - 1]->iMonotonicNanos);
-            spacing.push_back(std::abs(gap - double(frame) / 4) / 1e6);
-        }
+        previous = &event;
+        previousSlot = slot;
     }
-    std::printf("  quarter frames read: %d for %zu frames, %d out of order or not the frame's value, %d full frames\n",
-                pieces, with.frames.size(), mismatched, fullFrames);
+    const int missing = int(std::count(perSlot.begin(), perSlot.end(), 0));
+    const int repeated = int(std::count_if(perSlot.begin(), perSlot.end(), [](int c) { return c > 1; }));
+    std::printf("  quarter frames read: %d for %zu frames (%zu slots): %d missing, %d twice, %d outside the run, "
+                "%d not the piece or value of their slot, %d full frames\n",
+                pieces, frames.size(), perSlot.size(), missing, repeated, outside, mismatched, fullFrames);
     printSpread("quarter-frame spacing error", spacing, "ms");
     std::vector<double> offsetSize;
     for (double o : offset)
@@ -255,9 +275,10 @@ int main(int argc, char **argv)
     std::printf("  MIDI time code cost: sink %.3f %% + JACK port %.3f %% of a core (wall time in the calls)\n",
                 100.0 * double(with.iSinkNanos) / double(withNanos), 100.0 * double(processNanos) / double(withNanos));
     const MidiOutputCounters &counters = output.counters();
-    std::printf("  output: %llu written, %llu late, %llu dropped late, %llu dropped full\n",
+    std::printf("  output: %llu written, %llu late, %llu dropped late, %llu dropped full; %d server cycles missed (xruns)\n",
                 (unsigned long long)counters.iWritten.load(), (unsigned long long)counters.iLate.load(),
-                (unsigned long long)counters.iDroppedLate.load(), (unsigned long long)counters.iDroppedFull.load());
+                (unsigned long long)counters.iDroppedLate.load(), (unsigned long long)counters.iDroppedFull.load(),
+                reader.xruns());
     ::close(socket);
     reader.close();
     jackd.terminate();

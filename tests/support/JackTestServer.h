@@ -134,7 +134,8 @@ public:
         std::uint8_t bytes[16] = {};
     };
 
-    static constexpr size_t Capacity = 1 << 16;
+    // Ten minutes of quarter frames at 30 frames a second, and more.
+    static constexpr size_t Capacity = 1 << 17;
 
     ~JackMidiReader() { close(); }
 
