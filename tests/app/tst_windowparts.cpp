@@ -113,6 +113,9 @@ private slots:
         show("23:59:59:29");
         show("00:00:00:00");
         QCOMPARE(label->text(), QStringLiteral("00:00:00:00"));
+        // Dashes are narrower than digits: the whole text moves, both ways.
+        show("--:--:--:--");
+        show("00:00:00:00");
         // Greyed out for the blink, and back.
         label->setEnabled(false);
         QTRY_VERIFY(!watch.painted.isEmpty());
