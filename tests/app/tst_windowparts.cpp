@@ -12,6 +12,7 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QThread>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -29,12 +30,32 @@ private slots:
         QTest::newRow("leading zeros") << QList<int>{1, 2, 3, 4} << "01:02:03:04";
         QTest::newRow("frame 9 and 24") << QList<int>{23, 59, 59, 9} << "23:59:59:09";
         QTest::newRow("two digits") << QList<int>{10, 59, 10, 24} << "10:59:10:24";
+        QTest::newRow("three digits") << QList<int>{100, 5, 255, 99} << "100:05:255:99";
     }
     void timecodeText()
     {
         QFETCH(QList<int>, value);
         QFETCH(QString, text);
         QCOMPARE(TimecodeDisplay::text(quint8(value[0]), quint8(value[1]), quint8(value[2]), quint8(value[3])), text);
+    }
+
+    // A language may write the time code in its own form.
+    void timecodeTextFollowsTheLanguage()
+    {
+        struct Dots : QTranslator {
+            QString translate(const char *, const char *sourceText, const char *, int) const override
+            {
+                return QLatin1String(sourceText) == QLatin1String("%1%2:%3%4:%5%6:%7%8")
+                           ? QStringLiteral("%1%2.%3%4.%5%6.%7%8")
+                           : QString();
+            }
+            bool isEmpty() const override { return false; }
+        } dots;
+        QVERIFY(QCoreApplication::installTranslator(&dots));
+        const QString text = TimecodeDisplay::text(1, 2, 3, 4);
+        QCoreApplication::removeTranslator(&dots);
+        QCOMPARE(text, QStringLiteral("01.02.03.04"));
+        QCOMPARE(TimecodeDisplay::text(1, 2, 3, 4), QStringLiteral("01:02:03:04"));
     }
 
     void blinkIntervals()
