@@ -116,7 +116,7 @@ void TimecodeLabel::setText(const QString &sNewText)
     const qreal rRight = std::max(edges.at(iStop), newEdges.at(iStop));
     const int iLeft = int(std::floor(rLeft)) - iMargin;
     const int iRight = int(std::ceil(rRight)) + iMargin;
-    update(QRect(iLeft, 0, iRight - iLeft, height()));
+    repaint(QRect(iLeft, 0, iRight - iLeft, height()));
 }
 
 QSize TimecodeLabel::sizeHint() const
