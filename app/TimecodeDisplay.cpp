@@ -19,12 +19,17 @@ void putTwoDigits(QChar *out, quint8 value)
 }
 }
 
-QString text(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame)
+QString format()
 {
-    const QString sFormat = QCoreApplication::translate("Kelvane", "%1%2:%3%4:%5%6:%7%8");
+    return QCoreApplication::translate("Kelvane", "%1%2:%3%4:%5%6:%7%8");
+}
+
+QString text(const QString &sFormat, quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame)
+{
     // Written out directly where the language keeps the form: the display
     // asks 30 times a second.
-    if (sFormat == QLatin1StringView("%1%2:%3%4:%5%6:%7%8") && Hour <= 99 && Minute <= 99 && Seconds <= 99 && Frame <= 99) {
+    if (sFormat == QLatin1StringView("%1%2:%3%4:%5%6:%7%8") && Hour <= 99 && Minute <= 99 && Seconds <= 99
+        && Frame <= 99) {
         QString sText(11, Qt::Uninitialized);
         QChar *out = sText.data();
         putTwoDigits(out, Hour);
@@ -38,6 +43,11 @@ QString text(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame)
     }
     return sFormat.arg(leadingZero(Hour), QString::number(Hour), leadingZero(Minute), QString::number(Minute),
                        leadingZero(Seconds), QString::number(Seconds), leadingZero(Frame), QString::number(Frame));
+}
+
+QString text(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame)
+{
+    return text(format(), Hour, Minute, Seconds, Frame);
 }
 
 int blinkInterval(bool bPause, bool bFreeze)
