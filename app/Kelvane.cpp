@@ -100,6 +100,13 @@ void Kelvane::resizeEvent(QResizeEvent *event)
     }
 }
 
+void Kelvane::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        sTimecodeFormat.clear(); // taken anew with the next value
+}
+
 void Kelvane::closeEvent(QCloseEvent *event)
 {
     closeSettingsWindow();

@@ -51,6 +51,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     // Space plays and pauses wherever the focus is in this window.
@@ -130,6 +131,8 @@ private:
     bool bPause = true;
     QColor colorDefault;
     bool bUseLcd = false;
+    // The time code's form in the language of now.
+    QString sTimecodeFormat;
     TimecodeLabel *pLabelTimecode = nullptr;
     QLCDNumber *pLcdTimecode = nullptr;
     NodeStatusLine *pNodeStatusLine = nullptr;

@@ -104,7 +104,9 @@ void Kelvane::slotChangedPlayPause(bool bPauseNow)
 void Kelvane::slotSendTimecodeTimeOut(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame, quint8 Type)
 {
     Q_UNUSED(Type)
-    const QString sText = TimecodeDisplay::text(Hour, Minute, Seconds, Frame);
+    if (sTimecodeFormat.isEmpty())
+        sTimecodeFormat = TimecodeDisplay::format();
+    const QString sText = TimecodeDisplay::text(sTimecodeFormat, Hour, Minute, Seconds, Frame);
     if (pLabelTimecode)
         pLabelTimecode->setText(sText);
     if (pLcdTimecode)

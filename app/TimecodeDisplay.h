@@ -14,7 +14,11 @@ constexpr int FontStartSize = 23;
 constexpr int FontSmallestSize = 22;
 constexpr int FontSizeLimit = 1000;
 
-// "hh:mm:ss:ff"
+// "hh:mm:ss:ff" in the language's form, which format() gives; a caller
+// that shows many values keeps the form and asks again at a change of
+// language.
+QString format();
+QString text(const QString &sFormat, quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame);
 QString text(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame);
 // 0 while neither paused nor frozen: no blinking.
 int blinkInterval(bool bPause, bool bFreeze);

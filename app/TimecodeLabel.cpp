@@ -1,5 +1,6 @@
 #include "app/TimecodeLabel.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPaintEvent>
@@ -28,6 +29,8 @@ std::pair<int, int> changedCharacters(const QString &sOld, const QString &sNew)
 TimecodeLabel::TimecodeLabel(const QString &sText, QWidget *parent)
     : QWidget(parent), sText(sText)
 {
+    asciiAdvances.fill(-1);
+    layOut();
 }
 
 const TimecodeLabel::Glyph &TimecodeLabel::glyph(QChar character) const
@@ -44,25 +47,43 @@ const TimecodeLabel::Glyph &TimecodeLabel::glyph(QChar character) const
     return *found;
 }
 
-QList<qreal> TimecodeLabel::characterEdges(qreal rWidth) const
+qreal TimecodeLabel::advance(QChar character) const
+{
+    const char16_t code = character.unicode();
+    if (code >= asciiAdvances.size())
+        return glyph(character).rAdvance;
+    qreal &known = asciiAdvances[code];
+    if (known < 0)
+        known = glyph(character).rAdvance;
+    return known;
+}
+
+void TimecodeLabel::characterEdges(qreal rWidth, QList<qreal> &result) const
 {
     qreal rTextWidth = 0;
     for (const QChar character : sText)
-        rTextWidth += glyph(character).rAdvance;
-    QList<qreal> edges;
-    edges.reserve(sText.size() + 1);
+        rTextWidth += advance(character);
+    result.resize(sText.size() + 1);
     qreal rEdge = std::round((rWidth - rTextWidth) / 2);
-    edges.append(rEdge);
-    for (const QChar character : sText) {
-        rEdge += glyph(character).rAdvance;
-        edges.append(rEdge);
+    result[0] = rEdge;
+    for (qsizetype i = 0; i < sText.size(); ++i) {
+        rEdge += advance(sText.at(i));
+        result[i + 1] = rEdge;
     }
-    return edges;
 }
 
 int TimecodeLabel::overhang() const
 {
-    return int(std::ceil(QFontMetricsF(font()).height() / 8));
+    return int(std::ceil(rFontHeight / 8));
+}
+
+void TimecodeLabel::layOut()
+{
+    rFontHeight = QFontMetricsF(font()).height();
+    // A static text is placed by its top edge.
+    rTop = std::round((height() - rFontHeight) / 2);
+    iMargin = overhang();
+    characterEdges(width(), edges);
 }
 
 void TimecodeLabel::setText(const QString &sNewText)
@@ -73,22 +94,36 @@ void TimecodeLabel::setText(const QString &sNewText)
     const bool bSameLength = sNewText.size() == sText.size();
     sText = sNewText;
     if (!bSameLength) {
+        characterEdges(width(), edges);
         updateGeometry();
         update();
         return;
     }
-    const QList<qreal> edges = characterEdges(width());
-    const int iMargin = overhang();
-    const int iLeft = int(std::floor(edges.at(iFirst))) - iMargin;
-    const int iRight = int(std::ceil(edges.at(iEnd))) + iMargin;
-    update(QRect(iLeft, 0, iRight - iLeft, height()));
+    // Characters of other widths move what follows them, and a text of
+    // another width moves all of it.
+    characterEdges(width(), newEdges);
+    int iMovedFrom = int(newEdges.size());
+    for (int i = 0; i < int(newEdges.size()); ++i) {
+        if (newEdges.at(i) != edges.at(i)) {
+            iMovedFrom = i;
+            break;
+        }
+    }
+    std::swap(edges, newEdges);
+    const int iStart = std::min(iFirst, std::max(iMovedFrom - 1, 0));
+    const int iStop = iMovedFrom < int(edges.size()) ? int(edges.size()) - 1 : iEnd;
+    const qreal rLeft = std::min(edges.at(iStart), newEdges.at(iStart));
+    const qreal rRight = std::max(edges.at(iStop), newEdges.at(iStop));
+    const int iLeft = int(std::floor(rLeft)) - iMargin;
+    const int iRight = int(std::ceil(rRight)) + iMargin;
+    repaint(QRect(iLeft, 0, iRight - iLeft, height()));
 }
 
 QSize TimecodeLabel::sizeHint() const
 {
-    const QList<qreal> edges = characterEdges(0);
-    return {int(std::ceil(edges.last() - edges.first())) + 2 * overhang(),
-            int(std::ceil(QFontMetricsF(font()).height()))};
+    QList<qreal> atZero;
+    characterEdges(0, atZero);
+    return {int(std::ceil(atZero.last() - atZero.first())) + 2 * overhang(), int(std::ceil(rFontHeight))};
 }
 
 QSize TimecodeLabel::minimumSizeHint() const
@@ -96,17 +131,62 @@ QSize TimecodeLabel::minimumSizeHint() const
     return sizeHint();
 }
 
+std::optional<QBrush> TimecodeLabel::flatBackground(const QWidget *widget)
+{
+    const QWidget *top = widget->window();
+    if (!top || top == widget || !qApp->styleSheet().isEmpty())
+        return std::nullopt;
+    // Between this and the window only plain widgets that paint nothing.
+    for (const QWidget *ancestor = widget->parentWidget(); ancestor != top; ancestor = ancestor->parentWidget()) {
+        if (ancestor->metaObject() != &QWidget::staticMetaObject || ancestor->autoFillBackground()
+            || ancestor->testAttribute(Qt::WA_StyledBackground) || !ancestor->styleSheet().isEmpty())
+            return std::nullopt;
+    }
+    if (top->testAttribute(Qt::WA_TranslucentBackground) || top->testAttribute(Qt::WA_StyledBackground)
+        || !top->styleSheet().isEmpty())
+        return std::nullopt;
+    const QPalette::ColorRole role = top->autoFillBackground() ? top->backgroundRole() : QPalette::Window;
+    const QBrush brush = top->palette().brush(role);
+    if (brush.style() != Qt::SolidPattern || !brush.isOpaque())
+        return std::nullopt;
+    return brush;
+}
+
+void TimecodeLabel::followBackground()
+{
+    const bool bFlat = flatBackground(this).has_value();
+    if (bFlat != testAttribute(Qt::WA_OpaquePaintEvent)) {
+        setAttribute(Qt::WA_OpaquePaintEvent, bFlat);
+        update();
+    }
+}
+
+bool TimecodeLabel::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::ParentChange:
+    case QEvent::StyleChange:
+        followBackground();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
 void TimecodeLabel::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    const QFontMetricsF metrics(font());
-    const QList<qreal> edges = characterEdges(width());
-    // A static text is placed by its top edge.
-    const qreal rTop = std::round((height() - metrics.height()) / 2);
-    const int iMargin = overhang();
+    const QRect dirty = event->rect();
+    if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+        // What the window would fill in, in its colour group of now.
+        const QWidget *top = window();
+        const QPalette::ColorRole role = top->autoFillBackground() ? top->backgroundRole() : QPalette::Window;
+        painter.fillRect(dirty, top->palette().brush(role));
+    }
     painter.setFont(font());
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
-    const QRect dirty = event->rect();
     // One glyph at a time, each at its own edge, so that a partial repaint
     // draws exactly what a whole one would.
     for (int i = 0; i < sText.size(); ++i) {
@@ -116,14 +196,24 @@ void TimecodeLabel::paintEvent(QPaintEvent *event)
     }
 }
 
+void TimecodeLabel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
 void TimecodeLabel::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         glyphs.clear();
+        asciiAdvances.fill(-1);
+        layOut();
         updateGeometry();
         update();
     } else if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange) {
+        if (event->type() == QEvent::PaletteChange)
+            followBackground();
         update();
     }
 }

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 #include <QAbstractButton>
 #include <QApplication>
@@ -393,6 +394,37 @@ private slots:
         QVERIFY(place(0)->icon().isNull());
         QVERIFY(!place(11)->icon().isNull());
         QCOMPARE(child<QWidget>("buttonSystemTime")->toolTip(), QStringLiteral("Ctrl+0 - initializes Systemtime"));
+    }
+
+    // The window keeps the time code's form between values and takes it
+    // anew when the language changes.
+    void timeCodeTakesTheFormOfALanguageInstalledLater()
+    {
+        open();
+        auto *label = child<TimecodeLabel>("labelTimecode");
+        const auto show = [this] {
+            QVERIFY(QMetaObject::invokeMethod(window.get(), "slotSendTimecodeTimeOut", Q_ARG(quint8, 1),
+                                              Q_ARG(quint8, 2), Q_ARG(quint8, 3), Q_ARG(quint8, 4), Q_ARG(quint8, 3)));
+        };
+        show();
+        QCOMPARE(label->text(), QStringLiteral("01:02:03:04"));
+        struct Dots : QTranslator {
+            QString translate(const char *, const char *sourceText, const char *, int) const override
+            {
+                return QLatin1String(sourceText) == QLatin1String("%1%2:%3%4:%5%6:%7%8")
+                           ? QStringLiteral("%1%2.%3%4.%5%6.%7%8")
+                           : QString();
+            }
+            bool isEmpty() const override { return false; }
+        } dots;
+        QVERIFY(QCoreApplication::installTranslator(&dots));
+        QCoreApplication::sendPostedEvents(); // the change reaches windows posted
+        show();
+        QCOMPARE(label->text(), QStringLiteral("01.02.03.04"));
+        QCoreApplication::removeTranslator(&dots);
+        QCoreApplication::sendPostedEvents();
+        show();
+        QCOMPARE(label->text(), QStringLiteral("01:02:03:04"));
     }
 
     void blinkFollowsPauseAndFreeze()

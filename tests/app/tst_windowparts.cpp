@@ -12,6 +12,7 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QThread>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -29,12 +30,32 @@ private slots:
         QTest::newRow("leading zeros") << QList<int>{1, 2, 3, 4} << "01:02:03:04";
         QTest::newRow("frame 9 and 24") << QList<int>{23, 59, 59, 9} << "23:59:59:09";
         QTest::newRow("two digits") << QList<int>{10, 59, 10, 24} << "10:59:10:24";
+        QTest::newRow("three digits") << QList<int>{100, 5, 255, 99} << "100:05:255:99";
     }
     void timecodeText()
     {
         QFETCH(QList<int>, value);
         QFETCH(QString, text);
         QCOMPARE(TimecodeDisplay::text(quint8(value[0]), quint8(value[1]), quint8(value[2]), quint8(value[3])), text);
+    }
+
+    // A language may write the time code in its own form.
+    void timecodeTextFollowsTheLanguage()
+    {
+        struct Dots : QTranslator {
+            QString translate(const char *, const char *sourceText, const char *, int) const override
+            {
+                return QLatin1String(sourceText) == QLatin1String("%1%2:%3%4:%5%6:%7%8")
+                           ? QStringLiteral("%1%2.%3%4.%5%6.%7%8")
+                           : QString();
+            }
+            bool isEmpty() const override { return false; }
+        } dots;
+        QVERIFY(QCoreApplication::installTranslator(&dots));
+        const QString text = TimecodeDisplay::text(1, 2, 3, 4);
+        QCoreApplication::removeTranslator(&dots);
+        QCOMPARE(text, QStringLiteral("01.02.03.04"));
+        QCOMPARE(TimecodeDisplay::text(1, 2, 3, 4), QStringLiteral("01:02:03:04"));
     }
 
     void blinkIntervals()
@@ -113,10 +134,94 @@ private slots:
         show("23:59:59:29");
         show("00:00:00:00");
         QCOMPARE(label->text(), QStringLiteral("00:00:00:00"));
+        // Dashes are narrower than digits: the whole text moves, both ways.
+        show("--:--:--:--");
+        show("00:00:00:00");
         // Greyed out for the blink, and back.
         label->setEnabled(false);
         QTRY_VERIFY(!watch.painted.isEmpty());
         show("00:00:00:01");
+    }
+
+    // On a flat window background the label paints the background itself;
+    // it must look exactly like the label over the window's own painting.
+    void timecodeLabelPaintsTheWindowBackgroundAsTheWindowWould_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("inactive");
+        QTest::newRow("running") << "01:02:03:04" << true << false;
+        QTest::newRow("blink, greyed out") << "23:59:59:29" << false << false;
+        QTest::newRow("dashes") << "--:--:--:--" << true << false;
+        QTest::newRow("inactive window, other colours") << "10:00:00:00" << true << true;
+    }
+    void timecodeLabelPaintsTheWindowBackgroundAsTheWindowWould()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, enabled);
+        QFETCH(bool, inactive);
+        QPalette palette = QApplication::palette();
+        palette.setColor(QPalette::Window, QColor(40, 120, 200));
+        palette.setColor(QPalette::Inactive, QPalette::Window, QColor(200, 40, 40));
+        const auto shown = [&](bool bOwnBackground) {
+            QWidget window;
+            window.setPalette(palette);
+            auto *layout = new QVBoxLayout(&window);
+            // A container that fills its own background in the same colour
+            // leaves the painting to the window's widgets, as before.
+            auto *container = new QWidget;
+            container->setAutoFillBackground(!bOwnBackground);
+            container->setBackgroundRole(QPalette::Window);
+            auto *inner = new QVBoxLayout(container);
+            auto *label = new TimecodeLabel(QStringLiteral("00:00:00:00"));
+            label->setFont(QFont(QApplication::font().family(), 48, QFont::Bold));
+            inner->addWidget(label);
+            layout->addWidget(container);
+            window.resize(700, 180);
+            window.show();
+            [&] { QVERIFY(QTest::qWaitForWindowExposed(&window)); }();
+            [&] { QCOMPARE(label->paintsOwnBackground(), bOwnBackground); }();
+            QWidget other;
+            if (inactive) {
+                other.show();
+                other.activateWindow();
+                [&] { QTRY_VERIFY(other.isActiveWindow() && !window.isActiveWindow()); }();
+            } else {
+                window.activateWindow();
+                [&] { QTRY_VERIFY(window.isActiveWindow()); }();
+            }
+            label->setText(text);
+            label->setEnabled(enabled);
+            QApplication::processEvents();
+            return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage own = shown(true);
+        const QImage before = shown(false);
+        QCOMPARE(own.size(), before.size());
+        QCOMPARE(own, before);
+    }
+
+    // A background the label cannot paint itself stays the window's.
+    void timecodeLabelLeavesOtherBackgroundsToTheWindow()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *label = new TimecodeLabel(QStringLiteral("00:00:00:00"));
+        layout->addWidget(label);
+        QLinearGradient gradient(0, 0, 0, 100);
+        gradient.setColorAt(0, Qt::white);
+        gradient.setColorAt(1, Qt::darkBlue);
+        QPalette palette = window.palette();
+        palette.setBrush(QPalette::Window, gradient);
+        window.setPalette(palette);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!label->paintsOwnBackground());
+        palette.setBrush(QPalette::Window, QColor(Qt::gray));
+        window.setPalette(palette);
+        QVERIFY(label->paintsOwnBackground());
+        window.setStyleSheet(QStringLiteral("QWidget { background: yellow; }"));
+        QVERIFY(!label->paintsOwnBackground());
     }
 
     void placeColoursAndIcons_data()
