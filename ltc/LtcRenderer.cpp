@@ -80,3 +80,11 @@ int LtcRenderer::render(const TimeCode &value, int iSamples, float *pOut)
         pOut[iCount++] = fLast;
     return iCount;
 }
+
+void LtcRenderer::setSignal(const LtcSignal &newSignal)
+{
+    signal = newSignal.clamped();
+    fScale = float(signal.amplitude() / FullScale);
+    if (pEncoder)
+        ltc_encoder_set_filter(pEncoder, signal.dRiseTimeMicros);
+}

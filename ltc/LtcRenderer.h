@@ -22,6 +22,8 @@ public:
     LtcRenderer &operator=(const LtcRenderer &) = delete;
 
     double sampleRate() const { return dSampleRate; }
+    // The wave's peak (1.0 is full scale).
+    double amplitude() const { return signal.amplitude(); }
     // Samples of a frame at its nominal length.
     double nominalSamples(int type) const;
     // The most samples render() writes: the slowest rate, drawn out.
@@ -34,12 +36,16 @@ public:
     // phase. Returns the count written.
     int render(const TimeCode &value, int iSamples, float *pOut);
 
+    // Another level or rise time for the frames rendered next. Allocates
+    // nothing.
+    void setSignal(const LtcSignal &signal);
+
 private:
     void prepare(int type);
 
     const double dSampleRate;
-    const LtcSignal signal;
-    const float fScale;
+    LtcSignal signal;
+    float fScale;
     LTCEncoder *pEncoder = nullptr;
     int iType = -1;
 };
