@@ -55,6 +55,8 @@ void NodeStatusLine::follow(GeneratorCore *pFollowed)
     slotOscError(pCore->oscError());
     connect(pCore, &GeneratorCore::signalMtcProblem, this, &NodeStatusLine::slotMtcProblem);
     slotMtcProblem(pCore->mtcProblem());
+    connect(pCore, &GeneratorCore::signalLtcProblem, this, &NodeStatusLine::slotLtcProblem);
+    slotLtcProblem(pCore->ltcProblem());
     slotArtnetTargetsError(pCore->artnetTargetsError());
 }
 
@@ -115,6 +117,12 @@ void NodeStatusLine::slotMtcProblem(QString sProblem)
     refresh();
 }
 
+void NodeStatusLine::slotLtcProblem(QString sProblem)
+{
+    sLtcProblem = sProblem;
+    refresh();
+}
+
 void NodeStatusLine::slotArtnetTargetsError(QString sError)
 {
     sTargetsError = sError;
@@ -134,6 +142,8 @@ void NodeStatusLine::refresh()
         lines << tr("OSC remote control is not listening: %1").arg(sOscError);
     if (!sMtcProblem.isEmpty())
         lines << tr("No MIDI time code: %1").arg(sMtcProblem);
+    if (!sLtcProblem.isEmpty())
+        lines << tr("No LTC: %1").arg(sLtcProblem);
     setText(lines.join(QLatin1Char('\n')));
     setVisible(!lines.isEmpty());
 }

@@ -13,7 +13,7 @@ class GeneratorCore;
 // A red line under the time code for what the audience would otherwise find
 // out first: a node that cannot send, another time code source (on the
 // network or on this computer), an OSC remote control that does not
-// listen, or MIDI time code that cannot go out. Hidden while there is
+// listen, or MIDI time code or LTC that cannot go out. Hidden while there is
 // nothing to say.
 class NodeStatusLine : public QLabel
 {
@@ -35,6 +35,8 @@ public slots:
     void slotOscError(QString sError);
     // Why MIDI time code does not go out; empty clears it.
     void slotMtcProblem(QString sProblem);
+    // Why LTC does not go out; empty clears it.
+    void slotLtcProblem(QString sProblem);
     // Why the time code targets cannot be used; empty clears it.
     void slotArtnetTargetsError(QString sError);
 
@@ -47,5 +49,6 @@ private:
     QList<QPair<QString, QString>> foreignSources;
     QString sOscError;
     QString sMtcProblem;
+    QString sLtcProblem;
     QString sTargetsError;
 };

@@ -87,6 +87,7 @@ void SetDefaultSettingStruct(SettingStruct *record)
     record->stArtnetTargets = ArtnetTargetSettingStruct();
     record->stOsc = OscSettingStruct();
     record->stMtc = MtcSettingStruct();
+    record->stLtc = LtcSettingStruct();
 }
 
 void CopySettingStruct(SettingStruct *destination, const SettingStruct *source)
@@ -103,6 +104,7 @@ void CopySettingStruct(SettingStruct *destination, const SettingStruct *source)
     destination->stArtnetTargets = source->stArtnetTargets;
     destination->stOsc = source->stOsc;
     destination->stMtc = source->stMtc;
+    destination->stLtc = source->stLtc;
 }
 
 void ReadSettingStruct(const QSettings &store, SettingStruct *record)
@@ -125,6 +127,7 @@ void ReadSettingStruct(const QSettings &store, SettingStruct *record)
     record->stArtnetTargets = ReadArtnetTargetSettings(store, record->stArtnetTargets);
     record->stOsc = ReadOscSettings(store, record->stOsc);
     record->stMtc = ReadMtcSettings(store, record->stMtc);
+    record->stLtc = ReadLtcSettings(store, record->stLtc);
 }
 
 void WriteSettingStruct(QSettings &store, const SettingStruct *record)
@@ -144,6 +147,7 @@ void WriteSettingStruct(QSettings &store, const SettingStruct *record)
     WriteArtnetTargetSettings(store, record->stArtnetTargets);
     WriteOscSettings(store, record->stOsc);
     WriteMtcSettings(store, record->stMtc);
+    WriteLtcSettings(store, record->stLtc);
 }
 
 void ReadSettingStruct(SettingStruct *record)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/LtcSettings.h"
 #include "config/MtcSettings.h"
 #include "config/ArtnetTargets.h"
 #include "config/OscSettings.h"
@@ -45,7 +46,7 @@ constexpr int MinDmxInUniverse = 1;
 constexpr int MaxDmxInUniverse = 256;
 
 // The configuration record: iCountOfPlaces places plus the DMX, Art-Net,
-// OSC and MIDI time code settings. stItems[n] holds place n + 1.
+// OSC, MIDI time code and LTC settings. stItems[n] holds place n + 1.
 struct SettingStruct
 {
     std::vector<SettingStructItem> stItems;
@@ -56,6 +57,7 @@ struct SettingStruct
     ArtnetTargetSettingStruct stArtnetTargets;
     OscSettingStruct stOsc;
     MtcSettingStruct stMtc;
+    LtcSettingStruct stLtc;
 };
 
 // Every operation does nothing for a null pointer.

@@ -2,7 +2,7 @@
 
 #include "jack/JackPortUser.h"
 #include "ltc/LtcFrameQueue.h"
-#include "ltc/LtcSignal.h"
+#include "base/LtcSignal.h"
 
 #include <atomic>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/TimeCode.h"
-#include "ltc/LtcSignal.h"
+#include "base/LtcSignal.h"
 
 typedef struct LTCEncoder LTCEncoder;
 

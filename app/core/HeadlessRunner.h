@@ -28,6 +28,7 @@ QString endCodeReached(int iFileNumber);
 QString timeReset();
 QString frameFormat(int iFrameFormat);
 QString mtcProblem(const QString &sProblem); // empty: it goes out (again)
+QString ltcProblem(const QString &sProblem); // empty: it goes out (again)
 QString closing();
 }
 
