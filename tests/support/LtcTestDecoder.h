@@ -4,6 +4,7 @@
 
 #include <ltc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -38,6 +39,18 @@ public:
 
     void write(const float *pSamples, size_t n)
     {
+        // In pieces: the decoder's queue holds few frames.
+        constexpr size_t Piece = 1024;
+        for (size_t done = 0; done < n; done += Piece)
+            writePiece(pSamples + done, std::min(Piece, n - done));
+    }
+    void write(const std::vector<float> &samples) { write(samples.data(), samples.size()); }
+
+    std::vector<Frame> frames;
+
+private:
+    void writePiece(const float *pSamples, size_t n)
+    {
         std::vector<float> scaled(pSamples, pSamples + n);
         for (float &sample : scaled)
             sample *= fGain;
@@ -56,11 +69,7 @@ public:
             frames.push_back(decoded);
         }
     }
-    void write(const std::vector<float> &samples) { write(samples.data(), samples.size()); }
 
-    std::vector<Frame> frames;
-
-private:
     LTCDecoder *pDecoder = nullptr;
     std::int64_t iWritten = 0;
     int type = 0;
