@@ -35,6 +35,7 @@ public:
         periods.assign(iCapacity / 16, Period{});
         iSamples = 0;
         iPeriods = 0;
+        iClearsDone = iClearRequests.load();
         bGone = false;
         jack_status_t status{};
         pClient = jack_client_open(pName, jack_options_t(JackNoStartServer | JackServerName | JackUseExactName), &status,
@@ -72,12 +73,13 @@ public:
 
     // Makes the process callback sleep this long every cycle; 0 ends it.
     void stall(int iMillis) { iStallMillis = iMillis; }
-    // Forget what was recorded (while nothing is being recorded matters not:
-    // the counts restart).
+    // Forgets what was recorded: the process callback starts over at its
+    // next cycle (it alone writes the counts). Waits for that a moment.
     void clear()
     {
-        iPeriods.store(0, std::memory_order_release);
-        iSamples.store(0, std::memory_order_release);
+        const int iWanted = iClearRequests.fetch_add(1) + 1;
+        for (int i = 0; i < 200 && iClearsDone.load() < iWanted; ++i)
+            QThread::msleep(5);
     }
 
     size_t sampleCount() const { return iSamples.load(std::memory_order_acquire); }
@@ -111,6 +113,12 @@ private:
         if (const int iMillis = self->iStallMillis.load())
             QThread::msleep(iMillis);
         const auto *pBuffer = static_cast<const float *>(jack_port_get_buffer(self->pPort, iFrames));
+        const int iRequests = self->iClearRequests.load();
+        if (self->iClearsDone.load() != iRequests) {
+            self->iPeriods.store(0, std::memory_order_release);
+            self->iSamples.store(0, std::memory_order_release);
+            self->iClearsDone.store(iRequests);
+        }
         const size_t index = self->iSamples.load(std::memory_order_relaxed);
         const size_t p = self->iPeriods.load(std::memory_order_relaxed);
         if (index + iFrames > self->iCapacity || p >= self->periods.size())
@@ -135,6 +143,8 @@ private:
     std::atomic<size_t> iSamples{0};
     std::atomic<size_t> iPeriods{0};
     std::atomic<int> iStallMillis{0};
+    std::atomic<int> iClearRequests{0};
+    std::atomic<int> iClearsDone{0};
     std::atomic<bool> bGone{false};
     std::int64_t iOffsetNanos = 0;
     double dSampleRate = 48000;
