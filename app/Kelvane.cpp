@@ -30,6 +30,8 @@ Kelvane::Kelvane(QWidget *parent)
 Kelvane::Kelvane(std::optional<NetworkSeam> network, QWidget *parent)
     : QMainWindow(parent)
 {
+    // Before any window has a surface, which takes it as its app id.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(KelvaneVersion::DesktopFileName));
     // May end the process with the version or help text.
     handleCommandLine(&stCommandLine);
     bVerbose = stCommandLine.bHasVerbose && stCommandLine.bVerbose;
@@ -63,6 +65,7 @@ Kelvane::Kelvane(std::optional<NetworkSeam> network, QWidget *parent)
 
     connectCore();
     pCore->start();
+    refreshPlaylistState();
     // Queued behind the calculator's start-up reset, so a place given here
     // is in force after start.
     pCore->applyStartOptions(stCommandLine);
@@ -79,7 +82,9 @@ Kelvane::~Kelvane()
     // Already stopped after a normal close; the Quit action skips closeEvent.
     pCore->stop();
     pUpdateCheck->stop();
-    const int iFormat = iFrameFormat;
+    // The show's frame rate, as stored at start or by the settings since;
+    // the buttons only change this run's.
+    const int iFormat = pCore->storedFrameFormat();
     ReportStoreWrite(WriteSettingsStore(
         [iFormat](QSettings &store) { store.setValue(QLatin1String(SettingsKey::FrameFormat), iFormat); }));
 }
@@ -118,5 +123,5 @@ void Kelvane::slotHelp()
 
 void Kelvane::slotAbout()
 {
-    stAboutWindow.show();
+    stAboutWindow.show(this);
 }

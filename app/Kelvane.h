@@ -93,6 +93,8 @@ private:
     // Place buttons.
     void refreshPlaceButtons();
     void highlightPlace(int iSelected);
+    // The playlist's on/off state on its button and in the context menu.
+    void refreshPlaylistState();
     // Stores the live configuration in one step after the change, applies
     // it, and tells the user when the store could not take it.
     void applyAndStore(const StoreChange &first);
@@ -151,6 +153,7 @@ private:
     std::vector<PushButtonId *> pButtonsPlace;
     PushButtonId *pButtonSystemTime = nullptr;
     QPushButton *pButtonEdit = nullptr;
+    QPushButton *pButtonPlaylist = nullptr;
     Settings *pSettings = nullptr;
     // When Space was last let go, to tell a held key's repeats.
     ulong iSpaceReleasedAt = 0;

@@ -38,6 +38,8 @@ void Kelvane::buildActions()
     pActionAboutQt = createAction(this, AboutQt);
     pActionQuit = createAction(this, Quit);
 
+    // Checked while the playlist is on, so the menu shows its state.
+    pActionPlaylistOnOff->setCheckable(true);
     connect(pActionPlaylistOnOff, &QAction::triggered, this, &Kelvane::slotSettingsPlaylistOnOff);
     connect(pActionAboutQt, &QAction::triggered, qApp, &QApplication::aboutQt);
     connect(pActionQuit, &QAction::triggered, qApp, &QCoreApplication::quit);
@@ -118,6 +120,13 @@ void Kelvane::buildButtons()
     pButtonEdit->setToolTip(tr("Ctrl+E - opens the settings window"));
     pButtonEdit->addAction(pActionEditConfiguration);
     // clicked() opens the settings window once it exists.
+
+    // The playlist starts places by itself: whether it may must show.
+    pButtonPlaylist = new QPushButton(this);
+    pButtonPlaylist->setObjectName(QStringLiteral("buttonPlaylist"));
+    pButtonPlaylist->setCheckable(true);
+    pButtonPlaylist->setToolTip(tr("Ctrl+O - switches the playlist on or off"));
+    connect(pButtonPlaylist, &QPushButton::clicked, this, &Kelvane::slotSettingsPlaylistOnOff);
 }
 
 void Kelvane::buildDisplayAndLayouts()
@@ -160,6 +169,7 @@ void Kelvane::buildDisplayAndLayouts()
     pLayoutTransport->addWidget(pButtonFreeze);
     pLayoutTransport->addWidget(pButtonPlayPause);
     pLayoutTransport->addWidget(pButtonEdit);
+    pLayoutTransport->addWidget(pButtonPlaylist);
 
     if (!pLayoutsPlaces.empty())
         pLayoutsPlaces.front()->addWidget(pButtonSystemTime);

@@ -2,6 +2,7 @@
 #include "app/Kelvane.h"
 #include "app/NodeStatusLine.h"
 
+#include "app/MainWindowLayout.h"
 #include "app/PlaceHighlight.h"
 #include "base/PlaceCode.h"
 #include "config/PlacesLayout.h"
@@ -71,8 +72,22 @@ void Kelvane::refreshPlaceButtons()
         if (i >= int(pButtonsPlace.size()) || !pButtonsPlace[size_t(i)])
             continue;
         PushButtonId *button = pButtonsPlace[size_t(i)];
-        button->setIcon(QIcon(PlaceHighlight::placeIconPath(stItem)));
+        const QIcon icon(PlaceHighlight::placeIconPath(stItem));
+        button->setIcon(icon);
         button->setToolTip(PlaceHighlight::placeToolTip(i, stItem));
+        // The number alone fits the narrow button; a name widens it as far
+        // as the row allows and is cut where it ends (the tooltip has it all).
+        QString sText = QString::number(i + 1);
+        int iMaximumWidth = MainWindowLayout::PlaceButtonMaximumWidth;
+        if (!stItem.sName.isEmpty()) {
+            iMaximumWidth = MainWindowLayout::NamedPlaceButtonMaximumWidth;
+            const int iIconWidth = icon.isNull() ? 0 : button->iconSize().width() + 4;
+            const int iTextWidth = iMaximumWidth - iIconWidth - 2 * button->fontMetrics().averageCharWidth() - 8;
+            sText = button->fontMetrics().elidedText(sText + QLatin1Char(' ') + stItem.sName, Qt::ElideRight,
+                                                     iTextWidth);
+        }
+        button->setText(sText);
+        button->setMaximumWidth(iMaximumWidth);
     }
 }
 
@@ -147,4 +162,9 @@ void Kelvane::connectCore()
     connect(pCore, &GeneratorCore::signalChangedTimeReset, this, &Kelvane::slotChangedTimeReset);
     connect(pCore, &GeneratorCore::signalChangedFrameFormat, this, &Kelvane::showFrameFormat);
     connect(pCore, &GeneratorCore::signalClose, this, &QWidget::close);
+    connect(pCore, &GeneratorCore::signalPlaceRefused, this, [this](int iFileNumber) {
+        SettingStructItem stItem;
+        GetItem(&stItem, iFileNumber, pCore->settingStruct());
+        pNodeStatusLine->slotPlaceRefused(PlaceHighlight::refusedText(iFileNumber, stItem));
+    });
 }

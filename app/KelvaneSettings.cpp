@@ -9,11 +9,13 @@
 #include "ui/Settings.h"
 #include "ui/SettingsPlaylist.h"
 
+#include "playlist/Playlist.h"
 #include "showfile/ExportImportFolder.h"
 
 #include <QAction>
 #include <QMessageBox>
 #include <QDebug>
+#include <QIcon>
 #include <QPushButton>
 
 void Kelvane::connectSettings()
@@ -35,6 +37,8 @@ void Kelvane::slotSettingsEdit()
         connect(pSettings, &Settings::valueChangedCancelByClose, this, &Kelvane::slotSettingsChangedCancel);
         connect(pSettings, &Settings::signalExportSettings, this, &Kelvane::slotSettingsExport);
         connect(pSettings, &Settings::signalImportSettings, this, &Kelvane::slotSettingsImport);
+        connect(pSettings->playlistEditor(), &SettingsPlaylist::signalEnabledChanged, this,
+                &Kelvane::refreshPlaylistState);
     }
     pSettings->show();
     pSettings->raise();
@@ -49,6 +53,7 @@ void Kelvane::closeSettingsWindow()
     pSettings = nullptr;
     // Our own close() must not come back as a cancel.
     disconnect(pWindow, nullptr, this, nullptr);
+    disconnect(pWindow->playlistEditor(), nullptr, this, nullptr);
     pWindow->close();
     // Often called from inside one of the window's own signals.
     pWindow->deleteLater();
@@ -68,6 +73,18 @@ void Kelvane::refreshPlaylistEditor()
 {
     if (pSettings)
         pSettings->playlistEditor()->updateEnabledState();
+    refreshPlaylistState();
+}
+
+void Kelvane::refreshPlaylistState()
+{
+    const Playlist *pPlaylist = pCore->playlist();
+    const bool bOn = pPlaylist && pPlaylist->bEnabled;
+    pActionPlaylistOnOff->setChecked(bOn);
+    pButtonPlaylist->setChecked(bOn);
+    pButtonPlaylist->setText(bOn ? tr("Playlist on") : tr("Playlist off"));
+    pButtonPlaylist->setIcon(QIcon(bOn ? QStringLiteral(":/images/on.xpm") : QStringLiteral(":/images/off.xpm")));
+    pButtonPlaylist->setEnabled(pPlaylist != nullptr);
 }
 
 QWidget *Kelvane::fileDialogParent()
@@ -115,8 +132,10 @@ void Kelvane::applyAndStore(const StoreChange &first)
 {
     const StoreWriteOutcome outcome = pCore->applyConfiguration(first);
     refreshPlaceButtons();
-    highlightPlace(PlaceCode::None);
+    // The running place or system time goes on running: it stays green.
+    highlightPlace(pCore->selectedPlace());
     closeSettingsWindow();
+    refreshPlaylistState();
     // The show runs on what it was given either way; the user must know
     // that the next start will not have it.
     if (!outcome.bWritten)
@@ -126,6 +145,8 @@ void Kelvane::applyAndStore(const StoreChange &first)
 void Kelvane::slotSettingsChangedCancel()
 {
     closeSettingsWindow();
+    // The editor's switch acts on the live playlist at once.
+    refreshPlaylistState();
 }
 
 void Kelvane::slotSettingsChangedToDefaultExtern()

@@ -53,7 +53,9 @@ QRadioButton *createFrameButton(QWidget *parent, int iFormat);
 QKeySequence placeShortcut(int iPlace);
 // Row of place iPlace (0-based); the clock button takes the first cell.
 int placeRow(int iPlace, int iPlacesPerLine);
-// Place and clock buttons stay narrow.
+// Place and clock buttons stay narrow; a named place's button widens to
+// show its name as far as it fits.
 constexpr int PlaceButtonMaximumWidth = 45;
+constexpr int NamedPlaceButtonMaximumWidth = 150;
 
 } // namespace MainWindowLayout

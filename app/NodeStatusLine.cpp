@@ -3,6 +3,7 @@
 #include "app/core/GeneratorCore.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,6 +32,8 @@ QString rateText(int iType)
         return QCoreApplication::translate("QObject", timeCodeFormatLabel(iType));
     return NodeStatusLine::tr("type %1").arg(iType);
 }
+// Long enough to read, short enough not to linger over the next cue.
+constexpr int PlaceRefusedMs = 20 * 1000;
 }
 
 NodeStatusLine::NodeStatusLine(QWidget *parent) : QLabel(parent)
@@ -39,6 +42,9 @@ NodeStatusLine::NodeStatusLine(QWidget *parent) : QLabel(parent)
     setAlignment(Qt::AlignCenter);
     setWordWrap(true);
     setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    pPlaceRefusedTimer = new QTimer(this);
+    pPlaceRefusedTimer->setSingleShot(true);
+    connect(pPlaceRefusedTimer, &QTimer::timeout, this, [this] { slotPlaceRefused(QString()); });
     hide();
 }
 
@@ -52,6 +58,7 @@ void NodeStatusLine::follow(GeneratorCore *pFollowed)
     connect(pCore, &GeneratorCore::signalForeignTimeCodeGone, this, &NodeStatusLine::slotForeignTimeCodeGone);
     connect(pCore, &GeneratorCore::signalOscError, this, &NodeStatusLine::slotOscError);
     connect(pCore, &GeneratorCore::signalArtnetTargetsError, this, &NodeStatusLine::slotArtnetTargetsError);
+    connect(pCore, &GeneratorCore::signalChangedFile, this, [this] { slotPlaceRefused(QString()); });
     slotOscError(pCore->oscError());
     connect(pCore, &GeneratorCore::signalMtcProblem, this, &NodeStatusLine::slotMtcProblem);
     slotMtcProblem(pCore->mtcProblem());
@@ -129,6 +136,16 @@ void NodeStatusLine::slotArtnetTargetsError(QString sError)
     refresh();
 }
 
+void NodeStatusLine::slotPlaceRefused(QString sText)
+{
+    sPlaceRefused = sText;
+    if (sText.isEmpty())
+        pPlaceRefusedTimer->stop();
+    else
+        pPlaceRefusedTimer->start(PlaceRefusedMs);
+    refresh();
+}
+
 void NodeStatusLine::refresh()
 {
     QStringList lines;
@@ -140,6 +157,8 @@ void NodeStatusLine::refresh()
         lines << tr("Another Art-Net time code source: %1").arg(source.second);
     if (!sOscError.isEmpty())
         lines << tr("OSC remote control is not listening: %1").arg(sOscError);
+    if (!sPlaceRefused.isEmpty())
+        lines << sPlaceRefused;
     if (!sMtcProblem.isEmpty())
         lines << tr("No MIDI time code: %1").arg(sMtcProblem);
     if (!sLtcProblem.isEmpty())

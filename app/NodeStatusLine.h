@@ -9,12 +9,13 @@
 #include <optional>
 
 class GeneratorCore;
+class QTimer;
 
 // A red line under the time code for what the audience would otherwise find
 // out first: a node that cannot send, another time code source (on the
-// network or on this computer), an OSC remote control that does not
-// listen, or MIDI time code or LTC that cannot go out. Hidden while there is
-// nothing to say.
+// network or on this computer), an OSC remote control that does not listen,
+// unusable time code targets, a place that was not started, or MIDI time
+// code or LTC that cannot go out. Hidden while there is nothing to say.
 class NodeStatusLine : public QLabel
 {
     Q_OBJECT
@@ -39,6 +40,9 @@ public slots:
     void slotLtcProblem(QString sProblem);
     // Why the time code targets cannot be used; empty clears it.
     void slotArtnetTargetsError(QString sError);
+    // Why a selected place was not started; it goes with the next started
+    // place or after a while.
+    void slotPlaceRefused(QString sText);
 
 private:
     void refresh();
@@ -51,4 +55,6 @@ private:
     QString sMtcProblem;
     QString sLtcProblem;
     QString sTargetsError;
+    QString sPlaceRefused;
+    QTimer *pPlaceRefusedTimer = nullptr;
 };

@@ -11,6 +11,18 @@ QString twoDigits(int value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
+
+QString startCode(const SettingStructItem &item)
+{
+    return QStringLiteral("%1:%2:%3").arg(twoDigits(item.StartHour), twoDigits(item.StartMinute),
+                                          twoDigits(item.StartSeconds));
+}
+
+QString endCode(const SettingStructItem &item)
+{
+    return QStringLiteral("%1:%2:%3").arg(twoDigits(item.EndHour), twoDigits(item.EndMinute),
+                                          twoDigits(item.EndSeconds));
+}
 }
 
 QColor selectedColor()
@@ -20,6 +32,8 @@ QColor selectedColor()
 
 QColor placeColor(const SettingStructItem &item, const QColor &colorDefault)
 {
+    if (placeProblem(item) != PlaceProblem::None)
+        return QColor(255, 0, 0);
     const bool bStart = item.hasStartCode();
     const bool bEnd = item.hasEndCode();
     if (bStart && bEnd)
@@ -38,6 +52,8 @@ QColor placeColor(const SettingStructItem &item, bool bSelected, const QColor &c
 
 QString placeIconPath(const SettingStructItem &item)
 {
+    if (placeProblem(item) != PlaceProblem::None)
+        return QStringLiteral(":/images/state_critical.xpm");
     const bool bStart = item.hasStartCode();
     const bool bEnd = item.hasEndCode();
     if (bStart && bEnd)
@@ -58,6 +74,10 @@ QString placeToolTip(int iPlace, const SettingStructItem &item)
         sPrefix = QCoreApplication::translate("Kelvane", "Ctrl+%1").arg(iPlace + 1);
         sSeparator = QCoreApplication::translate("Kelvane", " - ", "placeholder between CTRL+? and StartCode");
     }
+    if (!item.sName.isEmpty()) {
+        sPrefix += sSeparator + item.sName;
+        sSeparator = QCoreApplication::translate("Kelvane", " - ", "placeholder between CTRL+? and StartCode");
+    }
     QString sText = sPrefix + sSeparator
                     + QCoreApplication::translate("Kelvane", "Start Code %1:%2:%3")
                           .arg(twoDigits(item.StartHour), twoDigits(item.StartMinute),
@@ -68,7 +88,38 @@ QString placeToolTip(int iPlace, const SettingStructItem &item)
         if (item.ExitsAtEnd)
             sText += QCoreApplication::translate("Kelvane", " - and exit software");
     }
+    const QString sProblem = problemText(item);
+    if (!sProblem.isEmpty())
+        sText += QLatin1Char('\n') + QCoreApplication::translate("Kelvane", "Cannot be started: %1.").arg(sProblem);
     return sText;
+}
+
+QString problemText(const SettingStructItem &item)
+{
+    switch (placeProblem(item)) {
+    case PlaceProblem::None: return QString();
+    case PlaceProblem::StartOutOfRange:
+        return QCoreApplication::translate("Kelvane", "its start code %1 is no time of day").arg(startCode(item));
+    case PlaceProblem::EndOutOfRange:
+        return QCoreApplication::translate("Kelvane", "its end code %1 is no time of day").arg(endCode(item));
+    case PlaceProblem::StartNotBeforeEnd:
+        return QCoreApplication::translate("Kelvane", "its start code %1 is not before its end code %2")
+            .arg(startCode(item), endCode(item));
+    }
+    return QString();
+}
+
+QString placeLabel(int iPlace, const SettingStructItem &item)
+{
+    if (item.sName.isEmpty())
+        return QString::number(iPlace + 1);
+    return QCoreApplication::translate("Kelvane", "%1 (%2)", "place number (place name)").arg(iPlace + 1).arg(item.sName);
+}
+
+QString refusedText(int iPlace, const SettingStructItem &item)
+{
+    return QCoreApplication::translate("Kelvane", "Place %1 was not started: %2. Correct it in the settings (Ctrl+E).")
+        .arg(placeLabel(iPlace, item), problemText(item));
 }
 
 } // namespace PlaceHighlight

@@ -1,9 +1,12 @@
 #include "config/SettingStruct.h"
 
+#include "config/PlaceName.h"
 #include "config/PlacesLayout.h"
 #include "config/SettingsKeys.h"
 #include "config/SettingsStore.h"
 #include "config/StoredNumber.h"
+
+#include <limits>
 
 namespace {
 
@@ -86,6 +89,7 @@ void SetDefaultSettingStruct(SettingStruct *record)
     record->sArtnetInterfaceName = QStringLiteral("255.255.255.255");
     record->stArtnetTargets = ArtnetTargetSettingStruct();
     record->stOsc = OscSettingStruct();
+    record->iFrameFormat = 0;
     record->stMtc = MtcSettingStruct();
     record->stLtc = LtcSettingStruct();
 }
@@ -103,6 +107,7 @@ void CopySettingStruct(SettingStruct *destination, const SettingStruct *source)
     destination->sArtnetInterfaceName = source->sArtnetInterfaceName;
     destination->stArtnetTargets = source->stArtnetTargets;
     destination->stOsc = source->stOsc;
+    destination->iFrameFormat = source->iFrameFormat;
     destination->stMtc = source->stMtc;
     destination->stLtc = source->stLtc;
 }
@@ -116,6 +121,7 @@ void ReadSettingStruct(const QSettings &store, SettingStruct *record)
         SettingStructItem &item = record->stItems[size_t(n)];
         for (const PlaceKey &placeField : placeKeys)
             item.*placeField.field = lowByte(store, placeKey(placeField.pattern, n), item.*placeField.field);
+        item.sName = PlaceName::cleaned(store.value(placeKey(SettingsKey::PlaceName, n), item.sName).toString());
     }
     record->bDmxInEnabled = lowByte(store, key(SettingsKey::DmxInEnabled), record->bDmxInEnabled);
     // Clamped so that the node's universe (one less) stays within reach of
@@ -126,6 +132,10 @@ void ReadSettingStruct(const QSettings &store, SettingStruct *record)
     record->sArtnetInterfaceName = store.value(key(SettingsKey::ArtnetInterfaceName), QString()).toString();
     record->stArtnetTargets = ReadArtnetTargetSettings(store, record->stArtnetTargets);
     record->stOsc = ReadOscSettings(store, record->stOsc);
+    // Read wide: a number beyond 32 bits saturates instead of wrapping into
+    // a valid type.
+    record->iFrameFormat = storedNumberIn(store, key(SettingsKey::FrameFormat), record->iFrameFormat,
+                                          std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0);
     record->stMtc = ReadMtcSettings(store, record->stMtc);
     record->stLtc = ReadLtcSettings(store, record->stLtc);
 }
@@ -139,6 +149,11 @@ void WriteSettingStruct(QSettings &store, const SettingStruct *record)
         const SettingStructItem &item = record->stItems[size_t(n)];
         for (const PlaceKey &placeField : placeKeys)
             store.setValue(placeKey(placeField.pattern, n), int(item.*placeField.field));
+        // Most places have no name: no key for them.
+        if (item.sName.isEmpty())
+            store.remove(placeKey(SettingsKey::PlaceName, n));
+        else
+            store.setValue(placeKey(SettingsKey::PlaceName, n), item.sName);
     }
     store.setValue(key(SettingsKey::DmxInEnabled), int(record->bDmxInEnabled));
     store.setValue(key(SettingsKey::DmxInUniverse), int(record->iDmxInUniverse));
@@ -146,6 +161,7 @@ void WriteSettingStruct(QSettings &store, const SettingStruct *record)
     store.setValue(key(SettingsKey::ArtnetInterfaceName), record->sArtnetInterfaceName);
     WriteArtnetTargetSettings(store, record->stArtnetTargets);
     WriteOscSettings(store, record->stOsc);
+    store.setValue(key(SettingsKey::FrameFormat), record->iFrameFormat);
     WriteMtcSettings(store, record->stMtc);
     WriteLtcSettings(store, record->stLtc);
 }

@@ -14,8 +14,9 @@
 
 class QSettings;
 
-// One place: start code, end code and whether the program exits when the end
-// code is passed. A plain value; ranges are not checked here.
+// One place: start code, end code, whether the program exits when the end
+// code is passed, and the name the technician gave it. A plain value; ranges
+// are not checked here (see PlaceCheck.h).
 struct SettingStructItem
 {
     quint8 StartHour = 0;
@@ -25,6 +26,8 @@ struct SettingStructItem
     quint8 EndMinute = 59;
     quint8 EndSeconds = 59;
     quint8 ExitsAtEnd = 0;
+    // Empty for a place known by its number alone; see PlaceName.
+    QString sName;
 
     bool hasStartCode() const { return StartHour || StartMinute || StartSeconds; }
     // 23:59:59 is the default that means "no end code".
@@ -34,7 +37,7 @@ struct SettingStructItem
     {
         return StartHour == other.StartHour && StartMinute == other.StartMinute && StartSeconds == other.StartSeconds
                && EndHour == other.EndHour && EndMinute == other.EndMinute && EndSeconds == other.EndSeconds
-               && ExitsAtEnd == other.ExitsAtEnd;
+               && ExitsAtEnd == other.ExitsAtEnd && sName == other.sName;
     }
     bool operator!=(const SettingStructItem &other) const { return !(*this == other); }
 };
@@ -46,7 +49,8 @@ constexpr int MinDmxInUniverse = 1;
 constexpr int MaxDmxInUniverse = 256;
 
 // The configuration record: iCountOfPlaces places plus the DMX, Art-Net,
-// OSC, MIDI time code and LTC settings. stItems[n] holds place n + 1.
+// OSC, MIDI time code and LTC settings and the frame rate the show starts
+// at. stItems[n] holds place n + 1.
 struct SettingStruct
 {
     std::vector<SettingStructItem> stItems;
@@ -56,6 +60,9 @@ struct SettingStruct
     QString sArtnetInterfaceName = QStringLiteral("255.255.255.255");
     ArtnetTargetSettingStruct stArtnetTargets;
     OscSettingStruct stOsc;
+    // "FrameFormat": a TimeCodeFormat, kept as stored even outside 0 .. 3
+    // (then the run starts at 24 fps and no frame-rate button is checked).
+    int iFrameFormat = 0;
     MtcSettingStruct stMtc;
     LtcSettingStruct stLtc;
 };
@@ -73,7 +80,8 @@ void SetDefaultSettingStruct(SettingStruct *record);
 void CopySettingStruct(SettingStruct *destination, const SettingStruct *source);
 
 // Place fields and flags keep their low 8 bits, the universe is clamped to
-// its range; an absent key leaves the field as it is.
+// its range, names are cleaned as PlaceName says; an absent key leaves the
+// field as it is.
 void ReadSettingStruct(const QSettings &store, SettingStruct *record);
 void WriteSettingStruct(QSettings &store, const SettingStruct *record);
 // The same on the per-user store, written in one step (SettingsStoreWrite.h).

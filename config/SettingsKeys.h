@@ -12,6 +12,7 @@ inline constexpr char EndHour[] = "end_hour_%1";
 inline constexpr char EndMinute[] = "end_minute_%1";
 inline constexpr char EndSeconds[] = "end_seconds_%1";
 inline constexpr char ExitsAtEnd[] = "exits_at_end_%1";
+inline constexpr char PlaceName[] = "place_name_%1";
 inline constexpr char DmxInEnabled[] = "dmx_in_enabled";
 inline constexpr char DmxInUniverse[] = "dmx_in_universe";
 inline constexpr char ArtnetProtocolOn[] = "artnet_protocol_on";

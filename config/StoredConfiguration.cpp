@@ -8,8 +8,8 @@
 namespace {
 bool isOwnBookkeeping(const QString &sKey)
 {
-    for (const char *sOwn : {SettingsKey::FrameFormat, SettingsKey::UseLcd, SettingsKey::UpdateCheckLast,
-                             SettingsKey::PathExportImport}) {
+    // The frame rate at start is the show's: the Settings window edits it.
+    for (const char *sOwn : {SettingsKey::UseLcd, SettingsKey::UpdateCheckLast, SettingsKey::PathExportImport}) {
         if (sKey == QLatin1String(sOwn))
             return true;
     }

@@ -2,7 +2,9 @@
 // count of places of the run; the rest is the file. A file that is taken
 // must hold only values the program can write, and must read back the same
 // after being written out again.
+#include "base/TimeCode.h"
 #include "config/OscSenders.h"
+#include "config/PlaceName.h"
 #include "config/PlacesLayout.h"
 #include "showfile/ConfigFileReader.h"
 #include "showfile/ConfigItems.h"
@@ -44,6 +46,7 @@ QByteArray writtenAgain(const ConfigFileContent &content)
     record.stOsc = content.stOsc.value_or(OscSettingStruct());
     record.stMtc = content.stMtc.value_or(MtcSettingStruct());
     record.stArtnetTargets = content.stArtnetTargets.value_or(ArtnetTargetSettingStruct());
+    record.iFrameFormat = content.iFrameFormat.value_or(0);
     WriteConfigItems(document, root, record);
     if (content.stPlaylist.bEnabled)
         PlaylistXml::writePlaylistElement(document, root);
@@ -69,11 +72,18 @@ void checkTaken(const ConfigFileContent &content)
         std::abort();
     if (content.stArtnetTargets && !effectiveArtnetTargets(*content.stArtnetTargets).isValid())
         std::abort();
+    if (content.iFrameFormat && !isValidTimeCodeFormat(*content.iFrameFormat))
+        std::abort();
+    for (const SettingStructItem &item : content.stSettings.stItems) {
+        if (item.sName.size() > PlaceName::MaxLength || item.sName != PlaceName::cleaned(item.sName))
+            std::abort();
+    }
     ConfigFileContent again;
     if (ParseConfigFile(writtenAgain(content), again) != ConfigFileProblem::None
         || !samePlaces(content.stSettings, again.stSettings) || !samePlaylist(content.stPlaylist, again.stPlaylist)
         || (content.stOsc && again.stOsc != content.stOsc) || (content.stMtc && again.stMtc != content.stMtc)
-        || (content.stArtnetTargets && again.stArtnetTargets != content.stArtnetTargets))
+        || (content.stArtnetTargets && again.stArtnetTargets != content.stArtnetTargets)
+        || again.iFrameFormat.value_or(0) != content.iFrameFormat.value_or(0))
         std::abort();
 }
 

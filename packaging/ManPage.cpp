@@ -113,10 +113,16 @@ int main(int argc, char *argv[])
                    "(? * [a-z] [!a-z] {a,b}) reach every address they match. Other values are rejected.")
         << '\n'
         << ".SH EXIT STATUS\n"
-        << escaped("0 after version or help, and when the program ends normally; 1 when it cannot start "
-                   "(no network interface to send time code on, the OSC port held by another program, "
-                   "too low a limit of open files, no thread from the system); 2 when the file of "
-                   "import cannot be read or is no configuration file.")
+        << ".TP\n.B 0\n"
+        << escaped("version or help was printed, or the program ended normally: its window was closed, "
+                   "Quit was chosen, SIGINT or SIGTERM arrived, or a place or playlist entry with "
+                   "\"exit\" ended it.")
+        << "\n.TP\n.B 1\n"
+        << escaped("the program could not start: time code is on but no network interface apart from "
+                   "loopback is up, OSC remote control is on and its port is held by another program, "
+                   "the limit of open files is too low, or the system gave no thread.")
+        << "\n.TP\n.B 2\n"
+        << escaped("import could not read the file or it is no configuration file; nothing was stored.")
         << '\n'
         << ".SH FILES\n"
         << ".TP\n.I " << escaped(settings) << '\n'

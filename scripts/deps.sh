@@ -25,5 +25,29 @@ echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+# Another apt (an unattended upgrade, a second build) may hold the package
+# lists or dpkg: wait for it instead of giving up. apt itself waits for the
+# dpkg lock (DPkg::Lock::Timeout), but not for the lists lock of an update.
+lock_wait_seconds="${KELVANE_APT_LOCK_WAIT:-900}"
+apt_waiting() {
+    local deadline=$((SECONDS + lock_wait_seconds)) output status said=0
+    while :; do
+        status=0
+        output="$("${sudo[@]}" apt-get -o DPkg::Lock::Timeout="$lock_wait_seconds" "$@" 2>&1)" || status=$?
+        printf '%s\n' "$output"
+        [ "$status" -eq 0 ] && return 0
+        if ! grep -qE 'Could not get lock|Unable to lock|Unable to acquire the dpkg frontend lock' <<<"$output" \
+            || [ "$SECONDS" -ge "$deadline" ]; then
+            return "$status"
+        fi
+        if [ "$said" -eq 0 ]; then
+            echo "Another apt holds the package lock; waiting for it (at most ${lock_wait_seconds} s)..."
+            said=1
+        fi
+        sleep "${KELVANE_APT_LOCK_RETRY_SECONDS:-5}"
+    done
+}
+
+apt_waiting update -q
+apt_waiting install -y -q --no-install-recommends "${missing[@]}"

@@ -41,10 +41,10 @@ QByteArray ConfigFileBytes(const QString &sDocument)
     return bytes;
 }
 
-ConfigFileProblem ReadConfigFile(QIODevice &device, ConfigFileContent &content)
+ConfigFileProblem ReadConfigFile(QIODevice &device, ConfigFileContent &content, ConfigFileRefusal *pRefusal)
 {
     const QByteArray bytes = device.read(ConfigFileLimits::MaxFileBytes + 1);
-    return ParseConfigFile(bytes, content);
+    return ParseConfigFile(bytes, content, pRefusal);
 }
 
 void ApplyConfigFileContent(const ConfigFileContent &content, SettingStruct &record, Playlist *pPlaylist)
@@ -52,10 +52,12 @@ void ApplyConfigFileContent(const ConfigFileContent &content, SettingStruct &rec
     const OscSettingStruct stLiveOsc = record.stOsc;
     const MtcSettingStruct stLiveMtc = record.stMtc;
     const ArtnetTargetSettingStruct stLiveTargets = record.stArtnetTargets;
+    const int iLiveFrameFormat = record.iFrameFormat;
     CopySettingStruct(&record, &content.stSettings);
     record.sArtnetInterfaceName = SettingStruct().sArtnetInterfaceName;
     record.stArtnetTargets = content.stArtnetTargets.value_or(stLiveTargets);
     record.stOsc = content.stOsc.value_or(stLiveOsc);
+    record.iFrameFormat = content.iFrameFormat.value_or(iLiveFrameFormat);
     record.stMtc = content.stMtc.value_or(stLiveMtc);
     if (!pPlaylist)
         return;

@@ -19,13 +19,16 @@ QString CreateConfigDocument(const QString &sPath, const SettingStruct &record, 
 // locale encoding an installation of this program may assume.
 QByteArray ConfigFileBytes(const QString &sDocument);
 
-// Reads at most MaxFileBytes (a larger file is refused unread) and parses it.
-ConfigFileProblem ReadConfigFile(QIODevice &device, ConfigFileContent &content);
+// Reads at most MaxFileBytes (a larger file is refused unread) and parses it;
+// pRefusal (when given) says why a file was refused.
+ConfigFileProblem ReadConfigFile(QIODevice &device, ConfigFileContent &content,
+                                 ConfigFileRefusal *pRefusal = nullptr);
 
 // The live record takes the file's places, DMX and Art-Net settings, and the
 // interface goes back to all networks (the file carries none); the OSC and
-// MIDI time code settings only when the file has them (older files do not); the live
-// playlist takes the file's entries and on/off flag under its own lock.
+// MIDI time code settings and the show's frame rate only when the file has
+// them (older files do not); the live playlist takes the file's entries and
+// on/off flag under its own lock.
 void ApplyConfigFileContent(const ConfigFileContent &content, SettingStruct &record, Playlist *pPlaylist);
 
 // ".kvxml" appended when the file name has no extension.

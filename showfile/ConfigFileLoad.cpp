@@ -107,7 +107,7 @@ ConfigFileLoad LoadConfigFile(const QString &sPath)
     if (!bytes)
         return readFailed(sError);
     ConfigFileLoad load;
-    load.problem = ParseConfigFile(*bytes, load.content);
+    load.problem = ParseConfigFile(*bytes, load.content, &load.refusal);
     return load;
 }
 

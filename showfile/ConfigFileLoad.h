@@ -15,6 +15,8 @@ struct ConfigFileLoad
     // error string says it (the "could not be read" message).
     QString sReadError;
     ConfigFileProblem problem = ConfigFileProblem::None;
+    // Why the file was refused, when it was.
+    ConfigFileRefusal refusal;
     ConfigFileContent content;
 };
 

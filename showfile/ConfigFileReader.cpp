@@ -38,18 +38,111 @@ std::optional<QStringConverter::Encoding> declaredEncoding(const QByteArray &byt
     return QStringConverter::encodingForName(reader.documentEncoding().toLatin1().constData());
 }
 
-// Attribute values cannot hold '<', so every tag lies between two of them and
-// its attributes are bounded by the '=' signs in that stretch.
-bool hasTagWithTooManyAttributes(const QString &text)
+// Counts the line ends in text[from, to) onto iLine; returns to.
+qsizetype advance(QStringView text, qsizetype from, qsizetype to, qint64 &iLine)
 {
-    int equalSigns = 0;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('<'))
-            equalSigns = 0;
-        else if (c == QLatin1Char('=') && ++equalSigns > ConfigFileLimits::MaxAttributesPerTag)
-            return true;
+    iLine += text.sliced(from, to - from).count(QLatin1Char('\n'));
+    return to;
+}
+
+// Past the first sEnd at or after from, or the end of the text.
+qsizetype skipPast(QStringView text, qsizetype from, QLatin1StringView sEnd, qint64 &iLine)
+{
+    const qsizetype found = text.indexOf(sEnd, from);
+    return advance(text, from, found < 0 ? text.size() : found + sEnd.size(), iLine);
+}
+
+// Past the '>' that ends a document type declaration; its internal subset
+// holds quoted literals, comments and instructions that may hold '>' too.
+qsizetype skipDeclaration(QStringView text, qsizetype from, qint64 &iLine)
+{
+    int iBrackets = 0;
+    qsizetype i = from;
+    while (i < text.size()) {
+        const QStringView rest = text.sliced(i);
+        if (rest.startsWith(QLatin1StringView("<!--"))) {
+            i = skipPast(text, i + 4, QLatin1StringView("-->"), iLine);
+            continue;
+        }
+        if (rest.startsWith(QLatin1StringView("<?"))) {
+            i = skipPast(text, i + 2, QLatin1StringView("?>"), iLine);
+            continue;
+        }
+        const QChar c = text[i];
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const qsizetype close = text.indexOf(c, i + 1);
+            i = advance(text, i, close < 0 ? text.size() : close + 1, iLine);
+            continue;
+        }
+        if (c == QLatin1Char('\n'))
+            ++iLine;
+        else if (c == QLatin1Char('['))
+            ++iBrackets;
+        else if (c == QLatin1Char(']'))
+            --iBrackets;
+        else if (c == QLatin1Char('>') && iBrackets <= 0)
+            return i + 1;
+        ++i;
     }
-    return false;
+    return i;
+}
+
+// The parser checks a tag's attribute names against each other before this
+// program sees the tag, so the attributes are counted first: the '=' signs
+// outside quotes in each tag. Comments, character data, instructions and
+// declarations are no tags and may hold any number of them.
+std::optional<ConfigFileRefusal> tagWithTooManyAttributes(QStringView text)
+{
+    qint64 iLine = 1;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype open = text.indexOf(QLatin1Char('<'), i);
+        if (open < 0)
+            break;
+        i = advance(text, i, open, iLine);
+        const QStringView rest = text.sliced(i);
+        if (rest.startsWith(QLatin1StringView("<!--"))) {
+            i = skipPast(text, i + 4, QLatin1StringView("-->"), iLine);
+        } else if (rest.startsWith(QLatin1StringView("<![CDATA["))) {
+            i = skipPast(text, i + 9, QLatin1StringView("]]>"), iLine);
+        } else if (rest.startsWith(QLatin1StringView("<?"))) {
+            i = skipPast(text, i + 2, QLatin1StringView("?>"), iLine);
+        } else if (rest.startsWith(QLatin1StringView("<!"))) {
+            i = skipDeclaration(text, i + 2, iLine);
+        } else {
+            const qint64 iTagLine = iLine;
+            qsizetype j = i + 1;
+            while (j < text.size() && !text[j].isSpace() && text[j] != QLatin1Char('>') && text[j] != QLatin1Char('/'))
+                ++j;
+            const QString sName = text.sliced(i + 1, j - i - 1).toString();
+            int iEqualSigns = 0;
+            QChar quote;
+            for (; j < text.size(); ++j) {
+                const QChar c = text[j];
+                if (c == QLatin1Char('\n'))
+                    ++iLine;
+                if (!quote.isNull()) {
+                    if (c == quote)
+                        quote = QChar();
+                } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                    quote = c;
+                } else if (c == QLatin1Char('=')) {
+                    if (++iEqualSigns > ConfigFileLimits::MaxAttributesPerTag) {
+                        ConfigFileRefusal refusal;
+                        refusal.problem = ConfigFileProblem::TooManyAttributes;
+                        refusal.iLine = iTagLine;
+                        refusal.sElement = sName;
+                        return refusal;
+                    }
+                } else if (c == QLatin1Char('>') || c == QLatin1Char('<')) {
+                    break;
+                }
+            }
+            // A '<' ends a broken tag; the parser will say what is wrong.
+            i = j < text.size() && text[j] == QLatin1Char('>') ? j + 1 : j;
+        }
+    }
+    return std::nullopt;
 }
 
 QDomElement elementOf(QDomDocument &scratch, const QXmlStreamReader &reader)
@@ -61,41 +154,99 @@ QDomElement elementOf(QDomDocument &scratch, const QXmlStreamReader &reader)
     return element;
 }
 
+// Where the reader stands.
+ConfigFileRefusal refusalAt(const QXmlStreamReader &reader, ConfigFileProblem problem)
+{
+    ConfigFileRefusal refusal;
+    refusal.problem = problem;
+    refusal.iLine = reader.lineNumber();
+    refusal.iColumn = reader.columnNumber();
+    return refusal;
+}
+
+ConfigFileRefusal badValue(const QXmlStreamReader &reader, ConfigFileProblem problem, const QDomElement &element,
+                           const QString &sAttribute)
+{
+    ConfigFileRefusal refusal = refusalAt(reader, problem);
+    refusal.sElement = element.tagName();
+    refusal.sAttribute = sAttribute;
+    refusal.sValue = element.attribute(sAttribute);
+    return refusal;
+}
+
+// Offers one child of the root to every reader in turn.
+ConfigFileRefusal readChild(const QXmlStreamReader &reader, QDomDocument &scratch, ConfigFileContent &content)
+{
+    const QDomElement element = elementOf(scratch, reader);
+    QString sAttribute;
+    switch (ReadOscItem(element, content.stOsc, &sAttribute)) {
+    case ItemResult::BadValue: return badValue(reader, ConfigFileProblem::BadOscValue, element, sAttribute);
+    case ItemResult::Taken: return {};
+    case ItemResult::Other: break;
+    }
+    switch (ReadArtnetTargetsItem(element, content.stArtnetTargets)) {
+    case ArtnetTargetsItemResult::BadValue: return refusalAt(reader, ConfigFileProblem::BadArtnetTargets);
+    case ArtnetTargetsItemResult::Taken: return {};
+    case ArtnetTargetsItemResult::NotTargetsItem: break;
+    }
+    switch (ReadFrameFormatItem(element, content.iFrameFormat, &sAttribute)) {
+    case ItemResult::BadValue: return badValue(reader, ConfigFileProblem::BadFrameFormat, element, sAttribute);
+    case ItemResult::Taken: return {};
+    case ItemResult::Other: break;
+    }
+    if (!ReadMtcItem(element, content.stMtc)
+        && !ReadConfigItem(element, content.stSettings)
+        && PlaylistXml::readElement(element, content.stPlaylist, iCountOfPlaces)
+        && content.stPlaylist.stItems.size() > size_t(PlaylistStore::MaxStoredItems)) {
+        ConfigFileRefusal refusal = refusalAt(reader, ConfigFileProblem::TooManyEntries);
+        refusal.sElement = element.tagName();
+        return refusal;
+    }
+    return {};
+}
+
 // Reads the root's children one at a time, in document order; nothing below
 // them is kept, so memory stays small whatever the file holds.
-ConfigFileProblem parse(QXmlStreamReader &reader, ConfigFileContent &content)
+ConfigFileRefusal parse(QXmlStreamReader &reader, ConfigFileContent &content)
 {
     QDomDocument scratch;
     int depth = 0;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::DTD:
-            if (!reader.entityDeclarations().isEmpty())
-                return ConfigFileProblem::Entities;
+            if (!reader.entityDeclarations().isEmpty()) {
+                ConfigFileRefusal refusal = refusalAt(reader, ConfigFileProblem::Entities);
+                refusal.sValue = reader.entityDeclarations().constFirst().name().toString();
+                return refusal;
+            }
             break;
-        case QXmlStreamReader::EntityReference:
-            return ConfigFileProblem::Entities;
+        case QXmlStreamReader::EntityReference: {
+            ConfigFileRefusal refusal = refusalAt(reader, ConfigFileProblem::Entities);
+            refusal.sValue = reader.name().toString();
+            return refusal;
+        }
         case QXmlStreamReader::StartElement:
-            if (++depth > ConfigFileLimits::MaxDepth)
-                return ConfigFileProblem::TooDeep;
-            if (depth == 1 && reader.qualifiedName() != rootTag)
-                return ConfigFileProblem::WrongRoot;
-            if (depth == 1 && !isKnownVersion(reader.attributes()))
-                return ConfigFileProblem::WrongVersion;
+            if (++depth > ConfigFileLimits::MaxDepth) {
+                ConfigFileRefusal refusal = refusalAt(reader, ConfigFileProblem::TooDeep);
+                refusal.sElement = reader.qualifiedName().toString();
+                return refusal;
+            }
+            if (depth == 1 && reader.qualifiedName() != rootTag) {
+                ConfigFileRefusal refusal = refusalAt(reader, ConfigFileProblem::WrongRoot);
+                refusal.sElement = reader.qualifiedName().toString();
+                return refusal;
+            }
+            if (depth == 1 && !isKnownVersion(reader.attributes())) {
+                ConfigFileRefusal refusal = refusalAt(reader, ConfigFileProblem::WrongVersion);
+                refusal.sElement = reader.qualifiedName().toString();
+                refusal.sAttribute = QStringLiteral("version");
+                refusal.sValue = reader.attributes().value(QLatin1String("version")).toString();
+                return refusal;
+            }
             if (depth == 2) {
-                const QDomElement element = elementOf(scratch, reader);
-                const OscItemResult osc = ReadOscItem(element, content.stOsc);
-                if (osc == OscItemResult::BadValue)
-                    return ConfigFileProblem::BadOscValue;
-                const ArtnetTargetsItemResult targets = ReadArtnetTargetsItem(element, content.stArtnetTargets);
-                if (targets == ArtnetTargetsItemResult::BadValue)
-                    return ConfigFileProblem::BadArtnetTargets;
-                if (osc == OscItemResult::NotOscItem && targets == ArtnetTargetsItemResult::NotTargetsItem
-                    && !ReadMtcItem(element, content.stMtc)
-                    && !ReadConfigItem(element, content.stSettings)
-                    && PlaylistXml::readElement(element, content.stPlaylist, iCountOfPlaces)
-                    && content.stPlaylist.stItems.size() > size_t(PlaylistStore::MaxStoredItems))
-                    return ConfigFileProblem::TooManyEntries;
+                ConfigFileRefusal refusal = readChild(reader, scratch, content);
+                if (refusal.problem != ConfigFileProblem::None)
+                    return refusal;
             }
             break;
         case QXmlStreamReader::EndElement:
@@ -105,7 +256,11 @@ ConfigFileProblem parse(QXmlStreamReader &reader, ConfigFileContent &content)
             break;
         }
     }
-    return reader.hasError() ? ConfigFileProblem::NotWellFormed : ConfigFileProblem::None;
+    if (!reader.hasError())
+        return {};
+    ConfigFileRefusal refusal = refusalAt(reader, ConfigFileProblem::NotWellFormed);
+    refusal.sDetail = reader.errorString();
+    return refusal;
 }
 
 } // namespace
@@ -124,6 +279,7 @@ const char *ConfigFileProblemText(ConfigFileProblem problem)
     case ConfigFileProblem::TooManyEntries: return "too many entries";
     case ConfigFileProblem::BadOscValue: return "bad OSC value";
     case ConfigFileProblem::BadArtnetTargets: return "bad Art-Net targets";
+    case ConfigFileProblem::BadFrameFormat: return "bad frame format";
     }
     return "?";
 }
@@ -143,20 +299,34 @@ QString DecodeConfigFileText(const QByteArray &bytes)
     return QString::fromLatin1(bytes);
 }
 
-ConfigFileProblem ParseConfigFile(const QByteArray &bytes, ConfigFileContent &content)
+namespace {
+ConfigFileRefusal parseConfigFile(const QByteArray &bytes, ConfigFileContent &content)
 {
-    if (bytes.size() > ConfigFileLimits::MaxFileBytes)
-        return ConfigFileProblem::TooLarge;
+    if (bytes.size() > ConfigFileLimits::MaxFileBytes) {
+        ConfigFileRefusal refusal;
+        refusal.problem = ConfigFileProblem::TooLarge;
+        return refusal;
+    }
     const QString text = DecodeConfigFileText(bytes);
-    if (hasTagWithTooManyAttributes(text))
-        return ConfigFileProblem::TooManyAttributes;
+    if (std::optional<ConfigFileRefusal> refusal = tagWithTooManyAttributes(text))
+        return *refusal;
 
     ConfigFileContent parsed;
     parsed.stSettings.stItems.resize(size_t(iCountOfPlaces));
     QXmlStreamReader reader(text);
     reader.setNamespaceProcessing(false);
-    const ConfigFileProblem problem = parse(reader, parsed);
-    if (problem == ConfigFileProblem::None)
+    ConfigFileRefusal refusal = parse(reader, parsed);
+    if (refusal.problem == ConfigFileProblem::None)
         content = std::move(parsed);
+    return refusal;
+}
+} // namespace
+
+ConfigFileProblem ParseConfigFile(const QByteArray &bytes, ConfigFileContent &content, ConfigFileRefusal *pRefusal)
+{
+    ConfigFileRefusal refusal = parseConfigFile(bytes, content);
+    const ConfigFileProblem problem = refusal.problem;
+    if (pRefusal)
+        *pRefusal = std::move(refusal);
     return problem;
 }

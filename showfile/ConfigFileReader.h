@@ -15,11 +15,12 @@ struct ConfigFileContent
     SettingStruct stSettings; // iCountOfPlaces places, defaults where the file says nothing
     std::optional<ArtnetTargetSettingStruct> stArtnetTargets; // nothing when the file has no targets element
     std::optional<OscSettingStruct> stOsc; // nothing when the file has no OSC element
+    std::optional<int> iFrameFormat;       // the show's frame rate; nothing in older files
     std::optional<MtcSettingStruct> stMtc; // nothing when the file has no MIDI time code element
     PlaylistXml::Content stPlaylist;
 };
 
-// Why a file was refused; every one of them is reported to the user alike.
+// Why a file was refused.
 enum class ConfigFileProblem {
     None,
     TooLarge,          // more than MaxFileBytes
@@ -32,6 +33,20 @@ enum class ConfigFileProblem {
     TooManyEntries,    // more playlist entries than the settings store keeps
     BadOscValue,       // an OSC port or sender list that cannot be used
     BadArtnetTargets,  // a list of time code targets that cannot be used
+    BadFrameFormat,    // a frame rate other than the four types
+};
+
+// Where and why a file was refused, for the message to the user. Only the
+// fields that apply are set.
+struct ConfigFileRefusal
+{
+    ConfigFileProblem problem = ConfigFileProblem::None;
+    qint64 iLine = 0; // 1-based; 0 when the problem has no place in the text
+    qint64 iColumn = 0;
+    QString sElement;   // the element at fault
+    QString sAttribute; // its attribute at fault
+    QString sValue;     // that attribute's value, or the entity's name
+    QString sDetail;    // the XML parser's own words
 };
 
 namespace ConfigFileLimits {
@@ -52,5 +67,7 @@ const char *ConfigFileProblemText(ConfigFileProblem problem);
 // or an encoding declaration is honoured.
 QString DecodeConfigFileText(const QByteArray &bytes);
 
-// Parses a whole file. The content is filled only when the result is None.
-ConfigFileProblem ParseConfigFile(const QByteArray &bytes, ConfigFileContent &content);
+// Parses a whole file. The content is filled only when the result is None;
+// otherwise pRefusal (when given) says where and why.
+ConfigFileProblem ParseConfigFile(const QByteArray &bytes, ConfigFileContent &content,
+                                  ConfigFileRefusal *pRefusal = nullptr);

@@ -1,6 +1,8 @@
 #include "showfile/ConfigItems.h"
 
+#include "base/TimeCode.h"
 #include "config/OscSenders.h"
+#include "config/PlaceName.h"
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
 
@@ -15,7 +17,10 @@ namespace {
 const QString placeTag = QStringLiteral("place_item");
 const QString dmxTag = QStringLiteral("dmx_in_item");
 const QString artnetTag = QStringLiteral("protocol_artnet");
-const QString oscTag = QStringLiteral("osc_item");
+const QString oscTag = QString::fromLatin1(ConfigItemNames::OscItem);
+const QString frameFormatTag = QString::fromLatin1(ConfigItemNames::FrameFormatItem);
+const QString frameFormatAttribute = QString::fromLatin1(ConfigItemNames::FrameFormat);
+const QString nameAttribute = QStringLiteral("name");
 const QString oscEnabledAttribute = QStringLiteral("osc_enabled");
 const QString oscPortAttribute = QStringLiteral("osc_port");
 const QString oscAllowedAttribute = QStringLiteral("osc_allowed");
@@ -79,6 +84,7 @@ bool readPlace(const QDomElement &element, SettingStruct &record)
     const SettingStructItem defaults;
     for (const PlaceAttribute &attribute : placeAttributes)
         item.*attribute.field = lowByte(attributeOr(element, attribute.name, defaults.*attribute.field));
+    item.sName = PlaceName::cleaned(element.attribute(nameAttribute));
     return true;
 }
 
@@ -124,6 +130,22 @@ void writeArtnetTargetsItem(QDomDocument &document, QDomElement &root, const Art
     root.appendChild(element);
 }
 
+void writeFrameFormatItem(QDomDocument &document, QDomElement &root, int iFrameFormat)
+{
+    QDomElement element = document.createElement(frameFormatTag);
+    element.setAttribute(versionAttribute, 1);
+    // A stored value outside the four types runs at 24 fps: so does the file.
+    if (isValidTimeCodeFormat(iFrameFormat) && iFrameFormat != Fps24)
+        element.setAttribute(frameFormatAttribute, iFrameFormat);
+    root.appendChild(element);
+}
+
+void name(QString *psBadAttribute, const QString &sAttribute)
+{
+    if (psBadAttribute)
+        *psBadAttribute = sAttribute;
+}
+
 } // namespace
 
 void WriteConfigItems(QDomDocument &document, QDomElement &root, const SettingStruct &record)
@@ -139,6 +161,8 @@ void WriteConfigItems(QDomDocument &document, QDomElement &root, const SettingSt
             if (item.*attribute.field != defaults.*attribute.field)
                 element.setAttribute(QLatin1String(attribute.name), int(item.*attribute.field));
         }
+        if (!item.sName.isEmpty())
+            element.setAttribute(nameAttribute, item.sName);
         root.appendChild(element);
     }
 
@@ -162,6 +186,7 @@ void WriteConfigItems(QDomDocument &document, QDomElement &root, const SettingSt
 
     writeArtnetTargetsItem(document, root, record.stArtnetTargets);
     writeOscItem(document, root, record.stOsc);
+    writeFrameFormatItem(document, root, record.iFrameFormat);
     writeMtcItem(document, root, record.stMtc);
 }
 
@@ -187,30 +212,54 @@ bool ReadConfigItem(const QDomElement &element, SettingStruct &record)
     return false;
 }
 
-OscItemResult ReadOscItem(const QDomElement &element, std::optional<OscSettingStruct> &stOsc)
+ItemResult ReadOscItem(const QDomElement &element, std::optional<OscSettingStruct> &stOsc, QString *psBadAttribute)
 {
     if (element.tagName() != oscTag)
-        return OscItemResult::NotOscItem;
+        return ItemResult::Other;
     if (!isVersionOne(element))
-        return OscItemResult::Taken;
+        return ItemResult::Taken;
     OscSettingStruct stRead;
     if (element.hasAttribute(oscEnabledAttribute)) {
         const std::optional<int> enabled = decimal(element.attribute(oscEnabledAttribute));
-        if (enabled != 0 && enabled != 1)
-            return OscItemResult::BadValue;
+        if (enabled != 0 && enabled != 1) {
+            name(psBadAttribute, oscEnabledAttribute);
+            return ItemResult::BadValue;
+        }
         stRead.bOscEnabled = *enabled == 1;
     }
     if (element.hasAttribute(oscPortAttribute)) {
         const std::optional<int> port = decimal(element.attribute(oscPortAttribute));
-        if (!port || !isOscPort(*port))
-            return OscItemResult::BadValue;
+        if (!port || !isOscPort(*port)) {
+            name(psBadAttribute, oscPortAttribute);
+            return ItemResult::BadValue;
+        }
         stRead.iOscPort = *port;
     }
     stRead.sOscAllowed = element.attribute(oscAllowedAttribute);
-    if (!parseAllowedSenders(stRead.sOscAllowed).bValid)
-        return OscItemResult::BadValue;
+    if (!parseAllowedSenders(stRead.sOscAllowed).bValid) {
+        name(psBadAttribute, oscAllowedAttribute);
+        return ItemResult::BadValue;
+    }
     stOsc = stRead;
-    return OscItemResult::Taken;
+    return ItemResult::Taken;
+}
+
+ItemResult ReadFrameFormatItem(const QDomElement &element, std::optional<int> &iFrameFormat, QString *psBadAttribute)
+{
+    if (element.tagName() != frameFormatTag)
+        return ItemResult::Other;
+    if (!isVersionOne(element))
+        return ItemResult::Taken;
+    // A show at the wrong rate is worse than a refused file.
+    const std::optional<int> format =
+        element.hasAttribute(frameFormatAttribute) ? decimal(element.attribute(frameFormatAttribute))
+                                                   : std::optional<int>(Fps24);
+    if (!format || !isValidTimeCodeFormat(*format)) {
+        name(psBadAttribute, frameFormatAttribute);
+        return ItemResult::BadValue;
+    }
+    iFrameFormat = *format;
+    return ItemResult::Taken;
 }
 
 bool ReadMtcItem(const QDomElement &element, std::optional<MtcSettingStruct> &stMtc)

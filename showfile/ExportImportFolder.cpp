@@ -3,6 +3,7 @@
 #include "config/SettingsKeys.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -21,7 +22,12 @@ QString withSlash(QString sFolder)
 
 QString ExportImportFolder(const QSettings &store)
 {
-    return withSlash(store.value(folderKey, DefaultDocumentsFolder()).toString());
+    // A folder that has gone (a removed USB stick) would leave the dialog
+    // in the working directory.
+    const QString sStored = store.value(folderKey).toString();
+    if (!sStored.isEmpty() && QFileInfo(sStored).isDir())
+        return withSlash(sStored);
+    return DefaultDocumentsFolder();
 }
 
 void SaveExportImportFolder(QSettings &store, const QString &sFolder)
@@ -31,8 +37,9 @@ void SaveExportImportFolder(QSettings &store, const QString &sFolder)
 
 QString DefaultDocumentsFolder()
 {
+    // Named even where no such folder was ever made.
     QString sFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (sFolder.isEmpty())
+    if (sFolder.isEmpty() || !QFileInfo(sFolder).isDir())
         sFolder = QDir::homePath();
     return withSlash(sFolder);
 }

@@ -3,6 +3,7 @@
 #include "base/WholeFileWrite.h"
 #include "config/SettingsStoreWrite.h"
 #include "showfile/ConfigFile.h"
+#include "showfile/ConfigFileMessage.h"
 #include "showfile/ExportImportFolder.h"
 
 #include <QApplication>
@@ -141,10 +142,7 @@ bool ImportConfigFile(QWidget *parent, const QString &sPath, SettingStruct &reco
     }
     if (load.problem != ConfigFileProblem::None) {
         QMessageBox::warning(parent, QCoreApplication::translate("Kelvane", "XML-Error"),
-                             QCoreApplication::translate(
-                                 "Kelvane", "Could not load file %1! It is not a valid Kelvane XML file (*.kvxml).")
-                                 .arg(sPath),
-                             QMessageBox::Ok);
+                             ConfigFileRefusedMessage(sPath, load.refusal), QMessageBox::Ok);
         return false;
     }
     ApplyConfigFileContent(load.content, record, pPlaylist);

@@ -10,8 +10,10 @@ bool confirmRestoreDefaults(QWidget *parent)
         parent, QCoreApplication::translate("Settings", "Restore defaults - %1").arg(sProgram),
         QCoreApplication::translate("Settings",
                                     "Restore the default settings?\n"
-                                    "Every stored setting of %1 is removed: places, playlist, "
-                                    "Art-Net and DMX settings. This cannot be undone.")
+                                    "Every stored setting of %1 is removed: the places with their names, the "
+                                    "playlist, the Art-Net, DMX and OSC settings, the frame rate at start, the count "
+                                    "of places and places per line (from the next start), the display choice and the "
+                                    "folder of the last export or import. This cannot be undone.")
             .arg(sProgram),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return answer == QMessageBox::Yes;

@@ -13,6 +13,13 @@ QString twoDigits(int iValue)
     return QStringLiteral("%1").arg(iValue, 2, 10, QLatin1Char('0'));
 }
 
+// Only the GUI thread builds the editor.
+QStringList &placeNames()
+{
+    static QStringList sNames;
+    return sNames;
+}
+
 void appendNumbers(QList<Choice> &list, int iFirst, int iLast)
 {
     for (int iValue = iFirst; iValue <= iLast; ++iValue)
@@ -59,7 +66,7 @@ QList<Choice> choices(int iColumn, int iCurrentYear, int iCountOfPlaces)
         list.append({sAny, PlaylistPlace::NotSet});
         list.append({QCoreApplication::translate("SettingsPlaylist", "system time"), PlaylistPlace::SystemTime});
         for (int iPlace = 1; iPlace <= iCountOfPlaces; ++iPlace)
-            list.append({QCoreApplication::translate("SettingsPlaylist", "place %1", "place number").arg(iPlace), iPlace});
+            list.append({placeText(iPlace), iPlace});
         list.append({QCoreApplication::translate("SettingsPlaylist", "Exit software"), PlaylistPlace::Exit});
         break;
     case Year:
@@ -89,6 +96,20 @@ QList<Choice> choices(int iColumn, int iCurrentYear, int iCountOfPlaces)
         break;
     }
     return list;
+}
+
+void setPlaceNames(const QStringList &sNames)
+{
+    placeNames() = sNames;
+}
+
+QString placeText(int iPlace)
+{
+    const QString sNumber = QCoreApplication::translate("SettingsPlaylist", "place %1", "place number").arg(iPlace);
+    const QString sName = placeNames().value(iPlace - 1);
+    if (sName.isEmpty())
+        return sNumber;
+    return QCoreApplication::translate("SettingsPlaylist", "%1 - %2", "place number - place name").arg(sNumber, sName);
 }
 
 int indexOf(const QList<Choice> &choices, int iValue)

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The editor's columns: what each cell offers and which field it edits.
 // Plain functions, so the lists are checked without a window.
@@ -24,8 +25,14 @@ constexpr int YearsAfter = 9;
 QString title(int iColumn);
 QString toolTip(int iColumn);
 // Every choice of a column, "any" (-1) first; the place column offers system
-// time, places 1 .. iCountOfPlaces and exit.
+// time, places 1 .. iCountOfPlaces (with their names) and exit.
 QList<Choice> choices(int iColumn, int iCurrentYear, int iCountOfPlaces);
+
+// The places' names (entry n names place n + 1) that the place column shows
+// beside the numbers. The settings window sets them from the configuration
+// it edits; empty entries show the number alone.
+void setPlaceNames(const QStringList &sNames);
+QString placeText(int iPlace);
 // Index of the choice holding iValue, or -1 when the column offers no such
 // value (the cell then shows empty and keeps the stored value).
 int indexOf(const QList<Choice> &choices, int iValue);

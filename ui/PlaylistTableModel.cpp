@@ -3,13 +3,25 @@
 #include <algorithm>
 
 PlaylistTableModel::PlaylistTableModel(int iCurrentYear, int iCountOfPlaces, QObject *parent)
-    : QAbstractTableModel(parent)
+    : QAbstractTableModel(parent), iCurrentYear(iCurrentYear), iCountOfPlaces(iCountOfPlaces)
 {
-    for (int iColumn = 0; iColumn < PlaylistColumns::Count; ++iColumn) {
-        columnChoices[iColumn] = PlaylistColumns::choices(iColumn, iCurrentYear, iCountOfPlaces);
-        for (int index = 0; index < columnChoices[iColumn].size(); ++index)
-            choiceIndexes[iColumn].insert(columnChoices[iColumn][index].iValue, index);
-    }
+    for (int iColumn = 0; iColumn < PlaylistColumns::Count; ++iColumn)
+        takeChoices(iColumn);
+}
+
+void PlaylistTableModel::takeChoices(int iColumn)
+{
+    columnChoices[iColumn] = PlaylistColumns::choices(iColumn, iCurrentYear, iCountOfPlaces);
+    choiceIndexes[iColumn].clear();
+    for (int index = 0; index < columnChoices[iColumn].size(); ++index)
+        choiceIndexes[iColumn].insert(columnChoices[iColumn][index].iValue, index);
+}
+
+void PlaylistTableModel::refreshPlaceChoices()
+{
+    takeChoices(PlaylistColumns::Place);
+    if (!stRows.empty())
+        emit dataChanged(index(0, PlaylistColumns::Place), index(int(stRows.size()) - 1, PlaylistColumns::Place));
 }
 
 int PlaylistTableModel::rowCount(const QModelIndex &parent) const

@@ -42,12 +42,18 @@ public:
     // adjacent rows.
     void removeEntries(QList<int> rows);
     void swapEntries(int iRow, int iOther);
+    // The place column's texts again, after the places were renamed.
+    void refreshPlaceChoices();
 
 signals:
     // A cell was set by the user (through setData).
     void edited();
 
 private:
+    void takeChoices(int iColumn);
+
+    int iCurrentYear;
+    int iCountOfPlaces;
     std::vector<PlaylistStructTime> stRows;
     QList<PlaylistColumns::Choice> columnChoices[PlaylistColumns::Count];
     QHash<int, int> choiceIndexes[PlaylistColumns::Count];

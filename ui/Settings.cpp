@@ -3,17 +3,20 @@
 #include "artnet/ArtnetNode.h"
 #include "artnet/ArtnetPacket.h"
 #include "config/ArtnetTargets.h"
+#include "base/TimeCode.h"
 #include "config/OscSenders.h"
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
 #include "config/SettingsStore.h"
 #include "config/StoredConfiguration.h"
 #include "ui/ConfirmDefaults.h"
+#include "ui/PlaylistColumns.h"
 #include "ui/ConfirmOverwrite.h"
 #include "ui/SettingsPlaces.h"
 #include "ui/SettingsPlaylist.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -70,8 +73,11 @@ Settings::Settings(Playlist *pPlaylist, SettingStruct *pSettingStruct, artnet *p
     CopySettingStruct(pSettingStructCopy, pSettingStruct);
     baStoredWhenOpened = StoredConfigurationDigest();
 
+    // The playlist's place column names the places as this window does.
+    publishPlaceNames();
     pSettingsPlaylist = new SettingsPlaylist(pPlaylist);
     pSettingsPlaces = new SettingsPlaces(pSettingStructCopy);
+    connect(pSettingsPlaces, &SettingsPlaces::signalNamesChanged, this, &Settings::publishPlaceNames);
 
     createControls();
     createLayout();
@@ -86,6 +92,16 @@ Settings::~Settings()
     DeleteSettingStruct(pSettingStructCopy);
 }
 
+void Settings::publishPlaceNames()
+{
+    QStringList sNames;
+    for (const SettingStructItem &stItem : pSettingStructCopy->stItems)
+        sNames << stItem.sName;
+    PlaylistColumns::setPlaceNames(sNames);
+    if (pSettingsPlaylist)
+        pSettingsPlaylist->refreshPlaceNames();
+}
+
 QString Settings::dmxHelpText(int iCountOfPlaces)
 {
     QString sPlaces;
@@ -97,8 +113,18 @@ QString Settings::dmxHelpText(int iCountOfPlaces)
                            .arg(ChannelsBeforePlaces + k)
                            .arg(k);
     }
-    if (iCountOfPlaces > PlacesInHelp)
-        sPlaces += QStringLiteral("...");
+    // The rest in one line: "..." left the channel map to guessing, in
+    // every language.
+    if (iCountOfPlaces == PlacesInHelp + 1)
+        sPlaces += tr("Channel %1 = time code place %2", "last line (no comma, no new line)")
+                       .arg(ChannelsBeforePlaces + iCountOfPlaces)
+                       .arg(iCountOfPlaces);
+    else if (iCountOfPlaces > PlacesInHelp)
+        sPlaces += tr("Channels %1 to %2 = time code places %3 to %4", "last line when more places follow")
+                       .arg(ChannelsBeforePlaces + PlacesInHelp + 1)
+                       .arg(ChannelsBeforePlaces + iCountOfPlaces)
+                       .arg(PlacesInHelp + 1)
+                       .arg(iCountOfPlaces);
     return tr("Enable/Disable DMX Remote Control,\nChannel 1 = 24fps,\nChannel 2 = 25fps,\nChannel 3 = "
               "30drop,\nChannel 4 = 30fps,\nChannel 5 = spare,\nChannel 6 = reset,\nChannel 7 = "
               "freeez,\nChannel 8 = play/pause,\nChannel 9 = spare,\nChannel 10 = systemtime place 0,\n%1")
@@ -157,6 +183,7 @@ void Settings::createControls()
             [this](int iUniverse) { pLabelPortAddress->setText(portAddressText(iUniverse)); });
 
     createOscControls();
+    createFrameFormatControl();
     createMtcControls();
 
     pGroupPlaces = new QGroupBox(tr("Places"));
@@ -172,6 +199,27 @@ QString Settings::portAddressText(int iUniverse)
         .arg(address.iSubNet)
         .arg(address.iUniverse)
         .arg(iPortAddress);
+}
+
+// The show's frame rate: the run starts with it. The main window's buttons
+// change only the running rate, so a test at 30 fps does not become the
+// show's rate by accident.
+void Settings::createFrameFormatControl()
+{
+    pComboFrameFormat = new QComboBox;
+    pComboFrameFormat->setObjectName(QStringLiteral("comboFrameFormat"));
+    pComboFrameFormat->setToolTip(
+        tr("Frame rate at every start of %1 (stored as the show's frame rate).\n"
+           "The frame-rate buttons of the main window change it for the running show only.")
+            .arg(sProgramName));
+    for (int iFormat = 0; iFormat < TimeCodeFormatCount; ++iFormat)
+        pComboFrameFormat->addItem(QCoreApplication::translate("QObject", timeCodeFormatLabel(iFormat)), iFormat);
+    // A stored value outside the four types runs at 24 fps, and stays
+    // stored until a rate is chosen here.
+    const int iStored = pSettingStructCopy->iFrameFormat;
+    pComboFrameFormat->setCurrentIndex(isValidTimeCodeFormat(iStored) ? iStored : int(Fps24));
+    connect(pComboFrameFormat, &QComboBox::activated, this,
+            [this](int iIndex) { pSettingStructCopy->iFrameFormat = pComboFrameFormat->itemData(iIndex).toInt(); });
 }
 
 QString Settings::oscAllowedHelpText()
@@ -410,6 +458,10 @@ void Settings::createLayout()
     labelPerLine->setBuddy(pSpinPlacesPerLine);
     layoutLine->addWidget(labelPerLine);
     layoutLine->addStretch();
+    auto *labelFrameFormat = new QLabel(tr("Frame rate at start:"));
+    labelFrameFormat->setBuddy(pComboFrameFormat);
+    layoutLine->addWidget(labelFrameFormat);
+    layoutLine->addWidget(pComboFrameFormat);
     auto *placesLayout = new QVBoxLayout(pGroupPlaces);
     placesLayout->addLayout(layoutLine);
     placesLayout->addWidget(pSettingsPlaces);

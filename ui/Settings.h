@@ -67,6 +67,7 @@ private:
     void createControls();
     void fillInterfaces();
     void createOscControls();
+    void createFrameFormatControl();
     void createMtcControls();
     // The connection field of the chosen output only.
     void showMtcConnections();
@@ -76,6 +77,8 @@ private:
     // Shows why the time code targets cannot be used; true when they can.
     bool checkArtnetTargets();
     void createLayout();
+    // The working copy's place names to the playlist editor's place column.
+    void publishPlaceNames();
 
     SettingStruct *pSettingStruct;
     SettingStruct *pSettingStructCopy;
@@ -83,11 +86,12 @@ private:
     // stored meanwhile before OK overwrites it.
     QByteArray baStoredWhenOpened;
     artnet *pArtnet;
-    SettingsPlaylist *pSettingsPlaylist;
+    SettingsPlaylist *pSettingsPlaylist = nullptr;
     SettingsPlaces *pSettingsPlaces;
 
     QSpinBox *pSpinCountOfPlaces = nullptr;
     QSpinBox *pSpinPlacesPerLine = nullptr;
+    QComboBox *pComboFrameFormat = nullptr;
     QPushButton *pButtonExport = nullptr;
     QPushButton *pButtonImport = nullptr;
     QPushButton *pButtonOk = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/SettingsPlaces.h"
 
 #include "ui/IdWidgets.h"
+#include "config/PlaceName.h"
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
 #include "timecode/FrameMath.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-enum Column { ColumnState = 0, ColumnStart = 1, ColumnEnd = 2, ColumnExit = 3, ColumnCount = 4 };
+enum Column { ColumnState = 0, ColumnStart = 1, ColumnEnd = 2, ColumnExit = 3, ColumnName = 4, ColumnCount = 5 };
 
 const char *const imageInformation = ":/images/state_information.xpm";
 const char *const imageCritical = ":/images/state_critical.xpm";
@@ -58,6 +59,13 @@ SettingsPlaces::SettingsPlaces(SettingStruct *pSettingStruct, QWidget *parent)
     pTable->setHorizontalHeaderItem(ColumnEnd, headerItem(tr("time end"), tr("time code range end"), ColumnEnd));
     pTable->setHorizontalHeaderItem(ColumnExit,
                                     headerItem(tr("at end"), tr("exit software at end of time code"), ColumnExit));
+    pTable->setHorizontalHeaderItem(
+        ColumnName, headerItem(tr("name"), tr("name of the place, such as \"Act 1\": shown on its button and in the "
+                                              "playlist (at most %1 characters)")
+                                               .arg(PlaceName::MaxLength),
+                               ColumnName));
+    pTable->horizontalHeader()->setStretchLastSection(true);
+    connect(pTable, &QTableWidget::itemChanged, this, &SettingsPlaces::slotNameChanged);
 
     pLayout = new QHBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
@@ -124,6 +132,31 @@ void SettingsPlaces::BuildRow(int n, const SettingStructItem &stSettingItem)
     exit->setChecked(stSettingItem.ExitsAtEnd != 0);
     connect(exit, &CheckBoxId::clickedId, this, &SettingsPlaces::slotExitClicked);
     pTable->setCellWidget(n, ColumnExit, exit);
+
+    // A plain item: edited in place, no widget per row.
+    auto *name = new QTableWidgetItem(stSettingItem.sName);
+    name->setToolTip(tr("Double-click or F2 to name place %1").arg(n + 1));
+    pTable->setItem(n, ColumnName, name);
+}
+
+void SettingsPlaces::slotNameChanged(QTableWidgetItem *item)
+{
+    if (!item || item->column() != ColumnName)
+        return;
+    SettingStructItem *place = itemForRow(unsigned(item->row()));
+    if (!place)
+        return;
+    const QString sName = PlaceName::cleaned(item->text());
+    // Shown as it is kept: one line, not too long.
+    if (sName != item->text()) {
+        const bool wasBlocked = pTable->blockSignals(true);
+        item->setText(sName);
+        pTable->blockSignals(wasBlocked);
+    }
+    if (sName == place->sName)
+        return;
+    place->sName = sName;
+    emit signalNamesChanged();
 }
 
 SettingStructItem *SettingsPlaces::itemForRow(unsigned int iRow)

@@ -128,6 +128,7 @@ void SettingsPlaylist::slotTableEnable()
         return;
     pPlaylist->bEnabled = !pPlaylist->bEnabled;
     updateEnabledState();
+    emit signalEnabledChanged();
 }
 
 void SettingsPlaylist::slotItemTableAdd()
@@ -248,4 +249,9 @@ void SettingsPlaylist::fixDeleteButtonWidth()
         iWidth = std::max(iWidth, pButtonDel->sizeHint().width());
     }
     pButtonDel->setMinimumWidth(iWidth);
+}
+
+void SettingsPlaylist::refreshPlaceNames()
+{
+    pModel->refreshPlaceChoices();
 }

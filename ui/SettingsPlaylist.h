@@ -27,6 +27,12 @@ public:
     bool applyTable();
     // Follows the playlist's on/off flag, also when someone else switched it.
     void updateEnabledState();
+    // The place column after the places were renamed.
+    void refreshPlaceNames();
+
+signals:
+    // The switch turned the live playlist on or off.
+    void signalEnabledChanged();
 
 public slots:
     void slotTableChanged();

@@ -4,6 +4,7 @@
 #include "update/UpdateLinks.h"
 
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -33,6 +34,7 @@ AboutInfo::AboutInfo(const QString &sIconPath, const QString &sExtraText1, const
     pButtonOk = new QPushButton(tr("OK"), this);
     pButtonOk->setObjectName(QStringLiteral("buttonOk"));
     pButtonOk->setToolTip(tr("click OK to close this window"));
+    pButtonOk->setDefault(true);
     connect(pButtonOk, &QPushButton::clicked, this, &AboutInfo::pressOk);
 
     //: Line 6 names the team that made this translation.
@@ -78,6 +80,19 @@ AboutInfo::AboutInfo(const QString &sIconPath, const QString &sExtraText1, const
 void AboutInfo::pressOk()
 {
     close();
+}
+
+void AboutInfo::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        pressOk();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 // Links open in the system's web browser.

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -19,6 +20,10 @@ public:
 
 public slots:
     void pressOk();
+
+protected:
+    // Escape closes it, Enter is OK, as in any dialog.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QLabel *createLinkLabel(const QString &sText);

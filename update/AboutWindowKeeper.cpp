@@ -3,6 +3,7 @@
 #include "update/AboutInfo.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 AboutWindowKeeper::~AboutWindowKeeper()
 {
@@ -15,7 +16,7 @@ AboutInfo *AboutWindowKeeper::window() const
     return pAboutInfo;
 }
 
-void AboutWindowKeeper::show()
+void AboutWindowKeeper::show(QWidget *pAnchor)
 {
     if (!pAboutInfo) {
         pAboutInfo = new AboutInfo(QStringLiteral(":/images/kelvane.png"),
@@ -23,7 +24,16 @@ void AboutWindowKeeper::show()
                                        + QStringLiteral("2016/07/10"),
                                    QString(), nullptr);
     }
+    // Over the window it was asked from, not in a corner of the screen; a
+    // window already shown stays where the user put it.
+    if (pAnchor && !pAboutInfo->isVisible()) {
+        pAboutInfo->adjustSize();
+        const QRect frame = pAnchor->frameGeometry();
+        pAboutInfo->move(frame.center() - QPoint(pAboutInfo->width() / 2, pAboutInfo->height() / 2));
+    }
     pAboutInfo->setVisible(true);
+    pAboutInfo->raise();
+    pAboutInfo->activateWindow();
 }
 
 void AboutWindowKeeper::discard()

@@ -97,15 +97,27 @@ void CheckSoftwareUpdate::slotHttpReadyRead()
     }
 }
 
+void CheckSoftwareUpdate::slotCancel()
+{
+    const bool bPending = pTimerStart->isActive() || pReply;
+    pTimerStart->stop();
+    dropReply();
+    bDataReceived = false;
+    stReplyData.clear();
+    if (bPending)
+        emit signalCheckEnded();
+}
+
 void CheckSoftwareUpdate::slotHttpFinished()
 {
     pTimerTimeout->stop();
     if (!pReply)
         return;
     pReply->disconnect(this);
-    reportOutcome();
+    reportOutcome(int(pReply->error()), pReply->errorString());
     bDataReceived = false;
     stReplyData.clear();
+    emit signalCheckEnded();
 }
 
 void CheckSoftwareUpdate::slotRequestTimedOut()
@@ -118,8 +130,27 @@ void CheckSoftwareUpdate::slotRequestTimedOut()
     slotHttpFinished();
 }
 
-void CheckSoftwareUpdate::reportOutcome()
+void CheckSoftwareUpdate::reportOutcome(int iNetworkError, const QString &sErrorString)
 {
+    // Each of these looks like no connection to the user but wants another
+    // remedy: a clock, a proxy or the server's setup.
+    if (!bTimedOut) {
+        switch (QNetworkReply::NetworkError(iNetworkError)) {
+        case QNetworkReply::SslHandshakeFailedError:
+            report(tr("No secure connection to the update server could be made, so nothing was asked:\n%1")
+                       .arg(sErrorString));
+            return;
+        case QNetworkReply::TooManyRedirectsError:
+            report(tr("The update server redirects the request in a loop; the check was stopped."));
+            return;
+        case QNetworkReply::InsecureRedirectError:
+            report(tr("The update server redirected the request from https to an unencrypted http address; "
+                      "the check was stopped."));
+            return;
+        default:
+            break;
+        }
+    }
     if (bTimedOut || !bDataReceived) {
         report(tr("There is no internet connection available to check for updates!"));
         return;

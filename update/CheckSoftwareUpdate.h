@@ -17,8 +17,8 @@ class QTimer;
 //
 // A reply is read up to UpdateReplyMaximumBytes and looked at once, when it
 // has finished. A request that has not finished within the request timeout
-// is aborted and counts as no connection, and so does a failed TLS
-// certificate check.
+// is aborted and counts as no connection. A failed TLS check, a redirect
+// loop and a redirect from https to http are reported as what they are.
 class CheckSoftwareUpdate : public QObject
 {
     Q_OBJECT
@@ -36,9 +36,13 @@ public:
 signals:
     // A finished message for the user.
     void signalViewUpdateRequest(QString MessageUpdateCheckInfo);
+    // A check ended, reported or not (also when cancelled), after its message.
+    void signalCheckEnded();
 
 public slots:
     void slotCheckForUpdate(QString WebSite, uint StartDelayInSeconds);
+    // Drops a pending or running check; nothing is reported.
+    void slotCancel();
 
 private slots:
     void slotCheckForUpdateIntern();
@@ -49,7 +53,7 @@ private slots:
 private:
     void dropReply();
     void report(const QString &sMessage);
-    void reportOutcome();
+    void reportOutcome(int iNetworkError, const QString &sErrorString);
 
     // Guards the three values the owner sets from its thread.
     mutable QMutex mutex;

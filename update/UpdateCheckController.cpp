@@ -9,7 +9,9 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QThread>
+#include <QUrl>
 #include <QWidget>
 
 namespace {
@@ -95,7 +97,52 @@ void UpdateCheckController::CheckForSoftwareUpdate(bool GiveInfoForNoUpdates)
     pCheckSoftwareUpdate->setOwnVersion(KelvaneVersion::Major, KelvaneVersion::Minor, KelvaneVersion::Release,
                                         KelvaneVersion::Build);
 
+    if (GiveInfoForNoUpdates)
+        showProgress();
     emit signalCheckForUpdate(updateCheckAddress(), GiveInfoForNoUpdates ? 0 : AutomaticCheckDelaySeconds);
+}
+
+// A check against a network that never answers takes its whole timeout:
+// the user sees that it runs and may stop it.
+QProgressDialog *UpdateCheckController::progress() const
+{
+    return pProgress;
+}
+
+void UpdateCheckController::showProgress()
+{
+    if (!pProgress) {
+        pProgress = new QProgressDialog(pParentWindow);
+        pProgress->setObjectName(QStringLiteral("updateCheckProgress"));
+        pProgress->setWindowTitle(QCoreApplication::translate("Kelvane", "Check for Updates"));
+        pProgress->setCancelButtonText(QCoreApplication::translate("Kelvane", "Cancel"));
+        pProgress->setRange(0, 0); // no steps to count: a busy bar
+        pProgress->setMinimumDuration(0);
+        pProgress->setAutoClose(false);
+        pProgress->setAutoReset(false);
+        // The show goes on meanwhile: the main window stays usable.
+        pProgress->setWindowModality(Qt::NonModal);
+        connect(pProgress, &QProgressDialog::canceled, this, [this] {
+            if (pCheckSoftwareUpdate)
+                QMetaObject::invokeMethod(pCheckSoftwareUpdate, &CheckSoftwareUpdate::slotCancel, Qt::QueuedConnection);
+            closeProgress();
+        });
+    }
+    pProgress->setLabelText(QCoreApplication::translate("Kelvane", "Checking for updates at %1 ...")
+                                .arg(QUrl(sWebAddress).host()));
+    pProgress->show();
+    pProgress->raise();
+}
+
+void UpdateCheckController::closeProgress()
+{
+    if (!pProgress)
+        return;
+    QProgressDialog *progress = pProgress;
+    pProgress = nullptr;
+    progress->disconnect(this);
+    progress->hide();
+    progress->deleteLater();
 }
 
 void UpdateCheckController::createChecker()
@@ -108,6 +155,7 @@ void UpdateCheckController::createChecker()
 
     connect(pCheckSoftwareUpdate, &CheckSoftwareUpdate::signalViewUpdateRequest, this,
             &UpdateCheckController::slotMessageUpdateCheckMessage);
+    connect(pCheckSoftwareUpdate, &CheckSoftwareUpdate::signalCheckEnded, this, &UpdateCheckController::closeProgress);
     // Direct: the window may be waiting for the thread's end, so the quit
     // must not queue behind it.
     connect(pCheckSoftwareUpdate, &QObject::destroyed, pThreadCheckSoftwareUpdate, &QThread::quit,
@@ -119,6 +167,7 @@ void UpdateCheckController::createChecker()
 
 void UpdateCheckController::stop()
 {
+    closeProgress();
     if (!pCheckSoftwareUpdate)
         return;
     CheckSoftwareUpdate *checker = pCheckSoftwareUpdate;
@@ -148,6 +197,7 @@ void UpdateCheckController::slotMessageUpdateCheckMessage(QString sMessageUpdate
     // A message already on its way from a checker that was stopped since.
     if (sender() && sender() != pCheckSoftwareUpdate)
         return;
+    closeProgress();
     QMessageBox::information(pParentWindow, QCoreApplication::translate("Kelvane", "Check for Updates"),
                              sMessageUpdateInfo, QMessageBox::Ok);
 }

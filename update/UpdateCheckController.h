@@ -5,6 +5,7 @@
 #include <QString>
 
 class CheckSoftwareUpdate;
+class QProgressDialog;
 class QThread;
 class QWidget;
 
@@ -35,6 +36,8 @@ public:
     void setRequestTimeout(int iMilliseconds);
 
     CheckSoftwareUpdate *checker() const { return pCheckSoftwareUpdate; }
+    // Shown while a check from the menu runs; null otherwise.
+    QProgressDialog *progress() const;
 
 signals:
     void signalCheckForUpdate(QString WebSite, uint DelayInSeconds);
@@ -50,10 +53,13 @@ public slots:
 
 private:
     void createChecker();
+    void showProgress();
+    void closeProgress();
 
     QPointer<QWidget> pParentWindow;
     QString sWebAddress;
     int iRequestTimeoutMs;
     CheckSoftwareUpdate *pCheckSoftwareUpdate = nullptr;
     QThread *pThreadCheckSoftwareUpdate = nullptr;
+    QPointer<QProgressDialog> pProgress;
 };

@@ -8,17 +8,13 @@
 #include "app/core/NodeIdentity.h"
 #include "app/core/WorkerThreads.h"
 #include "base/PlaceCode.h"
+#include "config/PlaceCheck.h"
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
-#include "config/SettingsKeys.h"
-#include "config/SettingsStore.h"
-#include "config/StoredNumber.h"
 #include "osc/OscListener.h"
 #include "playlist/Playlist.h"
 #include "timecode/TimeCodeHandOver.h"
 #include "timecode/TimecodeCalculator.h"
-
-#include <limits>
 
 GeneratorCoreOptions GeneratorCoreOptions::fromCommandLine(const CommandLineStruct &stCommandLine)
 {
@@ -45,18 +41,19 @@ GeneratorCore::GeneratorCore(GeneratorCoreOptions options, QObject *parent)
         if (this->options.artnetTargets->bTargetsOn)
             pSettingStruct->stArtnetTargets.sTargets = this->options.artnetTargets->sTargets;
     }
-    // Read wide: a number beyond 32 bits saturates instead of wrapping, and
-    // is still no valid type.
-    iStoredFrameFormat = storedNumberIn(SettingsStore(), QLatin1String(SettingsKey::FrameFormat), 0,
-                                        std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0);
     // A stored value outside the four types leaves the calculator's own.
-    iFrameFormat = isValidTimeCodeFormat(iStoredFrameFormat) ? iStoredFrameFormat : int(Fps24);
+    iFrameFormat = isValidTimeCodeFormat(pSettingStruct->iFrameFormat) ? pSettingStruct->iFrameFormat : int(Fps24);
 }
 
 GeneratorCore::~GeneratorCore()
 {
     stop();
     DeleteSettingStruct(pSettingStruct);
+}
+
+int GeneratorCore::storedFrameFormat() const
+{
+    return pSettingStruct->iFrameFormat;
 }
 
 bool GeneratorCore::start()
@@ -429,9 +426,14 @@ void GeneratorCore::selectPlace(int iPlace)
     }
     if (iPlace < 0 || iPlace >= iCountOfPlaces)
         return;
-    auto *stSettingItem = new SettingStructItem;
-    GetItem(stSettingItem, iPlace, pSettingStruct);
-    emit signalClickedFile(stSettingItem, iPlace);
+    auto stSettingItem = std::make_unique<SettingStructItem>();
+    GetItem(stSettingItem.get(), iPlace, pSettingStruct);
+    // It would stop at once on a stale value; the running code is worth more.
+    if (placeProblem(*stSettingItem) != PlaceProblem::None) {
+        emit signalPlaceRefused(iPlace);
+        return;
+    }
+    emit signalClickedFile(stSettingItem.release(), iPlace);
 }
 
 void GeneratorCore::activatePlaylistItem(int iPlace)

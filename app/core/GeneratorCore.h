@@ -63,8 +63,8 @@ class GeneratorCore : public QObject
 {
     Q_OBJECT
 public:
-    // Reads the configuration and "FrameFormat" from the settings store; the
-    // place layout must be settled before.
+    // Reads the configuration from the settings store; the place layout must
+    // be settled before.
     explicit GeneratorCore(GeneratorCoreOptions options = {}, QObject *parent = nullptr);
     ~GeneratorCore() override;
 
@@ -117,8 +117,10 @@ public:
     // Configuration back to its defaults, playlist off and empty; not stored.
     void restoreDefaults();
 
-    // "FrameFormat" as read at start (the window writes it back at exit).
-    int storedFrameFormat() const { return iStoredFrameFormat; }
+    // The frame rate the show starts at ("FrameFormat"): as read at start
+    // until the configuration changes it. Front ends write it back at exit;
+    // the running rate (frameFormat()) is never stored.
+    int storedFrameFormat() const;
     // The state as the calculator last confirmed it.
     bool isPaused() const { return bPause; }
     bool isFrozen() const { return bFreeze; }
@@ -128,7 +130,9 @@ public:
     std::optional<TimeCode> currentTimeCode() const { return lastTimeCode; }
 
 public slots:
-    // PlaceCode::SystemTime or 0 .. iCountOfPlaces - 1; anything else does nothing.
+    // PlaceCode::SystemTime or 0 .. iCountOfPlaces - 1; anything else does
+    // nothing. A place that cannot run (see PlaceCheck.h) is refused with
+    // signalPlaceRefused and the running code goes on.
     void selectPlace(int iPlace);
     // A playlist code: system time, exit, or place 1 .. iCountOfPlaces.
     void activatePlaylistItem(int iPlace);
@@ -162,6 +166,9 @@ signals:
     void signalChangedFile(int iFileNumber);
     void signalChangedTimeReset();
     void signalChangedFrameFormat(int iFrameFormat);
+    // A selection of place iFileNumber (0-based) was refused: its codes
+    // cannot run (placeProblem()).
+    void signalPlaceRefused(int iFileNumber);
     // The running place passed its end code (the pause is reported apart).
     void signalEndCodeReached(int iFileNumber);
     // A place ended with "exit at end", or the playlist's exit entry.
@@ -218,7 +225,6 @@ private:
     QString sOscError;
     QString sArtnetTargetsError;
     QString sStartError;
-    int iStoredFrameFormat = 0;
     int iFrameFormat = 0;
     bool bPause = true;
     bool bFreeze = false;

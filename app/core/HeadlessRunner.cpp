@@ -4,6 +4,7 @@
 #include "app/core/GeneratorCore.h"
 #include "app/core/QuitOnSignal.h"
 #include "base/PlaceCode.h"
+#include "config/PlaceCheck.h"
 #include "config/SettingStruct.h"
 #include "config/SettingsStoreWrite.h"
 #include "base/StandardOutput.h"
@@ -50,6 +51,11 @@ void connectLog(GeneratorCore &core)
     QObject::connect(&core, &GeneratorCore::signalChangedTimeReset, &core, [] { queueVerboseLine(timeReset()); });
     QObject::connect(&core, &GeneratorCore::signalChangedFrameFormat, &core,
                      [](int iFrameFormat) { queueVerboseLine(frameFormat(iFrameFormat)); });
+    QObject::connect(&core, &GeneratorCore::signalPlaceRefused, &core, [&core](int iFileNumber) {
+        SettingStructItem stItem;
+        GetItem(&stItem, iFileNumber, core.settingStruct());
+        queueVerboseLine(placeRefused(iFileNumber, stItem));
+    });
     QObject::connect(&core, &GeneratorCore::signalMtcProblem, &core,
                      [&core] { queueVerboseLine(mtcProblem(core.mtcProblem(false))); });
     QObject::connect(&core, &GeneratorCore::signalLtcProblem, &core,
@@ -104,6 +110,28 @@ QString playPause(bool bPause)
 QString freeze(bool bFreeze)
 {
     return bFreeze ? QStringLiteral("frozen") : QStringLiteral("freeze released");
+}
+
+QString placeRefused(int iFileNumber, const SettingStructItem &stItem)
+{
+    const auto code = [](int h, int m, int s) {
+        return QStringLiteral("%1:%2:%3")
+            .arg(h, 2, 10, QLatin1Char('0'))
+            .arg(m, 2, 10, QLatin1Char('0'))
+            .arg(s, 2, 10, QLatin1Char('0'));
+    };
+    const QString sStart = code(stItem.StartHour, stItem.StartMinute, stItem.StartSeconds);
+    const QString sEnd = code(stItem.EndHour, stItem.EndMinute, stItem.EndSeconds);
+    QString sWhy;
+    switch (placeProblem(stItem)) {
+    case PlaceProblem::None: break;
+    case PlaceProblem::StartOutOfRange: sWhy = QStringLiteral("start code %1 is no time of day").arg(sStart); break;
+    case PlaceProblem::EndOutOfRange: sWhy = QStringLiteral("end code %1 is no time of day").arg(sEnd); break;
+    case PlaceProblem::StartNotBeforeEnd:
+        sWhy = QStringLiteral("start code %1 is not before end code %2").arg(sStart, sEnd);
+        break;
+    }
+    return QStringLiteral("place %1 not started: %2").arg(iFileNumber + 1).arg(sWhy);
 }
 
 QString endCodeReached(int iFileNumber)
@@ -183,7 +211,9 @@ int RunHeadless(const CommandLineStruct &stCommandLine)
 
     const int result = QCoreApplication::exec();
     core.stop();
-    const int iFrameFormat = core.frameFormat();
+    // As the window does: the rate of this run (start option, remote
+    // control) is not the show's.
+    const int iFrameFormat = core.storedFrameFormat();
     ReportStoreWrite(WriteSettingsStore(
         [iFrameFormat](QSettings &store) { store.setValue(QStringLiteral("FrameFormat"), iFrameFormat); }));
     return result;

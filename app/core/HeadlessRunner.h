@@ -7,6 +7,7 @@
 
 struct CommandLineStruct;
 struct SettingStruct;
+struct SettingStructItem;
 
 // Why a generator without a window should not start: time code on, but no
 // interface apart from loopback to send it on. Empty when it may start.
@@ -25,6 +26,8 @@ QString placeStarted(int iFileNumber); // a place, system time, or a goto (Place
 QString playPause(bool bPause);
 QString freeze(bool bFreeze);
 QString endCodeReached(int iFileNumber);
+// A selection that was refused, with the reason.
+QString placeRefused(int iFileNumber, const SettingStructItem &stItem);
 QString timeReset();
 QString frameFormat(int iFrameFormat);
 QString mtcProblem(const QString &sProblem); // empty: it goes out (again)
@@ -34,7 +37,8 @@ QString closing();
 
 // Runs the generator without a window, from the stored configuration and
 // the start options, until SIGINT or SIGTERM, or until a place or the
-// playlist ends the program; then stores "FrameFormat" as Quit does and
+// playlist ends the program; then stores "FrameFormat" as Quit does (the
+// show's rate, as read at start, not the rate of the run) and
 // asks the workers to stop (the caller waits for their threads). The place
 // layout must be settled and a QCoreApplication must exist. Returns the
 // exit code; a start that fails is reported on standard error.

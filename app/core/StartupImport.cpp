@@ -4,6 +4,7 @@
 #include "config/SettingsStoreWrite.h"
 #include "showfile/ConfigFile.h"
 #include "showfile/ConfigFileLoad.h"
+#include "showfile/ConfigFileMessage.h"
 #include "playlist/Playlist.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,7 @@ QString ImportConfigFileAtStart(const QString &sPath)
     if (!load.sReadError.isEmpty())
         return QCoreApplication::translate("Kelvane", "The file %1 could not be read!\n%2.").arg(sPath, load.sReadError);
     if (load.problem != ConfigFileProblem::None)
-        return QCoreApplication::translate("Kelvane", "Could not load file %1! It is not a valid Kelvane XML file (*.kvxml).").arg(sPath);
+        return ConfigFileRefusedMessage(sPath, load.refusal);
 
     SettingStruct *record = CreateSettingStruct();
     SetDefaultSettingStruct(record);

@@ -4,38 +4,38 @@
 <context>
     <name>AboutInfo</name>
     <message>
-        <location filename="../../update/AboutInfo.cpp" line="31"/>
+        <location filename="../../update/AboutInfo.cpp" line="32"/>
         <source>About %1</source>
         <translation>Über %1</translation>
     </message>
     <message>
-        <location filename="../../update/AboutInfo.cpp" line="33"/>
+        <location filename="../../update/AboutInfo.cpp" line="34"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../../update/AboutInfo.cpp" line="35"/>
+        <location filename="../../update/AboutInfo.cpp" line="36"/>
         <source>click OK to close this window</source>
         <translation>schließt dieses Fenster</translation>
     </message>
     <message>
-        <location filename="../../update/AboutInfo.cpp" line="39"/>
+        <location filename="../../update/AboutInfo.cpp" line="41"/>
         <source>&lt;center&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Version: %2&lt;br&gt;Date: %3&lt;br&gt;Developed by the Kelvane developers&lt;br&gt;%4&lt;br&gt;Translated by the Kelvane developers&lt;/center&gt;</source>
         <extracomment>Line 6 names the team that made this translation.</extracomment>
         <translation>&lt;center&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;Version: %2&lt;br&gt;Datum: %3&lt;br&gt;Entwickelt von den Kelvane-Entwicklern&lt;br&gt;%4&lt;br&gt;Übersetzt von den Kelvane-Entwicklern&lt;/center&gt;</translation>
     </message>
     <message>
-        <location filename="../../update/AboutInfo.cpp" line="62"/>
+        <location filename="../../update/AboutInfo.cpp" line="64"/>
         <source>&lt;center&gt;Third Party&lt;br&gt;%1 under %2&lt;/center&gt;</source>
         <translation>&lt;center&gt;Software von Drittanbietern&lt;br&gt;%1 unter %2&lt;/center&gt;</translation>
     </message>
     <message>
-        <location filename="../../update/AboutInfo.cpp" line="63"/>
+        <location filename="../../update/AboutInfo.cpp" line="65"/>
         <source>QT (%1)</source>
         <translation>Qt (%1)</translation>
     </message>
     <message>
-        <location filename="../../update/AboutInfo.cpp" line="64"/>
+        <location filename="../../update/AboutInfo.cpp" line="66"/>
         <source>GNU LGPL version 3</source>
         <translation>GNU LGPL Version 3</translation>
     </message>
@@ -43,12 +43,29 @@
 <context>
     <name>CheckSoftwareUpdate</name>
     <message>
-        <location filename="../../update/CheckSoftwareUpdate.cpp" line="124"/>
+        <location filename="../../update/CheckSoftwareUpdate.cpp" line="140"/>
+        <source>No secure connection to the update server could be made, so nothing was asked:
+%1</source>
+        <translation>Zum Update-Server ließ sich keine sichere Verbindung aufbauen, daher wurde nichts abgefragt:
+%1</translation>
+    </message>
+    <message>
+        <location filename="../../update/CheckSoftwareUpdate.cpp" line="144"/>
+        <source>The update server redirects the request in a loop; the check was stopped.</source>
+        <translation>Der Update-Server leitet die Anfrage im Kreis weiter; die Prüfung wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <location filename="../../update/CheckSoftwareUpdate.cpp" line="147"/>
+        <source>The update server redirected the request from https to an unencrypted http address; the check was stopped.</source>
+        <translation>Der Update-Server hat die Anfrage von https auf eine unverschlüsselte http-Adresse umgeleitet; die Prüfung wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <location filename="../../update/CheckSoftwareUpdate.cpp" line="155"/>
         <source>There is no internet connection available to check for updates!</source>
         <translation>Keine Internetverbindung: Suche nach Updates nicht möglich!</translation>
     </message>
     <message>
-        <location filename="../../update/CheckSoftwareUpdate.cpp" line="139"/>
+        <location filename="../../update/CheckSoftwareUpdate.cpp" line="170"/>
         <source>There is no update available!</source>
         <translation>Kein Update verfügbar!</translation>
     </message>
@@ -248,49 +265,54 @@
 (Beispiel &quot;targets 192.168.1.20,192.168.1.21&quot;; &quot;broadcast&quot;: wieder Broadcast)</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="61"/>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="45"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="63"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="46"/>
         <source>ArtnetKelvane</source>
         <translation>ArtnetKelvane</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="80"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="82"/>
         <source>Ctrl+R - resets the Start Code</source>
         <translation>Strg+R - setzt den Startcode zurück</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="85"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="87"/>
         <source>Ctrl+F - freezes the System Time or Start Code</source>
         <translation>Strg+F - friert Systemzeit oder Startcode ein</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="92"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="94"/>
         <source>Space Key - starts/pauses the Start Code</source>
         <translation>Leertaste - startet/pausiert den Startcode</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="98"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="100"/>
         <source>Ctrl+0 - initializes Systemtime</source>
         <translation>Strg+0 - schaltet auf Systemzeit</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="118"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="120"/>
         <source>Ctrl+E - opens the settings window</source>
         <translation>Strg+E - öffnet die Einstellungen</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="146"/>
-        <location filename="../../app/KelvaneLayout.cpp" line="150"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="128"/>
+        <source>Ctrl+O - switches the playlist on or off</source>
+        <translation>Strg+O - schaltet die Playlist ein oder aus</translation>
+    </message>
+    <message>
+        <location filename="../../app/KelvaneLayout.cpp" line="155"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="159"/>
         <source>--:--:--:--</source>
         <translation>--:--:--:--</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="172"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="182"/>
         <source>%1 %2</source>
         <translation>%1 %2</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneLayout.cpp" line="182"/>
+        <location filename="../../app/KelvaneLayout.cpp" line="192"/>
         <source>Visit the homepage to access software updates and the help.</source>
         <translation>Updates und Hilfe gibt es auf der Website.</translation>
     </message>
@@ -346,7 +368,8 @@
     </message>
     <message>
         <location filename="../../app/MainWindowLayout.cpp" line="34"/>
-        <location filename="../../update/UpdateCheckController.cpp" line="151"/>
+        <location filename="../../update/UpdateCheckController.cpp" line="117"/>
+        <location filename="../../update/UpdateCheckController.cpp" line="201"/>
         <source>Check for Updates</source>
         <translation>Nach Updates suchen</translation>
     </message>
@@ -421,33 +444,65 @@
         <translation>%1%2:%3%4:%5%6:%7%8</translation>
     </message>
     <message>
-        <location filename="../../app/PlaceHighlight.cpp" line="58"/>
+        <location filename="../../app/PlaceHighlight.cpp" line="74"/>
         <source>Ctrl+%1</source>
         <translation>Strg+%1</translation>
     </message>
     <message>
-        <location filename="../../app/PlaceHighlight.cpp" line="59"/>
+        <location filename="../../app/PlaceHighlight.cpp" line="75"/>
+        <location filename="../../app/PlaceHighlight.cpp" line="79"/>
         <source> - </source>
         <comment>placeholder between CTRL+? and StartCode</comment>
         <translation> - </translation>
     </message>
     <message>
-        <location filename="../../app/PlaceHighlight.cpp" line="62"/>
+        <location filename="../../app/PlaceHighlight.cpp" line="82"/>
         <source>Start Code %1:%2:%3</source>
         <translation>Startcode %1:%2:%3</translation>
     </message>
     <message>
-        <location filename="../../app/PlaceHighlight.cpp" line="66"/>
+        <location filename="../../app/PlaceHighlight.cpp" line="86"/>
         <source> - Stop Code %1:%2:%3</source>
         <translation> - Endcode %1:%2:%3</translation>
     </message>
     <message>
-        <location filename="../../app/PlaceHighlight.cpp" line="69"/>
+        <location filename="../../app/PlaceHighlight.cpp" line="89"/>
         <source> - and exit software</source>
         <translation> - danach Programm beenden</translation>
     </message>
     <message>
-        <location filename="../../update/AboutWindowKeeper.cpp" line="22"/>
+        <location filename="../../app/PlaceHighlight.cpp" line="93"/>
+        <source>Cannot be started: %1.</source>
+        <translation>Kann nicht gestartet werden: %1.</translation>
+    </message>
+    <message>
+        <location filename="../../app/PlaceHighlight.cpp" line="102"/>
+        <source>its start code %1 is no time of day</source>
+        <translation>sein Startcode %1 ist keine Uhrzeit</translation>
+    </message>
+    <message>
+        <location filename="../../app/PlaceHighlight.cpp" line="104"/>
+        <source>its end code %1 is no time of day</source>
+        <translation>sein Endcode %1 ist keine Uhrzeit</translation>
+    </message>
+    <message>
+        <location filename="../../app/PlaceHighlight.cpp" line="106"/>
+        <source>its start code %1 is not before its end code %2</source>
+        <translation>sein Startcode %1 liegt nicht vor seinem Endcode %2</translation>
+    </message>
+    <message>
+        <location filename="../../app/PlaceHighlight.cpp" line="116"/>
+        <source>%1 (%2)</source>
+        <comment>place number (place name)</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <location filename="../../app/PlaceHighlight.cpp" line="121"/>
+        <source>Place %1 was not started: %2. Correct it in the settings (Ctrl+E).</source>
+        <translation>Platz %1 wurde nicht gestartet: %2. Korrigieren Sie ihn in den Einstellungen (Strg+E).</translation>
+    </message>
+    <message>
+        <location filename="../../update/AboutWindowKeeper.cpp" line="23"/>
         <source>Art-Net Version : </source>
         <translation>Art-Net-Version: </translation>
     </message>
@@ -462,98 +517,172 @@
         <translation>&lt;b&gt;Hilfe&lt;/b&gt;&lt;br&gt;Bitte nutzen Sie die Online-Hilfe auf der Website:&lt;br&gt;%1</translation>
     </message>
     <message>
-        <location filename="../../update/UpdateCheckController.cpp" line="92"/>
+        <location filename="../../update/UpdateCheckController.cpp" line="94"/>
         <source>&lt;center&gt;A new version %1 is available!&lt;/b&gt;&lt;br&gt;Download the update here :&lt;br&gt;%2&lt;/center&gt;</source>
         <translation>&lt;center&gt;Eine neue Version %1 ist verfügbar!&lt;/b&gt;&lt;br&gt;Das Update gibt es hier:&lt;br&gt;%2&lt;/center&gt;</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="23"/>
+        <location filename="../../update/UpdateCheckController.cpp" line="118"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <location filename="../../update/UpdateCheckController.cpp" line="131"/>
+        <source>Checking for updates at %1 ...</source>
+        <translation>Suche nach Updates bei %1 ...</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="24"/>
         <location filename="../../app/main.cpp" line="30"/>
         <source>Kelvane cannot start: %1</source>
         <translation>Kelvane kann nicht starten: %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="67"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="73"/>
         <source>no network interface to send time code on</source>
         <translation>keine Netzwerkschnittstelle, um Timecode zu senden</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="77"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="83"/>
         <source>time code targets: %1</source>
         <translation>Timecode-Ziele: %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="82"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="88"/>
         <source>no network interface on %1</source>
         <translation>keine Netzwerkschnittstelle im Netz %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="168"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="196"/>
         <source>OSC remote control: %1</source>
         <translation>OSC-Fernsteuerung: %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/StartupImport.cpp" line="17"/>
+        <location filename="../../app/core/StartupImport.cpp" line="18"/>
         <source>The start option &quot;import&quot; needs a file name.</source>
         <translation>Die Startoption &quot;import&quot; benötigt einen Dateinamen.</translation>
     </message>
     <message>
-        <location filename="../../app/core/StartupImport.cpp" line="21"/>
-        <location filename="../../app/core/StartupImport.cpp" line="25"/>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="46"/>
+        <location filename="../../app/core/StartupImport.cpp" line="22"/>
+        <location filename="../../app/core/StartupImport.cpp" line="26"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="47"/>
         <source>The file %1 could not be read!
 %2.</source>
         <translation>Die Datei %1 konnte nicht gelesen werden!
 %2.</translation>
     </message>
     <message>
-        <location filename="../../app/core/StartupImport.cpp" line="27"/>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="144"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="16"/>
+        <source>The file is larger than %1 MiB; a configuration file is far smaller.</source>
+        <translation>Die Datei ist größer als %1 MiB; eine Konfigurationsdatei ist weit kleiner.</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="19"/>
+        <source>It is not well-formed XML (column %1: %2).</source>
+        <translation>Sie ist kein wohlgeformtes XML (Spalte %1: %2).</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="21"/>
+        <source>It declares or uses the entity &quot;%1&quot;; configuration files use none.</source>
+        <translation>Sie deklariert oder verwendet die Entität „%1“; Konfigurationsdateien verwenden keine.</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="23"/>
+        <source>Element &lt;%1&gt; is nested deeper than %2 levels.</source>
+        <translation>Element &lt;%1&gt; ist tiefer als %2 Ebenen verschachtelt.</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="27"/>
+        <source>Element &lt;%1&gt; has more than %2 attributes.</source>
+        <translation>Element &lt;%1&gt; hat mehr als %2 Attribute.</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="31"/>
+        <source>Its root element is &lt;%1&gt;, not &lt;ArtnetKelvaneConfig&gt;: it is no configuration file of %2.</source>
+        <translation>Ihr Wurzelelement ist &lt;%1&gt;, nicht &lt;ArtnetKelvaneConfig&gt;: Sie ist keine Konfigurationsdatei von %2.</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="34"/>
+        <source>Element &lt;%1&gt; has version &quot;%2&quot;; this version of %3 reads version 1 only.</source>
+        <translation>Element &lt;%1&gt; hat die Version „%2“; diese Version von %3 liest nur Version 1.</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="37"/>
+        <source>It has more than %1 playlist entries (&lt;%2&gt;).</source>
+        <translation>Sie hat mehr als %1 Playlist-Einträge (&lt;%2&gt;).</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="41"/>
+        <source>Element &lt;%1&gt; has %2=&quot;%3&quot;: OSC needs osc_enabled 0 or 1, a port from 1 to 65535 and allowed senders such as 192.168.1.0/24, 10.0.0.5.</source>
+        <translation>Element &lt;%1&gt; hat %2=&quot;%3&quot;: OSC braucht osc_enabled 0 oder 1, einen Port von 1 bis 65535 und erlaubte Sender wie 192.168.1.0/24, 10.0.0.5.</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="45"/>
+        <source>Element &lt;%1&gt; has %2=&quot;%3&quot;: the frame rate is 0 (24 FPS), 1 (25 FPS), 2 (30 Drop) or 3 (30 FPS).</source>
+        <translation>Element &lt;%1&gt; hat %2=&quot;%3&quot;: die Bildrate ist 0 (24 FPS), 1 (25 FPS), 2 (30 Drop) oder 3 (30 FPS).</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="59"/>
+        <source>Line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="64"/>
         <source>Could not load file %1! It is not a valid Kelvane XML file (*.kvxml).</source>
         <translation>Die Datei %1 konnte nicht geladen werden! Sie ist keine gültige Kelvane-XML-Datei (*.kvxml).</translation>
     </message>
     <message>
-        <location filename="../../app/core/StartupImport.cpp" line="45"/>
+        <location filename="../../app/core/StartupImport.cpp" line="46"/>
         <source>The file %1 was not imported.</source>
         <translation>Die Datei %1 wurde nicht importiert.</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="23"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="24"/>
         <source>Kelvane XML Files (*.kvxml);;All Files (*)</source>
         <translation>Kelvane-XML-Dateien (*.kvxml);;Alle Dateien (*)</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="39"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="40"/>
         <source>The file %1 could not be written!
 %2.</source>
         <translation>Die Datei %1 konnte nicht geschrieben werden!
 %2.</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="95"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="96"/>
         <source>%1 already exists.
 Do you want to replace it?</source>
         <translation>%1 ist bereits vorhanden.
 Möchten Sie die Datei ersetzen?</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="143"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="144"/>
         <source>XML-Error</source>
         <translation>XML-Fehler</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="94"/>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="163"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="95"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="161"/>
         <source>Export File</source>
         <translation>Datei exportieren</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="188"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="186"/>
         <source>Choose a File to Open for Import</source>
         <translation>Wählen Sie eine Datei für den Import</translation>
     </message>
     <message>
-        <location filename="../../app/Kelvane.cpp" line="38"/>
+        <location filename="../../app/KelvaneSettings.cpp" line="85"/>
+        <source>Playlist on</source>
+        <translation>Playlist ein</translation>
+    </message>
+    <message>
+        <location filename="../../app/KelvaneSettings.cpp" line="85"/>
+        <source>Playlist off</source>
+        <translation>Playlist aus</translation>
+    </message>
+    <message>
+        <location filename="../../app/Kelvane.cpp" line="40"/>
         <source>skip %1</source>
         <translation>übersprungen: %1</translation>
     </message>
@@ -584,37 +713,37 @@ Möchten Sie die Datei ersetzen?</translation>
 <context>
     <name>NodeStatusLine</name>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="32"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="33"/>
         <source>type %1</source>
         <translation>Typ %1</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="64"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="71"/>
         <source>this computer</source>
         <translation>dieser Computer</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="128"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="145"/>
         <source>Art-Net port 6454 is held by another program: no time code is sent. Trying again every second.</source>
         <translation>Der Art-Net-Port 6454 ist von einem anderen Programm belegt: Es wird kein Timecode gesendet. Neuer Versuch jede Sekunde.</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="130"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="147"/>
         <source>The time code targets cannot be used, time code is broadcast instead: %1</source>
         <translation>Die Timecode-Ziele sind nicht verwendbar, der Timecode wird stattdessen per Broadcast gesendet: %1</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="132"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="149"/>
         <source>Another Art-Net time code source: %1</source>
         <translation>Eine weitere Art-Net-Timecode-Quelle: %1</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="134"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="151"/>
         <source>OSC remote control is not listening: %1</source>
         <translation>OSC-Fernsteuerung empfängt nicht: %1</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="136"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="155"/>
         <source>No MIDI time code: %1</source>
         <translation>Kein MIDI-Timecode: %1</translation>
     </message>
@@ -700,17 +829,17 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <location filename="../../ui/ConfirmDefaults.cpp" line="11"/>
         <source>Restore the default settings?
-Every stored setting of %1 is removed: places, playlist, Art-Net and DMX settings. This cannot be undone.</source>
+Every stored setting of %1 is removed: the places with their names, the playlist, the Art-Net, DMX and OSC settings, the frame rate at start, the count of places and places per line (from the next start), the display choice and the folder of the last export or import. This cannot be undone.</source>
         <translation>Standardwerte wiederherstellen?
-Alle gespeicherten Einstellungen von %1 werden gelöscht: Plätze, Playlist, Art-Net- und DMX-Einstellungen. Das lässt sich nicht rückgängig machen.</translation>
+Alle gespeicherten Einstellungen von %1 werden gelöscht: die Plätze mit ihren Namen, die Playlist, die Art-Net-, DMX- und OSC-Einstellungen, die Bildrate beim Start, die Anzahl der Plätze und der Plätze pro Zeile (ab dem nächsten Start), die Wahl der Anzeige und der Ordner des letzten Exports oder Imports. Das lässt sich nicht rückgängig machen.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="67"/>
+        <location filename="../../ui/Settings.cpp" line="70"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="94"/>
+        <location filename="../../ui/Settings.cpp" line="110"/>
         <source>Channel %1 = time code place %2,
 </source>
         <comment>normal line</comment>
@@ -718,13 +847,20 @@ Alle gespeicherten Einstellungen von %1 werden gelöscht: Plätze, Playlist, Art
 </translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="96"/>
+        <location filename="../../ui/Settings.cpp" line="112"/>
+        <location filename="../../ui/Settings.cpp" line="119"/>
         <source>Channel %1 = time code place %2</source>
         <comment>last line (no comma, no new line)</comment>
         <translation>Kanal %1 = Timecode-Platz %2</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="102"/>
+        <location filename="../../ui/Settings.cpp" line="123"/>
+        <source>Channels %1 to %2 = time code places %3 to %4</source>
+        <comment>last line when more places follow</comment>
+        <translation>Kanäle %1 bis %2 = Timecode-Plätze %3 bis %4</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="128"/>
         <source>Enable/Disable DMX Remote Control,
 Channel 1 = 24fps,
 Channel 2 = 25fps,
@@ -751,109 +887,116 @@ Kanal 10 = Systemzeit Platz 0,
 %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="111"/>
+        <location filename="../../ui/Settings.cpp" line="137"/>
         <source>Change count of Places, if changed must restart the %1</source>
         <translation>Anzahl der Plätze; eine Änderung gilt erst nach einem Neustart von %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="114"/>
+        <location filename="../../ui/Settings.cpp" line="140"/>
         <source>Change count of Places per Line, if changed must restart the %1</source>
         <translation>Plätze pro Zeile; eine Änderung gilt erst nach einem Neustart von %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="117"/>
+        <location filename="../../ui/Settings.cpp" line="143"/>
         <source>Export</source>
         <translation>Exportieren</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="117"/>
+        <location filename="../../ui/Settings.cpp" line="143"/>
         <source>click for export configuration</source>
         <translation>exportiert die Einstellungen in eine Datei</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="118"/>
+        <location filename="../../ui/Settings.cpp" line="144"/>
         <source>Import</source>
         <translation>Importieren</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="118"/>
+        <location filename="../../ui/Settings.cpp" line="144"/>
         <source>click for import configuiration</source>
         <translation>importiert die Einstellungen aus einer Datei</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="119"/>
+        <location filename="../../ui/Settings.cpp" line="145"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="119"/>
+        <location filename="../../ui/Settings.cpp" line="145"/>
         <source>click OK to apply the changes</source>
         <translation>übernimmt die Änderungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="120"/>
+        <location filename="../../ui/Settings.cpp" line="146"/>
         <source>Defaults</source>
         <translation>Standardwerte</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="120"/>
+        <location filename="../../ui/Settings.cpp" line="146"/>
         <source>click Defaults to restore the default settings</source>
         <translation>stellt die Standardeinstellungen wieder her</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="122"/>
+        <location filename="../../ui/Settings.cpp" line="148"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="122"/>
+        <location filename="../../ui/Settings.cpp" line="148"/>
         <source>click Cancel to discard any changes</source>
         <translation>verwirft alle Änderungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="129"/>
+        <location filename="../../ui/Settings.cpp" line="155"/>
         <source>ArtNet</source>
         <translation>Art-Net</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="130"/>
+        <location filename="../../ui/Settings.cpp" line="156"/>
         <source>Trigger</source>
         <translation>Senden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="140"/>
+        <location filename="../../ui/Settings.cpp" line="166"/>
         <source>DMX Remote Control on Universe:</source>
         <translation>DMX-Fernsteuerung auf Universe:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="148"/>
+        <location filename="../../ui/Settings.cpp" line="174"/>
         <source>Universe for DMX Remote Control</source>
         <translation>Universe für die DMX-Fernsteuerung</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="154"/>
+        <location filename="../../ui/Settings.cpp" line="180"/>
         <source>Patch this on the console or controller that sends the DMX remote control:
 Net:Sub-Net:Universe, or the Port-Address, both counted from 0.</source>
         <translation>Dies am Pult oder Controller patchen, das die DMX-Fernsteuerung sendet:
 Net:Sub-Net:Universe oder die Port-Address, beide ab 0 gezählt.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="162"/>
+        <location filename="../../ui/Settings.cpp" line="189"/>
         <source>Places</source>
         <translation>Plätze</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="163"/>
+        <location filename="../../ui/Settings.cpp" line="190"/>
         <source>Playlist</source>
         <translation>Playlist</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="170"/>
+        <location filename="../../ui/Settings.cpp" line="197"/>
         <source>Art-Net %1:%2:%3, Port-Address %4</source>
         <translation>Art-Net %1:%2:%3, Port-Address %4</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="179"/>
+        <location filename="../../ui/Settings.cpp" line="212"/>
+        <source>Frame rate at every start of %1 (stored as the show&apos;s frame rate).
+The frame-rate buttons of the main window change it for the running show only.</source>
+        <translation>Bildrate bei jedem Start von %1 (als Bildrate der Show gespeichert).
+Die Bildraten-Schaltflächen des Hauptfensters ändern sie nur für die laufende Show.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="227"/>
         <source>Senders whose OSC commands are obeyed: IPv4 addresses or subnets such as
 192.168.1.20, 192.168.1.0/24 or 10.0.0.0/8, separated by commas, semicolons or spaces.
 Empty: this computer only. Commands from any other sender are ignored.</source>
@@ -862,37 +1005,37 @@ Empty: this computer only. Commands from any other sender are ignored.</source>
 Leer: nur dieser Computer. Befehle aller anderen Absender werden ignoriert.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="187"/>
+        <location filename="../../ui/Settings.cpp" line="235"/>
         <source>MIDI Time Code</source>
         <translation>MIDI-Timecode</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="188"/>
+        <location filename="../../ui/Settings.cpp" line="236"/>
         <source>Send MIDI Time Code through:</source>
         <translation>MIDI-Timecode senden über:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="190"/>
+        <location filename="../../ui/Settings.cpp" line="238"/>
         <source>Enable/Disable MIDI time code from the same clock as the Art-Net time code</source>
         <translation>MIDI-Timecode aus demselben Takt wie der Art-Net-Timecode ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="196"/>
+        <location filename="../../ui/Settings.cpp" line="244"/>
         <source>JACK (or PipeWire)</source>
         <translation>JACK (oder PipeWire)</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="197"/>
+        <location filename="../../ui/Settings.cpp" line="245"/>
         <source>ALSA Sequencer</source>
         <translation>ALSA-Sequencer</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="203"/>
+        <location filename="../../ui/Settings.cpp" line="251"/>
         <source>none: connect in a patchbay</source>
         <translation>keine: in einer Patchbay verbinden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="204"/>
+        <location filename="../../ui/Settings.cpp" line="252"/>
         <source>JACK ports the port &quot;mtc&quot; is connected to, separated by commas:
 full names such as system:midi_playback_1, or patterns with * and ?
 such as a2j:*. Kept when the JACK server restarts.</source>
@@ -901,12 +1044,12 @@ volle Namen wie system:midi_playback_1 oder Muster mit * und ?
 wie a2j:*. Bleiben erhalten, wenn der JACK-Server neu startet.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="211"/>
+        <location filename="../../ui/Settings.cpp" line="259"/>
         <source>none: others subscribe to the port</source>
         <translation>keine: andere abonnieren den Port</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="212"/>
+        <location filename="../../ui/Settings.cpp" line="260"/>
         <source>ALSA sequencer ports the port &quot;mtc&quot; is connected to, separated by commas:
 client:port by number or name, such as 20:0 or &quot;USB MIDI Interface:0&quot;
 (aconnect -o lists them).</source>
@@ -915,32 +1058,32 @@ Client:Port als Nummer oder Name, wie 20:0 oder &quot;USB MIDI Interface:0&quot;
 (aconnect -o listet sie auf).</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="229"/>
+        <location filename="../../ui/Settings.cpp" line="277"/>
         <source>OSC</source>
         <translation>OSC</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="230"/>
+        <location filename="../../ui/Settings.cpp" line="278"/>
         <source>OSC Remote Control on Port:</source>
         <translation>OSC-Fernsteuerung auf Port:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="232"/>
+        <location filename="../../ui/Settings.cpp" line="280"/>
         <source>Enable/Disable OSC Remote Control (UDP)</source>
         <translation>OSC-Fernsteuerung (UDP) ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="236"/>
+        <location filename="../../ui/Settings.cpp" line="284"/>
         <source>UDP port for OSC Remote Control</source>
         <translation>UDP-Port für die OSC-Fernsteuerung</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="243"/>
+        <location filename="../../ui/Settings.cpp" line="291"/>
         <source>this computer only</source>
         <translation>nur dieser Computer</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="255"/>
+        <location filename="../../ui/Settings.cpp" line="303"/>
         <source>Send each time code frame once to each of these IPv4 addresses instead of broadcasting it,
 such as 192.168.1.20, 192.168.1.21, separated by commas, semicolons or spaces.
 Fewer devices are disturbed than by broadcast, as Art-Net 4 recommends.</source>
@@ -949,72 +1092,77 @@ etwa 192.168.1.20, 192.168.1.21, getrennt durch Kommas, Semikolons oder Leerzeic
 So werden weniger Geräte gestört als durch Broadcast, wie Art-Net 4 es empfiehlt.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="263"/>
+        <location filename="../../ui/Settings.cpp" line="311"/>
         <source>broadcast on the interface</source>
         <translation>Broadcast auf der Schnittstelle</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="265"/>
+        <location filename="../../ui/Settings.cpp" line="313"/>
         <source>these addresses:</source>
         <translation>diese Adressen:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="300"/>
+        <location filename="../../ui/Settings.cpp" line="348"/>
         <source>&quot;%1&quot; is no IPv4 address to send time code to. OK is refused until the list of addresses is corrected.</source>
         <translation>&quot;%1&quot; ist keine IPv4-Adresse, an die Timecode gesendet werden kann. OK wird abgelehnt, bis die Adressliste korrigiert ist.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="305"/>
+        <location filename="../../ui/Settings.cpp" line="353"/>
         <source>More than %1 addresses: use broadcast instead.</source>
         <translation>Mehr als %1 Adressen: bitte stattdessen Broadcast verwenden.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="308"/>
+        <location filename="../../ui/Settings.cpp" line="356"/>
         <source>Enter at least one address to send time code to, or choose broadcast.</source>
         <translation>Geben Sie mindestens eine Adresse für den Timecode ein, oder wählen Sie Broadcast.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="323"/>
+        <location filename="../../ui/Settings.cpp" line="371"/>
         <source>&quot;%1&quot; is no IPv4 address or subnet (such as 192.168.1.0/24). OK is refused until the list of allowed senders is corrected.</source>
         <translation>&quot;%1&quot; ist keine IPv4-Adresse und kein Subnetz (wie 192.168.1.0/24). OK wird abgelehnt, bis Sie die Liste der erlaubten Absender korrigiert haben.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="355"/>
+        <location filename="../../ui/Settings.cpp" line="403"/>
         <source>not found</source>
         <translation>nicht gefunden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="372"/>
+        <location filename="../../ui/Settings.cpp" line="420"/>
         <source>Send to:</source>
         <translation>Senden an:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="385"/>
+        <location filename="../../ui/Settings.cpp" line="433"/>
         <source>Allowed Senders:</source>
         <translation>Erlaubte Absender:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="396"/>
+        <location filename="../../ui/Settings.cpp" line="444"/>
         <source>Connect to:</source>
         <translation>Verbinden mit:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="404"/>
+        <location filename="../../ui/Settings.cpp" line="452"/>
         <source>Count of Places</source>
         <translation>Anzahl der Plätze</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="409"/>
+        <location filename="../../ui/Settings.cpp" line="457"/>
         <source>Places per Line</source>
         <translation>Plätze pro Zeile</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="483"/>
+        <location filename="../../ui/Settings.cpp" line="461"/>
+        <source>Frame rate at start:</source>
+        <translation>Bildrate beim Start:</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="535"/>
         <source>Restart %1</source>
         <translation>%1 neu starten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="484"/>
+        <location filename="../../ui/Settings.cpp" line="536"/>
         <source>You must restart %1, before changed count of places or places per line</source>
         <translation>Eine geänderte Anzahl der Plätze oder Plätze pro Zeile gilt erst nach einem Neustart von %1.</translation>
     </message>
@@ -1027,91 +1175,106 @@ So werden weniger Geräte gestört als durch Broadcast, wie Art-Net 4 es empfieh
         <location filename="../../ui/ConfirmOverwrite.cpp" line="11"/>
         <source>The stored settings were changed since this window opened, by another window or program of %1.
 Replace them with the settings of this window?</source>
-        <translation>Die gespeicherten Einstellungen wurden geändert, seit dieses Fenster geöffnet ist, von einem anderen Fenster oder Programm von %1.
+        <translation>Die gespeicherten Einstellungen wurden geändert, seit dieses Fenster geöffnet wurde, von einem anderen Fenster oder Programm von %1.
 Sollen sie durch die Einstellungen dieses Fensters ersetzt werden?</translation>
     </message>
 </context>
 <context>
     <name>SettingsPlaces</name>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="56"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="57"/>
         <source>#</source>
         <translation>#</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="56"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="57"/>
         <source>information about state</source>
         <translation>Statusinformation</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="57"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="58"/>
         <source>time start</source>
         <translation>Startcode</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="57"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="58"/>
         <source>time code range start</source>
         <translation>Beginn des Timecode-Bereichs</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="58"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="59"/>
         <source>time end</source>
         <translation>Endcode</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="58"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="59"/>
         <source>time code range end</source>
         <translation>Ende des Timecode-Bereichs</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="60"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="61"/>
         <source>at end</source>
         <translation>am Ende</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="60"/>
-        <location filename="../../ui/SettingsPlaces.cpp" line="123"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="61"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="131"/>
         <source>exit software at end of time code</source>
         <translation>Programm am Ende des Timecodes beenden</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="122"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="63"/>
+        <source>name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <location filename="../../ui/SettingsPlaces.cpp" line="63"/>
+        <source>name of the place, such as &quot;Act 1&quot;: shown on its button and in the playlist (at most %1 characters)</source>
+        <translation>Name des Platzes, etwa „Akt 1“: steht auf seiner Schaltfläche und in der Playlist (höchstens %1 Zeichen)</translation>
+    </message>
+    <message>
+        <location filename="../../ui/SettingsPlaces.cpp" line="130"/>
         <source>Exit</source>
         <translation>Beenden</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="183"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="138"/>
+        <source>Double-click or F2 to name place %1</source>
+        <translation>Doppelklick oder F2 benennt Platz %1</translation>
+    </message>
+    <message>
+        <location filename="../../ui/SettingsPlaces.cpp" line="216"/>
         <source>start time code out of range
 </source>
         <translation>Startcode außerhalb des Bereichs
 </translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="187"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="220"/>
         <source>end time code out of range
 </source>
         <translation>Endcode außerhalb des Bereichs
 </translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="194"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="227"/>
         <source>start time code greater then end time code
 </source>
         <translation>Startcode liegt nach dem Endcode
 </translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="205"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="238"/>
         <source>at 30 Drop the start code runs from %1;02: drop-frame has no %1;00</source>
         <translation>bei 30 Drop läuft der Startcode ab %1;02: Drop-Frame hat kein %1;00</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="208"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="241"/>
         <source>at 30 Drop the end code is %1;02: drop-frame has no %1;00</source>
         <translation>bei 30 Drop ist der Endcode %1;02: Drop-Frame hat kein %1;00</translation>
     </message>
     <message>
-        <location filename="../../ui/SettingsPlaces.cpp" line="228"/>
+        <location filename="../../ui/SettingsPlaces.cpp" line="261"/>
         <source>ok</source>
         <translation>OK</translation>
     </message>
@@ -1119,88 +1282,94 @@ Sollen sie durch die Einstellungen dieses Fensters ersetzt werden?</translation>
 <context>
     <name>SettingsPlaylist</name>
     <message>
-        <location filename="../../ui/PlaylistColumns.cpp" line="28"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="35"/>
         <source>Place</source>
         <translation>Platz</translation>
     </message>
     <message>
-        <location filename="../../ui/PlaylistColumns.cpp" line="29"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="36"/>
         <source>Year</source>
         <translation>Jahr</translation>
     </message>
     <message>
-        <location filename="../../ui/PlaylistColumns.cpp" line="30"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="37"/>
         <source>Month</source>
         <translation>Monat</translation>
     </message>
     <message>
-        <location filename="../../ui/PlaylistColumns.cpp" line="31"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="38"/>
         <source>Day</source>
         <translation>Tag</translation>
     </message>
     <message>
-        <location filename="../../ui/PlaylistColumns.cpp" line="32"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="39"/>
         <source>Weekday</source>
         <translation>Wochentag</translation>
     </message>
     <message>
-        <location filename="../../ui/PlaylistColumns.cpp" line="33"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="40"/>
         <source>Hour</source>
         <translation>Stunde</translation>
     </message>
     <message>
-        <location filename="../../ui/PlaylistColumns.cpp" line="34"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="41"/>
         <source>Minute</source>
         <translation>Minute</translation>
     </message>
     <message>
-        <location filename="../../ui/PlaylistColumns.cpp" line="42"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="49"/>
         <source>select place or exit software</source>
         <translation>Platz wählen oder Programm beenden</translation>
     </message>
     <message>
-        <location filename="../../ui/PlaylistColumns.cpp" line="43"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="50"/>
         <source>select year</source>
         <translation>Jahr wählen</translation>
     </message>
     <message>
-        <location filename="../../ui/PlaylistColumns.cpp" line="44"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="51"/>
         <source>select month</source>
         <translation>Monat wählen</translation>
     </message>
     <message>
-        <location filename="../../ui/PlaylistColumns.cpp" line="45"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="52"/>
         <source>select day</source>
         <translation>Tag wählen</translation>
     </message>
     <message>
-        <location filename="../../ui/PlaylistColumns.cpp" line="46"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="53"/>
         <source>select week day</source>
         <translation>Wochentag wählen</translation>
     </message>
     <message>
-        <location filename="../../ui/PlaylistColumns.cpp" line="47"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="54"/>
         <source>select hour</source>
         <translation>Stunde wählen</translation>
     </message>
     <message>
-        <location filename="../../ui/PlaylistColumns.cpp" line="48"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="55"/>
         <source>select minute</source>
         <translation>Minute wählen</translation>
     </message>
     <message>
-        <location filename="../../ui/PlaylistColumns.cpp" line="60"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="67"/>
         <source>system time</source>
         <translation>Systemzeit</translation>
     </message>
     <message>
-        <location filename="../../ui/PlaylistColumns.cpp" line="62"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="108"/>
         <source>place %1</source>
         <comment>place number</comment>
         <translation>Platz %1</translation>
     </message>
     <message>
-        <location filename="../../ui/PlaylistColumns.cpp" line="63"/>
+        <location filename="../../ui/PlaylistColumns.cpp" line="112"/>
+        <source>%1 - %2</source>
+        <comment>place number - place name</comment>
+        <translation>%1 - %2</translation>
+    </message>
+    <message>
+        <location filename="../../ui/PlaylistColumns.cpp" line="70"/>
         <source>Exit software</source>
         <translation>Programm beenden</translation>
     </message>
@@ -1260,17 +1429,17 @@ Sollen sie durch die Einstellungen dieses Fensters ersetzt werden?</translation>
     <message>
         <location filename="../../config/SettingsStoreCheck.cpp" line="103"/>
         <source>The settings file %1 is a folder, not a file: no settings can be read from it or stored in it. The program runs on its defaults.</source>
-        <translation>Die Einstellungsdatei %1 ist ein Ordner, keine Datei: Es können keine Einstellungen aus ihr gelesen oder in ihr gespeichert werden. Das Programm arbeitet mit den Standardeinstellungen.</translation>
+        <translation>Die Einstellungsdatei %1 ist ein Ordner, keine Datei: Aus ihr können keine Einstellungen gelesen und in ihr keine gespeichert werden. Das Programm läuft mit seinen Voreinstellungen.</translation>
     </message>
     <message>
         <location filename="../../config/SettingsStoreCheck.cpp" line="108"/>
         <source>The settings file %1 is larger than %2 MiB, far more than this program ever writes, and could not be moved aside. Reading it may hold up the start.</source>
-        <translation>Die Einstellungsdatei %1 ist größer als %2 MiB, weit mehr, als dieses Programm je schreibt, und konnte nicht beiseitegelegt werden. Sie zu lesen kann den Start aufhalten.</translation>
+        <translation>Die Einstellungsdatei %1 ist größer als %2 MiB, weit mehr, als dieses Programm je schreibt, und konnte nicht beiseitegelegt werden. Sie zu lesen kann den Start verzögern.</translation>
     </message>
     <message>
         <location filename="../../config/SettingsStoreCheck.cpp" line="115"/>
         <source>The settings file %1 is larger than %2 MiB, far more than this program ever writes, and was not read. It is kept as %3. The program runs on its defaults.</source>
-        <translation>Die Einstellungsdatei %1 ist größer als %2 MiB, weit mehr, als dieses Programm je schreibt, und wurde nicht gelesen. Sie bleibt als %3 erhalten. Das Programm arbeitet mit den Standardeinstellungen.</translation>
+        <translation>Die Einstellungsdatei %1 ist größer als %2 MiB, weit mehr, als dieses Programm je schreibt, und wurde nicht gelesen. Sie wird als %3 aufbewahrt. Das Programm läuft mit seinen Voreinstellungen.</translation>
     </message>
     <message>
         <location filename="../../config/SettingsStoreCheck.cpp" line="125"/>
@@ -1334,7 +1503,7 @@ Sollen sie durch die Einstellungen dieses Fensters ersetzt werden?</translation>
     <message>
         <location filename="../../config/SettingsStoreWrite.cpp" line="205"/>
         <source>The settings store refused the write</source>
-        <translation>Der Einstellungsspeicher hat das Schreiben abgelehnt</translation>
+        <translation>Der Einstellungsspeicher hat das Schreiben verweigert</translation>
     </message>
     <message>
         <location filename="../../config/SettingsStoreWrite.cpp" line="221"/>

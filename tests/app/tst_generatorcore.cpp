@@ -298,6 +298,62 @@ private slots:
         QCOMPARE(close.size(), exits ? 1 : 0);
     }
 
+    // A place that would stop at once on its old value is refused from
+    // every source; the running code goes on.
+    void placeThatCannotRunIsRefused_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("button") << "button";
+        QTest::newRow("playlist") << "playlist";
+        QTest::newRow("dmx") << "dmx";
+        QTest::newRow("osc") << "osc";
+    }
+    void placeThatCannotRunIsRefused()
+    {
+        QFETCH(QString, source);
+        {
+            SettingsStore settings;
+            settings.setValue("start_hour_4", 10); // place 5: 10:00:00 to 09:59:59
+            settings.setValue("end_hour_4", 9);
+        }
+        startCore();
+        core->selectPlace(PlaceCode::SystemTime);
+        QTRY_COMPARE(core->selectedPlace(), int(PlaceCode::SystemTime));
+        QSignalSpy refused(core.get(), &GeneratorCore::signalPlaceRefused);
+        QSignalSpy asked(core.get(), &GeneratorCore::signalClickedFile);
+        if (source == "button")
+            core->selectPlace(4);
+        else
+            selectFrom(source, 4);
+        QTRY_COMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().at(0).toInt(), 4);
+        QVERIFY(asked.isEmpty());
+        QTest::qWait(50);
+        QCOMPARE(core->selectedPlace(), int(PlaceCode::SystemTime));
+        QVERIFY(!core->isPaused());
+        // Once mended, it starts.
+        core->settingStruct()->stItems[4].EndHour = 11;
+        core->selectPlace(4);
+        QTRY_COMPARE(core->selectedPlace(), 4);
+        QCOMPARE(refused.size(), 1);
+    }
+
+    // The show's frame rate follows the configuration (the settings, an
+    // import), never the running rate.
+    void storedFrameFormatIsTheConfigurations()
+    {
+        SettingsStore().setValue("FrameFormat", 1);
+        startCore();
+        QCOMPARE(core->storedFrameFormat(), 1);
+        core->setFrameFormat(Fps30);
+        QCOMPARE(core->storedFrameFormat(), 1);
+        core->settingStruct()->iFrameFormat = 2;
+        core->applyConfiguration();
+        QCOMPARE(core->storedFrameFormat(), 2);
+        QCOMPARE(SettingsStore().value("FrameFormat").toInt(), 2);
+        QCOMPARE(core->frameFormat(), int(Fps30));
+    }
+
     void playlistEntryDueAtStartSelectsItsPlace()
     {
         {

@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QPushButton>
@@ -144,6 +146,17 @@ private slots:
         auto *table = settings.findChild<QTableView *>(QStringLiteral("tablePlaylist"));
         QVERIFY(table);
         QCOMPARE(table->model()->headerData(0, Qt::Horizontal).toString(), expected("Place", "Platz"));
+        // Every line of the DMX channel map, the last one too.
+        const QStringList dmxLines =
+            settings.findChild<QCheckBox *>(QStringLiteral("checkDmx"))->toolTip().split(QLatin1Char('\n'));
+        QCOMPARE(dmxLines.first(), expected("Enable/Disable DMX Remote Control,", "DMX-Fernsteuerung ein/aus,"));
+        QCOMPARE(dmxLines.at(dmxLines.size() - 2), expected("Channel 18 = time code place 8,", "Kanal 18 = Timecode-Platz 8,"));
+        QCOMPARE(dmxLines.last(), expected("Channel 19 = time code place 9", "Kanal 19 = Timecode-Platz 9"));
+        QCOMPARE(Settings::dmxHelpText(30).split(QLatin1Char('\n')).last(),
+                 expected("Channels 31 to 40 = time code places 21 to 30", "Kanäle 31 bis 40 = Timecode-Plätze 21 bis 30"));
+        QCOMPARE(settings.findChild<QComboBox *>(QStringLiteral("comboFrameFormat"))->toolTip().section(QLatin1Char('\n'), 0, 0),
+                 expected("Frame rate at every start of ArtnetKelvane (stored as the show's frame rate).",
+                          "Bildrate bei jedem Start von ArtnetKelvane (als Bildrate der Show gespeichert)."));
     }
 
     // Qt's own standard buttons follow the program's language.

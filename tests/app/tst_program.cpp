@@ -515,17 +515,23 @@ private slots:
         QCOMPARE(SettingsStore().contains("UpdateCheckLast"), !noUpdateCheck);
     }
 
+    // The show's frame rate is written back as read at start: a frame-rate
+    // start option is for this run only, with or without a window.
     void signalsEndTheProgramCleanly_data()
     {
         QTest::addColumn<int>("signal");
-        QTest::newRow("SIGTERM") << int(SIGTERM);
-        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("SIGTERM") << int(SIGTERM) << QStringList{"systemtime"};
+        QTest::newRow("SIGINT") << int(SIGINT) << QStringList{"systemtime"};
+        QTest::newRow("SIGTERM, 25fps") << int(SIGTERM) << QStringList{"systemtime", "25fps"};
+        QTest::newRow("headless, SIGTERM, 25fps") << int(SIGTERM) << QStringList{"headless", "systemtime", "25fps"};
     }
     void signalsEndTheProgramCleanly()
     {
         QFETCH(int, signal);
+        QFETCH(QStringList, arguments);
         setSettings({{"FrameFormat", 2}});
-        start({"systemtime"});
+        start(arguments);
         QVERIFY2(waitForTimeCodes(), "no ArtTimeCode");
         SettingsStore().remove("FrameFormat");
         stop(signal);
@@ -626,12 +632,12 @@ private slots:
         timeCodes.clear();
         sendDmx(0, {{8, 255}}, 1500);
         QVERIFY2(timeCodes.isEmpty(), "still sending after the remote control paused it");
-        // Channel 1 high: 30 fps, stored at the end as Quit stores it.
+        // Channel 1 high: 24 fps for this run; the show's 25 fps stays stored.
         sendDmx(0, {{1, 255}}, 1500);
 
         SettingsStore().remove("FrameFormat");
         stop(SIGINT);
-        QCOMPARE(SettingsStore().value("FrameFormat").toInt(), 0);
+        QCOMPARE(SettingsStore().value("FrameFormat").toInt(), 1);
         const QByteArray output = program->readAllStandardOutput();
         QVERIFY2(output.contains("system time started\n"), output.constData());
         QVERIFY2(output.contains("paused\n"), output.constData());

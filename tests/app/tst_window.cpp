@@ -1,6 +1,7 @@
 #include "app/Kelvane.h"
 #include "app/NodeStatusLine.h"
 #include "app/TimecodeLabel.h"
+#include "base/PlaceCode.h"
 #include "config/PlacesLayout.h"
 #include "ui/IdWidgets.h"
 #include "config/SettingsStore.h"
@@ -332,6 +333,46 @@ private slots:
         QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
         QTRY_COMPARE(colour(place(2)), QColor(255, 172, 0));
         QCOMPARE(colour(clock), defaultColour());
+    }
+
+    // A place whose codes cannot run shows it on its button; selected, it
+    // leaves the running code alone and says why under the time code.
+    void placeThatCannotRunIsRefusedWithItsReason()
+    {
+        {
+            SettingsStore settings;
+            settings.setValue("start_hour_2", 10); // place 3: 10:00:00 to 09:00:00
+            settings.setValue("end_hour_2", 9);
+            settings.setValue("end_minute_2", 0);
+            settings.setValue("end_seconds_2", 0);
+            settings.setValue("place_name_2", "Encore");
+        }
+        open();
+        QCOMPARE(colour(place(2)), QColor(255, 0, 0));
+        QVERIFY(!place(2)->icon().isNull());
+        QCOMPARE(place(2)->toolTip(), QStringLiteral("Ctrl+3 - Encore - Start Code 10:00:00 - Stop Code 09:00:00\n"
+                                                     "Cannot be started: its start code 10:00:00 is not before its "
+                                                     "end code 09:00:00."));
+        auto *line = child<QLabel>("labelNodeStatus");
+        QVERIFY(!line->isVisible());
+
+        QTest::keyClick(window.get(), Qt::Key_0, Qt::ControlModifier);
+        auto *clock = child<QWidget>("buttonSystemTime");
+        QTRY_COMPARE(colour(clock), QColor(0, 255, 0));
+        QSignalSpy asked(&window->core(), &GeneratorCore::signalClickedFile);
+        QTest::mouseClick(place(2), Qt::LeftButton);
+        QVERIFY(asked.isEmpty());
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(), QStringLiteral("Place 3 (Encore) was not started: its start code 10:00:00 is not "
+                                              "before its end code 09:00:00. Correct it in the settings (Ctrl+E)."));
+        QTest::qWait(100);
+        QCOMPARE(window->core().selectedPlace(), int(PlaceCode::SystemTime));
+        QCOMPARE(colour(clock), QColor(0, 255, 0));
+        QCOMPARE(colour(place(2)), QColor(255, 0, 0));
+
+        // The next place that starts takes the line away.
+        QTest::mouseClick(place(0), Qt::LeftButton);
+        QTRY_VERIFY(!line->isVisible());
     }
 
     void toolTipsAndIcons()

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -113,6 +114,71 @@ private slots:
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(second.isNull());
+    }
+
+    // Centred on the main window, not in a corner of the screen; Escape
+    // and Enter close it as in any dialog.
+    void aboutIsCentredAndAnswersTheKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+    }
+    void aboutIsCentredAndAnswersTheKeys()
+    {
+        QFETCH(int, key);
+        open();
+        window->move(300, 200);
+        window->resize(500, 400);
+        QCoreApplication::processEvents();
+        action(QStringLiteral("About ArtnetKelvane..."))->trigger();
+        QCOMPARE(visibleAboutWindows().size(), 1);
+        AboutInfo *about = visibleAboutWindows().first();
+        QVERIFY(QTest::qWaitForWindowExposed(about));
+        const QPoint offset = about->frameGeometry().center() - window->frameGeometry().center();
+        QVERIFY2(offset.manhattanLength() <= 4, qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
+        QTest::keyClick(about, Qt::Key(key));
+        QVERIFY(visibleAboutWindows().isEmpty());
+    }
+
+    void desktopFileNameMatchesTheDesktopEntry()
+    {
+        open();
+        QVERIFY(QGuiApplication::desktopFileName().endsWith(QStringLiteral(".Kelvane")));
+        QVERIFY(!QGuiApplication::desktopFileName().endsWith(QStringLiteral(".desktop")));
+    }
+
+    // A check from the menu shows that it runs until its answer comes, and
+    // can be stopped: then nothing is reported.
+    void menuCheckShowsThatItIsChecking()
+    {
+        LocalHttpServer server;
+        server.staySilent();
+        open();
+        window->updateCheck()->setWebAddress(server.baseAddress());
+        MessageBoxWatcher boxes;
+        action(QStringLiteral("Ctrl+U"))->trigger();
+        QProgressDialog *progress = window->updateCheck()->progress();
+        QVERIFY(progress);
+        QTRY_VERIFY(progress->isVisible());
+        QVERIFY(progress->labelText().contains(QStringLiteral("127.0.0.1")));
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, 10000);
+        QVERIFY(window->updateCheck()->progress());
+        auto *cancel = window->updateCheck()->progress()->findChild<QPushButton *>();
+        QVERIFY(cancel);
+        cancel->click();
+        QVERIFY(!window->updateCheck()->progress());
+        QTest::qWait(500);
+        QCOMPARE(boxes.texts, QStringList());
+
+        // Answered: the progress goes, the answer comes.
+        server.answer({"version:2.1.0.0\n"});
+        action(QStringLiteral("Ctrl+U"))->trigger();
+        QVERIFY(window->updateCheck()->progress());
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 1, 10000);
+        QVERIFY(!window->updateCheck()->progress());
+        QCOMPARE(boxes.texts.first(), QStringLiteral("There is no update available!"));
     }
 
     void checkForUpdatesAsksAndReports()

@@ -131,6 +131,12 @@ private slots:
                                   << ":images/timecode_end.xpm";
         QTest::newRow("both") << QList<int>{10, 0, 0, 10, 30, 0} << QColor(255, 128, 0)
                               << ":images/timecode_start_end.xpm";
+        QTest::newRow("start after end") << QList<int>{10, 0, 0, 9, 0, 0} << QColor(255, 0, 0)
+                                         << ":/images/state_critical.xpm";
+        QTest::newRow("equal codes") << QList<int>{0, 0, 0, 0, 0, 0} << QColor(255, 0, 0)
+                                     << ":/images/state_critical.xpm";
+        QTest::newRow("end hour 24") << QList<int>{0, 0, 0, 24, 0, 0} << QColor(255, 0, 0)
+                                     << ":/images/state_critical.xpm";
     }
     void placeColoursAndIcons()
     {
@@ -165,6 +171,24 @@ private slots:
                  QStringLiteral("Start Code 10:00:00 - Stop Code 10:30:00 - and exit software"));
         QCOMPARE(PlaceHighlight::placeToolTip(2, item),
                  QStringLiteral("Ctrl+3 - Start Code 10:00:00 - Stop Code 10:30:00 - and exit software"));
+        // A name comes first; a place that cannot run says why.
+        item.sName = QStringLiteral("Encore");
+        QCOMPARE(PlaceHighlight::placeToolTip(2, item),
+                 QStringLiteral("Ctrl+3 - Encore - Start Code 10:00:00 - Stop Code 10:30:00 - and exit software"));
+        QCOMPARE(PlaceHighlight::placeToolTip(11, item),
+                 QStringLiteral("Encore - Start Code 10:00:00 - Stop Code 10:30:00 - and exit software"));
+        item.EndMinute = 0;
+        item.ExitsAtEnd = 0;
+        QCOMPARE(PlaceHighlight::placeToolTip(11, item),
+                 QStringLiteral("Encore - Start Code 10:00:00 - Stop Code 10:00:00\n"
+                                "Cannot be started: its start code 10:00:00 is not before its end code 10:00:00."));
+        item.StartHour = 25;
+        QCOMPARE(PlaceHighlight::problemText(item), QStringLiteral("its start code 25:00:00 is no time of day"));
+        QCOMPARE(PlaceHighlight::refusedText(11, item),
+                 QStringLiteral("Place 12 (Encore) was not started: its start code 25:00:00 is no time of day. "
+                                "Correct it in the settings (Ctrl+E)."));
+        item.sName.clear();
+        QCOMPARE(PlaceHighlight::placeLabel(11, item), QStringLiteral("12"));
     }
 
     void placeRowsAndShortcuts()

@@ -8,6 +8,7 @@
 #include "config/SettingsStore.h"
 #include "ui/Settings.h"
 #include "playlist/Playlist.h"
+#include "ui/PlaylistColumns.h"
 #include "ui/SettingsPlaylist.h"
 #include "tools/ArtnetDatagrams.h"
 #include "MessageBoxWatcher.h"
@@ -16,6 +17,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTableWidget>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -392,6 +397,138 @@ private slots:
         pressCtrl(Qt::Key_O);
         QCOMPARE(bool(window->core().playlist()->bEnabled), !bOn);
         QCOMPARE(table->isEnabled(), !bOn);
+    }
+
+    // Ctrl+O, the editor's switch and the main window's own button all show
+    // in the main window: on its playlist button and as the menu's check.
+    void playlistStateShowsInTheMainWindow()
+    {
+        open();
+        auto *button = window->findChild<QPushButton *>(QStringLiteral("buttonPlaylist"));
+        QVERIFY(button);
+        QAction *menuEntry = action(QStringLiteral("Playlist On/Off"));
+        QVERIFY(menuEntry && menuEntry->isCheckable());
+        Playlist *playlist = window->core().playlist();
+        const auto shows = [&](bool bOn) {
+            return bool(playlist->bEnabled) == bOn && button->isChecked() == bOn && menuEntry->isChecked() == bOn
+                   && button->text() == (bOn ? QStringLiteral("Playlist on") : QStringLiteral("Playlist off"));
+        };
+        QVERIFY(shows(false));
+        pressCtrl(Qt::Key_O);
+        QVERIFY(shows(true));
+        button->click();
+        QVERIFY(shows(false));
+        menuEntry->trigger();
+        QVERIFY(shows(true));
+
+        pressCtrl(Qt::Key_E);
+        auto *toggle = settings()->playlistEditor()->findChild<QPushButton *>();
+        QVERIFY(toggle);
+        QVERIFY(QMetaObject::invokeMethod(settings()->playlistEditor(), "slotTableEnable"));
+        QVERIFY(shows(false));
+        control("buttonCancel")->click();
+        QVERIFY(shows(false));
+    }
+
+    // The place or system time that runs goes on running after OK, and
+    // stays green.
+    void okKeepsTheRunningPlaceHighlighted_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("code");
+        QTest::newRow("place 2") << "buttonPlace1" << 1;
+        QTest::newRow("system time") << "buttonSystemTime" << int(PlaceCode::SystemTime);
+    }
+    void okKeepsTheRunningPlaceHighlighted()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, code);
+        open();
+        auto *selected = window->findChild<QPushButton *>(button);
+        const QColor green(0, 255, 0);
+        selected->click();
+        QTRY_COMPARE(selected->palette().color(QPalette::Button), green);
+        pressCtrl(Qt::Key_E);
+        control<QCheckBox>("checkDmx")->click();
+        control("buttonOk")->click();
+        QVERIFY(!settings());
+        QCOMPARE(window->core().selectedPlace(), code);
+        QCOMPARE(selected->palette().color(QPalette::Button), green);
+        // Reset still takes it away.
+        window->core().resetTime();
+        QTRY_VERIFY(selected->palette().color(QPalette::Button) != green);
+    }
+
+    // The frame rate the show starts at is chosen in the settings and kept;
+    // the main window's buttons change only the running rate.
+    void frameRateAtStartIsTheShows()
+    {
+        {
+            SettingsStore stored;
+            stored.setValue("FrameFormat", 0);
+        }
+        open();
+        window->findChild<QRadioButton *>(QStringLiteral("radioFrameFormat3"))->click();
+        QCOMPARE(window->core().frameFormat(), 3);
+        pressCtrl(Qt::Key_E);
+        auto *combo = control<QComboBox>("comboFrameFormat");
+        QVERIFY(combo);
+        QCOMPARE(combo->currentText(), QStringLiteral("24 FPS"));
+        QCOMPARE(combo->count(), 4);
+        combo->setCurrentIndex(1);
+        emit combo->activated(1);
+        control("buttonOk")->click();
+        QCOMPARE(SettingsStore().value("FrameFormat").toInt(), 1);
+        QCOMPARE(window->core().frameFormat(), 3); // the run goes on at 30 fps
+        window.reset();
+        QCOMPARE(SettingsStore().value("FrameFormat").toInt(), 1);
+
+        // The next start runs at it, and shows it.
+        open();
+        QCOMPARE(window->core().frameFormat(), 1);
+        QVERIFY(window->findChild<QRadioButton *>(QStringLiteral("radioFrameFormat1"))->isChecked());
+        pressCtrl(Qt::Key_E);
+        QCOMPARE(control<QComboBox>("comboFrameFormat")->currentIndex(), 1);
+        // Cancel keeps it; a stored value no button has stays until chosen.
+        control("buttonCancel")->click();
+        window.reset();
+        SettingsStore().setValue("FrameFormat", 7);
+        open();
+        pressCtrl(Qt::Key_E);
+        QCOMPARE(control<QComboBox>("comboFrameFormat")->currentIndex(), 0);
+        control<QCheckBox>("checkDmx")->click();
+        control("buttonOk")->click();
+        QCOMPARE(SettingsStore().value("FrameFormat").toInt(), 7);
+    }
+
+    // Names given in the places editor reach the buttons and the store.
+    void placeNamesReachTheButtons()
+    {
+        open();
+        // The editor takes rows only while the playlist is on.
+        window->core().playlist()->bEnabled = true;
+        pressCtrl(Qt::Key_E);
+        auto *table = settings()->findChild<QTableWidget *>(QStringLiteral("tablePlaces"));
+        QVERIFY(table);
+        const int iNameColumn = table->columnCount() - 1;
+        QCOMPARE(table->horizontalHeaderItem(iNameColumn)->text(), QStringLiteral("name"));
+        // A row of the playlist editor on place 3, named while it is shown.
+        control("buttonPlaylistAdd")->click();
+        auto *playlistTable = control<QTableView>("tablePlaylist");
+        QVERIFY(playlistTable);
+        const QModelIndex placeCell = playlistTable->model()->index(0, PlaylistColumns::Place);
+        QVERIFY(playlistTable->model()->setData(placeCell, 3, Qt::EditRole));
+        QCOMPARE(placeCell.data().toString(), QStringLiteral("place 3"));
+        table->item(2, iNameColumn)->setText(QStringLiteral("  Act\t1  "));
+        QCOMPARE(table->item(2, iNameColumn)->text(), QStringLiteral("Act 1"));
+        QCOMPARE(placeCell.data().toString(), QStringLiteral("place 3 - Act 1"));
+        control("buttonOk")->click();
+        auto *button = window->findChild<QPushButton *>(QStringLiteral("buttonPlace2"));
+        QCOMPARE(button->text(), QStringLiteral("3 Act 1"));
+        QCOMPARE(button->toolTip(), QStringLiteral("Ctrl+3 - Act 1 - Start Code 00:00:00"));
+        QCOMPARE(SettingsStore().value("place_name_2").toString(), QStringLiteral("Act 1"));
+        QVERIFY(!SettingsStore().contains("place_name_1"));
+        QCOMPARE(window->findChild<QPushButton *>(QStringLiteral("buttonPlace1"))->text(), QStringLiteral("2"));
     }
 
     // Export from the menu, change the live show, import it back through the

@@ -15,11 +15,12 @@
 // differ from the default, DMX, Art-Net, interface and the playlist.
 inline QString describePlace(int n, const SettingStructItem &item)
 {
-    return QStringLiteral("p%1 %2:%3:%4-%5:%6:%7 x%8")
-        .arg(n + 1)
-        .arg(item.StartHour).arg(item.StartMinute).arg(item.StartSeconds)
-        .arg(item.EndHour).arg(item.EndMinute).arg(item.EndSeconds)
-        .arg(item.ExitsAtEnd);
+    const QString sPlace = QStringLiteral("p%1 %2:%3:%4-%5:%6:%7 x%8")
+                               .arg(n + 1)
+                               .arg(item.StartHour).arg(item.StartMinute).arg(item.StartSeconds)
+                               .arg(item.EndHour).arg(item.EndMinute).arg(item.EndSeconds)
+                               .arg(item.ExitsAtEnd);
+    return item.sName.isEmpty() ? sPlace : sPlace + QStringLiteral(" \"%1\"").arg(item.sName);
 }
 
 inline QString describeEntry(const PlaylistStructTime &t)
@@ -77,7 +78,8 @@ inline QStringList describeLive(const SettingStruct &record, const Playlist &pla
     for (int n = 0; n < playlist.itemCount(); ++n)
         stItems.push_back(playlist.item(n));
     return describeRecord(record) + QStringList{QStringLiteral("interface ") + record.sArtnetInterfaceName,
-                                                describeOsc(record.stOsc), describeMtc(record.stMtc)}
+                                                describeOsc(record.stOsc), describeMtc(record.stMtc),
+                                                QStringLiteral("frame format %1").arg(record.iFrameFormat)}
         + describePlaylist(playlist.bEnabled, stItems);
 }
 

@@ -2,10 +2,15 @@
 #include "ManualClock.h"
 #include "StoreFixture.h"
 #include "showfile/ConfigFile.h"
+#include "showfile/ConfigFileMessage.h"
 #include "showfile/ConfigItems.h"
 #include "showfile/ExportImportFolder.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QDomDocument>
 #include <QStandardPaths>
 #include <QtTest>
@@ -84,6 +89,12 @@ private slots:
     void mtcElement();
     void artnetTargetsElement_data();
     void artnetTargetsElement();
+    void frameFormatElement_data();
+    void frameFormatElement();
+    void refusalSaysWhereAndWhy_data();
+    void refusalSaysWhereAndWhy();
+    void attributeGuardCountsTagsOnly_data();
+    void attributeGuardCountsTagsOnly();
     void refusesOversizedFileUnread();
     void refusesTooManyPlaylistEntries();
     void refusesDeepNestingAndAttributeFloods();
@@ -98,8 +109,9 @@ void TestConfigFile::writesElementsWithoutDefaults_data()
     QTest::addColumn<QStringList>("expected");
 
     // Always written: a file without them leaves those settings alone.
-    const QStringList mtc{QStringLiteral("mtc_item version=1")};
-    const QStringList osc = QStringList{QStringLiteral("artnet_targets version=1"), QStringLiteral("osc_item version=1")} + mtc;
+    const QString frame = QStringLiteral("frame_format_item version=1");
+    const QString mtc = QStringLiteral("mtc_item version=1");
+    const QStringList osc{QStringLiteral("artnet_targets version=1"), QStringLiteral("osc_item version=1"), frame, mtc};
     QTest::newRow("defaults: places with version and number only") << 0 << defaultPlaceElements(9) + osc;
     QStringList place = defaultPlaceElements(9);
     place[0] = QStringLiteral("place_item close_at_end=1 place_number=1 start_hour=8 start_min=30 version=1");
@@ -117,18 +129,26 @@ void TestConfigFile::writesElementsWithoutDefaults_data()
         << 6 << defaultPlaceElements(9) + osc + QStringList{QStringLiteral("playlist_item hour=10 minute=30 place=ST version=1")};
     QTest::newRow("OSC on, port 9000, one subnet")
         << 7 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets version=1"), QStringLiteral(
-                    "osc_item osc_allowed=192.168.1.0/24 osc_enabled=1 osc_port=9000 version=1")} + mtc;
+                    "osc_item osc_allowed=192.168.1.0/24 osc_enabled=1 osc_port=9000 version=1"), frame, mtc};
     QTest::newRow("time code to two addresses")
         << 8 << defaultPlaceElements(9) + QStringList{QStringLiteral(
-                    "artnet_targets addresses=10.0.0.5 10.0.0.6 enable=1 version=1"), QStringLiteral("osc_item version=1")} + mtc;
+                    "artnet_targets addresses=10.0.0.5 10.0.0.6 enable=1 version=1"), QStringLiteral("osc_item version=1"), frame, mtc};
     QTest::newRow("a list kept while broadcasting")
         << 9 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets addresses=10.0.0.5 version=1"),
-                                                      QStringLiteral("osc_item version=1")} + mtc;
+                                                      QStringLiteral("osc_item version=1"), frame, mtc};
+    QStringList named = defaultPlaceElements(9);
+    named[1] = QStringLiteral("place_item name=Act 1 place_number=2 version=1");
+    QTest::newRow("place 2 named") << 10 << named + osc;
+    QTest::newRow("30 drop at start")
+        << 11 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets version=1"), QStringLiteral("osc_item version=1"),
+                                                      QStringLiteral("frame_format_item frame_format=2 version=1"), mtc};
+    // It runs at 24 fps, so the file says so.
+    QTest::newRow("stored rate of no type") << 12 << defaultPlaceElements(9) + osc;
     QTest::newRow("MIDI time code on through ALSA")
-        << 10 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets version=1"), QStringLiteral("osc_item version=1"),
+        << 13 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets version=1"), QStringLiteral("osc_item version=1"), frame,
                                                        QStringLiteral("mtc_item mtc_alsa_destinations=20:0 mtc_enabled=1 mtc_output=1 version=1")};
     QTest::newRow("MIDI time code off, JACK connections kept")
-        << 11 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets version=1"), QStringLiteral("osc_item version=1"),
+        << 14 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets version=1"), QStringLiteral("osc_item version=1"), frame,
                                                        QStringLiteral("mtc_item mtc_jack_connections=a2j:*,system:midi_playback_1 version=1")};
 }
 
@@ -148,8 +168,11 @@ void TestConfigFile::writesElementsWithoutDefaults()
     case 7: record->stOsc = {true, 9000, QStringLiteral("192.168.1.0/24")}; break;
     case 8: record->stArtnetTargets = {true, QStringLiteral("10.0.0.5 10.0.0.6")}; break;
     case 9: record->stArtnetTargets = {false, QStringLiteral("10.0.0.5")}; break;
-    case 10: record->stMtc = {true, MtcOutputKind::Alsa, QString(), QStringLiteral("20:0")}; break;
-    case 11: record->stMtc.sMtcJackConnections = QStringLiteral("a2j:*,system:midi_playback_1"); break;
+    case 10: record->stItems[1].sName = QStringLiteral("Act 1"); break;
+    case 11: record->iFrameFormat = 2; break;
+    case 12: record->iFrameFormat = 7; break;
+    case 13: record->stMtc = {true, MtcOutputKind::Alsa, QString(), QStringLiteral("20:0")}; break;
+    case 14: record->stMtc.sMtcJackConnections = QStringLiteral("a2j:*,system:midi_playback_1"); break;
     default: break;
     }
     QCOMPARE(elementsOf(CreateConfigDocument(QStringLiteral("/tmp/a.kvxml"), *record, &playlist)), expected);
@@ -220,6 +243,8 @@ void TestConfigFile::roundTrip()
         source->iDmxInUniverse = 12;
         source->bArtnetProtocolOn = 0;
         source->stOsc = {true, 9001, QStringLiteral("192.168.1.0/24,\t10.0.0.5\n127.0.0.1")};
+        source->stItems[1].sName = QStringLiteral("Akt 2 \"Finale\" <& Zugabe>");
+        source->iFrameFormat = 3;
         source->stMtc = {true, MtcOutputKind::Alsa, QStringLiteral("system:midi_playback_*,\n\"x\" & <y>"),
                          QStringLiteral("USB MIDI Interface:0, 24:1")};
         sourcePlaylist.bEnabled = true;
@@ -234,6 +259,8 @@ void TestConfigFile::roundTrip()
     } else if (variant == 3) {
         source->stItems[299] = placeOf(1, 2, 3, 4, 5, 6, 1);
         source->stItems[501] = placeOf(0, 0, 0, 0, 0, 10, 0);
+        source->stItems[501].sName = QStringLiteral("Gro\u00dfe B\u00fchne \U0001F3AD");
+        source->iFrameFormat = 1;
         sourcePlaylist.bEnabled = true;
         sourcePlaylist.appendItem(playlistEntry(300, -1, -1, -1, -1, 19, 30));
         sourcePlaylist.appendItem(playlistEntry(256, -1, -1, -1, -1, 19, 45));
@@ -253,6 +280,7 @@ void TestConfigFile::roundTrip()
     live->bArtnetProtocolOn = 0;
     live->sArtnetInterfaceName = QStringLiteral("10.20.30.40");
     live->stOsc = {true, 7000, QStringLiteral("10.1.1.1")};
+    live->iFrameFormat = 2;
     live->stMtc = {true, MtcOutputKind::Jack, QStringLiteral("live:in"), QStringLiteral("live:0")};
     Playlist livePlaylist(false);
     livePlaylist.bEnabled = !sourcePlaylist.bEnabled;
@@ -261,6 +289,8 @@ void TestConfigFile::roundTrip()
 
     source->sArtnetInterfaceName = QStringLiteral("255.255.255.255");
     QCOMPARE(describeLive(*live, livePlaylist), describeLive(*source, sourcePlaylist));
+    for (size_t n = 0; n < source->stItems.size(); ++n)
+        QCOMPARE(live->stItems[n].sName, source->stItems[n].sName);
 }
 
 void TestConfigFile::readsElements_data()
@@ -520,6 +550,144 @@ void TestConfigFile::artnetTargetsElement()
              expected);
 }
 
+void TestConfigFile::frameFormatElement_data()
+{
+    QTest::addColumn<QString>("children");
+    QTest::addColumn<ConfigFileProblem>("problem");
+    QTest::addColumn<int>("expected"); // the show's frame rate afterwards; the live one is 2
+
+    using P = ConfigFileProblem;
+    QTest::newRow("older file without the element: live rate stays") << QString() << P::None << 2;
+    QTest::newRow("element without value: 24 fps") << QStringLiteral(R"(<frame_format_item version="1"/>)") << P::None << 0;
+    QTest::newRow("30 fps") << QStringLiteral(R"(<frame_format_item version="1" frame_format="3"/>)") << P::None << 3;
+    QTest::newRow("the last one counts")
+        << QStringLiteral(R"(<frame_format_item version="1" frame_format="3"/><frame_format_item version="1" frame_format="1"/>)")
+        << P::None << 1;
+    QTest::newRow("other version passed over")
+        << QStringLiteral(R"(<frame_format_item version="2" frame_format="9"/>)") << P::None << 2;
+    for (const char *value : {"4", "-1", "x", "", "1.5", "99999999999"})
+        QTest::newRow(qPrintable(QStringLiteral("refused: \"%1\"").arg(QLatin1String(value))))
+            << QStringLiteral(R"(<frame_format_item version="1" frame_format="%1"/>)").arg(QLatin1String(value))
+            << P::BadFrameFormat << 2;
+}
+
+void TestConfigFile::frameFormatElement()
+{
+    QFETCH(QString, children);
+    QFETCH(ConfigFileProblem, problem);
+    QFETCH(int, expected);
+    const auto record = defaultRecord();
+    record->iFrameFormat = 2;
+    ConfigFileContent content;
+    const ConfigFileProblem found = ParseConfigFile(fileWith(children), content);
+    QVERIFY2(found == problem, ConfigFileProblemText(found));
+    if (found == ConfigFileProblem::None)
+        ApplyConfigFileContent(content, *record, nullptr);
+    QCOMPARE(record->iFrameFormat, expected);
+}
+
+// Every refusal names its reason, and where the text lets it, the line, the
+// element and the attribute at fault.
+void TestConfigFile::refusalSaysWhereAndWhy_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<ConfigFileProblem>("problem");
+    QTest::addColumn<QString>("reason");
+
+    using P = ConfigFileProblem;
+    QTest::newRow("too large")
+        << QByteArray(int(ConfigFileLimits::MaxFileBytes + 1), ' ') << P::TooLarge
+        << "The file is larger than 16 MiB; a configuration file is far smaller.";
+    QTest::newRow("not well-formed")
+        << QByteArray("<!DOCTYPE kelvane>\n<ArtnetKelvaneConfig>\n<place_item version=\"1\">\n</ArtnetKelvaneConfig>\n")
+        << P::NotWellFormed << "Line 4: It is not well-formed XML (column 22: Opening and ending tag mismatch.).";
+    QTest::newRow("entity declared")
+        << QByteArray("<!DOCTYPE kelvane [\n<!ENTITY lol \"lol\">\n]>\n<ArtnetKelvaneConfig/>") << P::Entities
+        << "Line 3: It declares or uses the entity \"lol\"; configuration files use none.";
+    QTest::newRow("too deep")
+        << fileWith(QString::fromLatin1(QByteArray("<a>").repeated(ConfigFileLimits::MaxDepth)))
+        << P::TooDeep << "Line 3: Element <a> is nested deeper than 32 levels.";
+    QByteArray flood = "<ArtnetKelvaneConfig>\n\n<place_item";
+    for (int n = 0; n <= ConfigFileLimits::MaxAttributesPerTag; ++n)
+        flood += " a" + QByteArray::number(n) + "=\"\"";
+    QTest::newRow("too many attributes")
+        << flood + "/></ArtnetKelvaneConfig>" << P::TooManyAttributes
+        << "Line 3: Element <place_item> has more than 1000 attributes.";
+    QTest::newRow("wrong root")
+        << QByteArray("<?xml version=\"1.0\"?>\n<html><body/></html>") << P::WrongRoot
+        << "Line 2: Its root element is <html>, not <ArtnetKelvaneConfig>: it is no configuration file of ArtnetKelvane.";
+    QTest::newRow("newer format")
+        << QByteArray("<ArtnetKelvaneConfig version=\"2\"/>") << P::WrongVersion
+        << "Line 1: Element <ArtnetKelvaneConfig> has version \"2\"; this version of ArtnetKelvane reads version 1 only.";
+    QString entries;
+    for (int n = 0; n <= PlaylistStore::MaxStoredItems; ++n)
+        entries += QStringLiteral("<playlist_item version=\"1\"/>\n");
+    QTest::newRow("too many playlist entries")
+        << fileWith(entries) << P::TooManyEntries
+        << "Line 10003: It has more than 10000 playlist entries (<playlist_item>).";
+    QTest::newRow("OSC port")
+        << fileWith(QStringLiteral("<place_item version=\"1\" place_number=\"1\"/>\n<osc_item version=\"1\" osc_port=\"70000\"/>"))
+        << P::BadOscValue
+        << "Line 4: Element <osc_item> has osc_port=\"70000\": OSC needs osc_enabled 0 or 1, a port from 1 to 65535 and "
+           "allowed senders such as 192.168.1.0/24, 10.0.0.5.";
+    QTest::newRow("OSC senders")
+        << fileWith(QStringLiteral("<osc_item version=\"1\" osc_allowed=\"everyone\"/>")) << P::BadOscValue
+        << "Line 3: Element <osc_item> has osc_allowed=\"everyone\": OSC needs osc_enabled 0 or 1, a port from 1 to "
+           "65535 and allowed senders such as 192.168.1.0/24, 10.0.0.5.";
+    QTest::newRow("frame rate")
+        << fileWith(QStringLiteral("<frame_format_item version=\"1\" frame_format=\"25\"/>")) << P::BadFrameFormat
+        << "Line 3: Element <frame_format_item> has frame_format=\"25\": the frame rate is 0 (24 FPS), 1 (25 FPS), "
+           "2 (30 Drop) or 3 (30 FPS).";
+}
+
+void TestConfigFile::refusalSaysWhereAndWhy()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(ConfigFileProblem, problem);
+    QFETCH(QString, reason);
+    ConfigFileContent content;
+    ConfigFileRefusal refusal;
+    QCOMPARE(ParseConfigFile(bytes, content, &refusal), problem);
+    QCOMPARE(refusal.problem, problem);
+    QCOMPARE(ConfigFileRefusalReason(refusal), reason);
+    QCOMPARE(ConfigFileRefusedMessage(QStringLiteral("/shows/a.kvxml"), refusal),
+             QStringLiteral("Could not load file /shows/a.kvxml! It is not a valid Kelvane XML file (*.kvxml).\n")
+                 + reason);
+}
+
+// Comments, character data, instructions and the document type may hold
+// any number of '=': only a tag's attributes count.
+void TestConfigFile::attributeGuardCountsTagsOnly_data()
+{
+    QTest::addColumn<QString>("children");
+    QTest::addColumn<ConfigFileProblem>("problem");
+    const QString many = QString(ConfigFileLimits::MaxAttributesPerTag + 1, QLatin1Char('='));
+    using P = ConfigFileProblem;
+    QTest::newRow("comment") << QStringLiteral("<!-- %1 -->").arg(many) << P::None;
+    QTest::newRow("comment holding a quote and '>'") << QStringLiteral("<!-- it's > %1 -->").arg(many) << P::None;
+    QTest::newRow("character data") << QStringLiteral("<![CDATA[ %1 ]]>").arg(many) << P::None;
+    QTest::newRow("instruction") << QStringLiteral("<?note %1 ?>").arg(many) << P::None;
+    QTest::newRow("text") << QStringLiteral("text %1").arg(many) << P::None;
+    QTest::newRow("in one attribute's value")
+        << QStringLiteral(R"(<place_item version="1" place_number="1" note="%1"/>)").arg(many) << P::None;
+    QString attributes;
+    for (int n = 0; n <= ConfigFileLimits::MaxAttributesPerTag; ++n)
+        attributes += QStringLiteral(" a%1='>'").arg(n);
+    QTest::newRow("'>' in quoted values does not end the tag")
+        << QStringLiteral("<place_item%1/>").arg(attributes) << P::TooManyAttributes;
+    QTest::newRow("after a comment, the tag still counts")
+        << QStringLiteral("<!-- ' --><place_item%1/>").arg(attributes) << P::TooManyAttributes;
+}
+
+void TestConfigFile::attributeGuardCountsTagsOnly()
+{
+    QFETCH(QString, children);
+    QFETCH(ConfigFileProblem, problem);
+    ConfigFileContent content;
+    const ConfigFileProblem found = ParseConfigFile(fileWith(children), content);
+    QVERIFY2(found == problem, ConfigFileProblemText(found));
+}
+
 void TestConfigFile::refusesOversizedFileUnread()
 {
     // A valid file padded with a comment up to the limit is still taken.
@@ -594,15 +762,34 @@ void TestConfigFile::appendsExtensionToFileNameOnly()
 void TestConfigFile::exportImportFolder()
 {
     TemporaryStore temporary;
+    QTemporaryDir home;
+    const QByteArray homeBefore = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", homeBefore); });
     SettingsStore store;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/');
+    const QString homeFolder = QDir::homePath() + QLatin1Char('/');
+    QVERIFY(documents.startsWith(homeFolder));
+
+    // No documents folder on this computer: the home folder.
+    QVERIFY(!QFileInfo::exists(documents));
+    QCOMPARE(DefaultDocumentsFolder(), homeFolder);
+    QCOMPARE(ExportImportFolder(store), homeFolder);
+    QVERIFY(QDir().mkpath(documents));
     QCOMPARE(DefaultDocumentsFolder(), documents);
     QCOMPARE(ExportImportFolder(store), documents);
-    SaveExportImportFolder(store, QStringLiteral("/media/usb/shows"));
-    QCOMPARE(store.value(QStringLiteral("path_export_import")).toString(), QStringLiteral("/media/usb/shows/"));
-    QCOMPARE(ExportImportFolder(store), QStringLiteral("/media/usb/shows/"));
-    store.setValue(QStringLiteral("path_export_import"), QStringLiteral("/srv/shows"));
-    QCOMPARE(ExportImportFolder(store), QStringLiteral("/srv/shows/"));
+
+    QTemporaryDir usb;
+    const QString sShows = usb.filePath(QStringLiteral("shows"));
+    QVERIFY(QDir().mkpath(sShows));
+    SaveExportImportFolder(store, sShows);
+    QCOMPARE(store.value(QStringLiteral("path_export_import")).toString(), sShows + QLatin1Char('/'));
+    QCOMPARE(ExportImportFolder(store), sShows + QLatin1Char('/'));
+    // The stick is pulled: the documents folder again, the stored one kept
+    // for when it comes back.
+    QVERIFY(QDir(sShows).removeRecursively());
+    QCOMPARE(ExportImportFolder(store), documents);
+    QCOMPARE(store.value(QStringLiteral("path_export_import")).toString(), sShows + QLatin1Char('/'));
 }
 
 QTEST_GUILESS_MAIN(TestConfigFile)

@@ -235,17 +235,30 @@ void TestConfigFileDialogs::cancelledDialogsChangeNothing()
 void TestConfigFileDialogs::refusedImportChangesNothing_data()
 {
     QTest::addColumn<QString>("file");
-    for (const char *name : {"truncated.kvxml", "not_well_formed.kvxml", "two_roots.kvxml", "empty.kvxml",
-                             "binary_junk.kvxml", "wrong_root.kvxml", "wrong_root_version.kvxml",
-                             "external_entity.kvxml", "billion_laughs.kvxml", "deep_nesting.kvxml",
-                             "many_attributes.kvxml", "bad_osc_senders.kvxml"})
-        QTest::newRow(name) << QString::fromLatin1(name);
-    QTest::newRow("larger than 16 MiB") << QString();
+    QTest::addColumn<QString>("reason"); // a part of the line that says why
+    const std::pair<const char *, const char *> fixtures[] = {
+        {"truncated.kvxml", "not well-formed XML"},
+        {"not_well_formed.kvxml", "not well-formed XML"},
+        {"two_roots.kvxml", "not well-formed XML"},
+        {"empty.kvxml", "not well-formed XML"},
+        {"binary_junk.kvxml", "not well-formed XML"},
+        {"wrong_root.kvxml", "not <ArtnetKelvaneConfig>"},
+        {"wrong_root_version.kvxml", "reads version 1 only"},
+        {"external_entity.kvxml", "the entity"},
+        {"billion_laughs.kvxml", "the entity \"lol"},
+        {"deep_nesting.kvxml", "nested deeper than 32 levels"},
+        {"many_attributes.kvxml", "has more than 1000 attributes"},
+        {"bad_osc_senders.kvxml", "<osc_item> has osc_allowed="},
+    };
+    for (const auto &[name, reason] : fixtures)
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(reason);
+    QTest::newRow("larger than 16 MiB") << QString() << "The file is larger than 16 MiB";
 }
 
 void TestConfigFileDialogs::refusedImportChangesNothing()
 {
     QFETCH(QString, file);
+    QFETCH(QString, reason);
     QString path = fixturePath(file);
     if (file.isEmpty()) {
         path = scratch->filePath(QStringLiteral("huge.kvxml"));
@@ -264,7 +277,10 @@ void TestConfigFileDialogs::refusedImportChangesNothing()
     QVERIFY(!SettingsImport(nullptr, record.get(), playlist.get(), store));
 
     QCOMPARE(message.sTitle, QStringLiteral("XML-Error"));
-    QCOMPARE(message.sText, notValidText(QFileInfo(path).absoluteFilePath()));
+    const QStringList lines = message.sText.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.first(), notValidText(QFileInfo(path).absoluteFilePath()));
+    QVERIFY2(lines.last().contains(reason), qPrintable(lines.last()));
     QCOMPARE(describeLive(*record, *playlist), live);
     QCOMPARE(storeContents(store), stored);
 }

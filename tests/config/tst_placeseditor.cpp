@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -196,13 +197,15 @@ private slots:
         Record record = defaultRecord();
         Editor editor(record.get());
         QVERIFY(editor.table);
-        QCOMPARE(editor.table->columnCount(), 4);
+        QCOMPARE(editor.table->columnCount(), 5);
         QCOMPARE(editor.table->rowCount(), places);
 
-        const QStringList texts{"#", "time start", "time end", "at end"};
+        const QStringList texts{"#", "time start", "time end", "at end", "name"};
         const QStringList tips{"information about state", "time code range start", "time code range end",
-                               "exit software at end of time code"};
-        for (int column = 0; column < 4; ++column) {
+                               "exit software at end of time code",
+                               "name of the place, such as \"Act 1\": shown on its button and in the playlist (at "
+                               "most 40 characters)"};
+        for (int column = 0; column < 5; ++column) {
             const QTableWidgetItem *header = editor.table->horizontalHeaderItem(column);
             QVERIFY(header);
             QCOMPARE(header->text(), texts[column]);
@@ -229,6 +232,31 @@ private slots:
             QVERIFY(!editor.exit(row)->isChecked());
             verifyRow(editor, row, false, QStringLiteral("ok"));
         }
+    }
+
+    // The name column edits the record's name as the store and the buttons
+    // keep it: one line, at most 40 characters.
+    void nameColumnEditsTheName()
+    {
+        Record record = defaultRecord();
+        record->stItems[1].sName = QStringLiteral("Encore");
+        Editor editor(record.get());
+        QTableWidgetItem *name = editor.table->item(1, 4);
+        QVERIFY(name);
+        QCOMPARE(name->text(), QStringLiteral("Encore"));
+        QVERIFY(name->flags() & Qt::ItemIsEditable);
+        QSignalSpy renamed(&editor.widget, &SettingsPlaces::signalNamesChanged);
+
+        editor.table->item(4, 4)->setText(QStringLiteral(" Act\n1 ") + QString(50, QLatin1Char('x')));
+        const QString sKept = (QStringLiteral("Act 1 ") + QString(50, QLatin1Char('x'))).left(40);
+        QCOMPARE(record->stItems[4].sName, sKept);
+        QCOMPARE(editor.table->item(4, 4)->text(), sKept);
+        QCOMPARE(renamed.size(), 1);
+        name->setText(QString());
+        QCOMPARE(record->stItems[1].sName, QString());
+        QCOMPARE(renamed.size(), 2);
+        // Naming is no error: the row stays as it was.
+        verifyRow(editor, 4, false, QStringLiteral("ok"));
     }
 
     void rowsShowTheRecordWithoutWritingIt()

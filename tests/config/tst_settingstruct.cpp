@@ -1,3 +1,5 @@
+#include "config/PlaceCheck.h"
+#include "config/PlaceName.h"
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
 #include "config/SettingsStore.h"
@@ -5,6 +7,7 @@
 
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 class TestSettingStruct : public QObject
@@ -58,8 +61,10 @@ private slots:
         SetDefaultSettingStruct(written);
         for (int n = 0; n < 9; ++n) {
             SettingStructItem &item = written->stItems[size_t(n)];
-            item = {quint8(n), quint8(n + 1), quint8(n + 2), quint8(10 + n), quint8(20 + n), quint8(30 + n), quint8(n % 2)};
+            item = {quint8(n), quint8(n + 1), quint8(n + 2), quint8(10 + n), quint8(20 + n), quint8(30 + n), quint8(n % 2), QString()};
         }
+        written->stItems[3].sName = QStringLiteral("Akt 1 – Ouvertüre");
+        written->iFrameFormat = 2;
         written->bDmxInEnabled = 1;
         written->iDmxInUniverse = 17;
         written->bArtnetProtocolOn = 0;
@@ -92,17 +97,18 @@ private slots:
             QCOMPARE(settings.value("mtc_alsa_destinations").toString(), QStringLiteral("20:0"));
             QCOMPARE(settings.value("artnet_targets_on").toBool(), true);
             QCOMPARE(settings.value("artnet_targets").toString(), QStringLiteral("10.0.0.5, 10.0.0.6"));
+            QCOMPARE(settings.value("place_name_3").toString(), QStringLiteral("Akt 1 – Ouvertüre"));
+            // Places without a name leave no key.
+            QVERIFY(!settings.contains("place_name_0"));
+            QCOMPARE(settings.value("FrameFormat").toInt(), 2);
         }
 
         SettingStruct *read = CreateSettingStruct();
         SetDefaultSettingStruct(read);
         ReadSettingStruct(read);
-        for (int n = 0; n < 9; ++n) {
-            const SettingStructItem &a = written->stItems[size_t(n)];
-            const SettingStructItem &b = read->stItems[size_t(n)];
-            QCOMPARE(QByteArray(reinterpret_cast<const char *>(&b), sizeof b),
-                     QByteArray(reinterpret_cast<const char *>(&a), sizeof a));
-        }
+        for (int n = 0; n < 9; ++n)
+            QVERIFY(read->stItems[size_t(n)] == written->stItems[size_t(n)]);
+        QCOMPARE(read->iFrameFormat, 2);
         QCOMPARE(read->bDmxInEnabled, quint8(1));
         QCOMPARE(read->iDmxInUniverse, 17);
         QCOMPARE(read->bArtnetProtocolOn, quint8(0));
@@ -157,6 +163,108 @@ private slots:
         for (const QHostAddress &address : list.stAddresses)
             got << address.toString();
         QCOMPARE(got, addresses);
+    }
+
+    // A name taken away leaves no key behind; a hand-edited one is read
+    // as the editor would keep it.
+    void placeNamesInTheStore()
+    {
+        SettingStruct *record = CreateSettingStruct();
+        SetDefaultSettingStruct(record);
+        record->stItems[1].sName = QStringLiteral("Encore");
+        WriteSettingStruct(record);
+        record->stItems[1].sName.clear();
+        WriteSettingStruct(record);
+        QVERIFY(!SettingsStore().contains("place_name_1"));
+        SettingsStore().setValue("place_name_4", QStringLiteral("  Act\n\n2 ") + QString(100, QLatin1Char('x')));
+        ReadSettingStruct(record);
+        QCOMPARE(record->stItems[4].sName, (QStringLiteral("Act 2 ") + QString(100, QLatin1Char('x'))).left(40));
+        DeleteSettingStruct(record);
+    }
+
+    // The show's frame rate: kept as stored, also where no button shows it;
+    // absent, the field keeps what it had; the defaults are 24 fps.
+    void frameFormatInTheStore_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("read");
+        QTest::newRow("absent") << QVariant() << 3;
+        QTest::newRow("25 fps") << QVariant(1) << 1;
+        QTest::newRow("no type") << QVariant(7) << 7;
+        QTest::newRow("beyond 32 bits") << QVariant("99999999999") << std::numeric_limits<int>::max();
+        QTest::newRow("not a number") << QVariant("abc") << 0;
+    }
+    void frameFormatInTheStore()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, read);
+        if (stored.isValid())
+            SettingsStore().setValue("FrameFormat", stored);
+        SettingStruct *record = CreateSettingStruct();
+        SetDefaultSettingStruct(record);
+        QCOMPARE(record->iFrameFormat, 0);
+        record->iFrameFormat = 3;
+        ReadSettingStruct(record);
+        QCOMPARE(record->iFrameFormat, read);
+        SettingStruct *copy = CreateSettingStruct();
+        CopySettingStruct(copy, record);
+        QCOMPARE(copy->iFrameFormat, read);
+        DeleteSettingStruct(copy);
+        DeleteSettingStruct(record);
+    }
+
+    void placeNamesAreCleaned_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("cleaned");
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("blanks only") << QStringLiteral(" \t ") << QString();
+        QTest::newRow("as it is") << QStringLiteral("Act 1") << QStringLiteral("Act 1");
+        QTest::newRow("line ends and tabs") << QStringLiteral(" Act\r\n\t1 ") << QStringLiteral("Act 1");
+        QTest::newRow("control characters") << QStringLiteral("A\x01\x7f B") << QStringLiteral("A B");
+        QTest::newRow("exactly 40") << QString(40, QLatin1Char('a')) << QString(40, QLatin1Char('a'));
+        QTest::newRow("41 cut") << QString(41, QLatin1Char('a')) << QString(40, QLatin1Char('a'));
+        // A character outside the first plane is never cut in half.
+        QTest::newRow("surrogate pair at the cut")
+            << QString(39, QLatin1Char('a')) + QString::fromUcs4(U"\U0001F3AD") << QString(39, QLatin1Char('a'));
+        QTest::newRow("blank before a pair at the cut")
+            << QString(38, QLatin1Char('a')) + QStringLiteral(" ") + QString::fromUcs4(U"\U0001F3AD")
+            << QString(38, QLatin1Char('a'));
+    }
+    void placeNamesAreCleaned()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, cleaned);
+        QCOMPARE(PlaceName::cleaned(name), cleaned);
+        // A name read back from the store or a file stays as it was.
+        QCOMPARE(PlaceName::cleaned(cleaned), cleaned);
+    }
+
+    void placeProblems_data()
+    {
+        QTest::addColumn<QList<int>>("codes"); // start h m s, end h m s
+        QTest::addColumn<int>("problem");
+        using P = PlaceProblem;
+        QTest::newRow("defaults") << QList<int>{0, 0, 0, 23, 59, 59} << int(P::None);
+        QTest::newRow("one second apart") << QList<int>{10, 0, 0, 10, 0, 1} << int(P::None);
+        QTest::newRow("equal") << QList<int>{10, 0, 0, 10, 0, 0} << int(P::StartNotBeforeEnd);
+        QTest::newRow("start after end") << QList<int>{10, 0, 0, 9, 0, 0} << int(P::StartNotBeforeEnd);
+        QTest::newRow("start at the default end") << QList<int>{23, 59, 59, 23, 59, 59} << int(P::StartNotBeforeEnd);
+        QTest::newRow("start hour 24") << QList<int>{24, 0, 0, 23, 59, 59} << int(P::StartOutOfRange);
+        QTest::newRow("end minute 60") << QList<int>{0, 0, 0, 23, 60, 0} << int(P::EndOutOfRange);
+    }
+    void placeProblems()
+    {
+        QFETCH(QList<int>, codes);
+        QFETCH(int, problem);
+        SettingStructItem item;
+        item.StartHour = quint8(codes[0]);
+        item.StartMinute = quint8(codes[1]);
+        item.StartSeconds = quint8(codes[2]);
+        item.EndHour = quint8(codes[3]);
+        item.EndMinute = quint8(codes[4]);
+        item.EndSeconds = quint8(codes[5]);
+        QCOMPARE(int(placeProblem(item)), problem);
     }
 
     void storedValuesAreCutToTheirLowByte()
@@ -339,7 +447,8 @@ private slots:
     {
         SettingStruct *source = CreateSettingStruct();
         SetDefaultSettingStruct(source);
-        source->stItems[8] = {1, 2, 3, 4, 5, 6, 1};
+        source->stItems[8] = {1, 2, 3, 4, 5, 6, 1, QStringLiteral("Finale")};
+        source->iFrameFormat = 3;
         source->bDmxInEnabled = 1;
         source->iDmxInUniverse = 3;
         source->bArtnetProtocolOn = 0;
@@ -356,6 +465,8 @@ private slots:
         QCOMPARE(copy->bArtnetProtocolOn, quint8(0));
         QCOMPARE(copy->sArtnetInterfaceName, QStringLiteral("10.0.0.0"));
         QCOMPARE(copy->stOsc, source->stOsc);
+        QCOMPARE(copy->stItems[8].sName, QStringLiteral("Finale"));
+        QCOMPARE(copy->iFrameFormat, 3);
         QCOMPARE(copy->stMtc, source->stMtc);
         DeleteSettingStruct(source);
         DeleteSettingStruct(copy);

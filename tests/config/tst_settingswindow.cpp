@@ -469,8 +469,10 @@ private slots:
         QTest::addColumn<QString>("ending");
         QTest::newRow("9 places") << 9 << 9 << "Channel 18 = time code place 8,\nChannel 19 = time code place 9";
         QTest::newRow("20 places") << 20 << 20 << "Channel 29 = time code place 19,\nChannel 30 = time code place 20";
-        QTest::newRow("21 places") << 21 << 20 << "Channel 30 = time code place 20,\n...";
-        QTest::newRow("502 places") << 502 << 20 << "Channel 30 = time code place 20,\n...";
+        QTest::newRow("21 places") << 21 << 21 << "Channel 30 = time code place 20,\nChannel 31 = time code place 21";
+        // The rest in one line of its own: the count includes it.
+        QTest::newRow("502 places") << 502 << 21
+                                    << "Channel 30 = time code place 20,\nChannels 31 to 512 = time code places 21 to 502";
     }
 
     void dmxToolTip()

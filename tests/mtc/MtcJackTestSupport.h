@@ -56,11 +56,14 @@ struct FrameFeed
     // Calls that returned only after the next frame was due: a sink that
     // held the calculator.
     int iOverran = 0;
+    // How late the feeding thread woke at worst: the machine, not the sink.
+    std::int64_t iWorstWakeNanos = 0;
 
     void frames(int n)
     {
         for (int i = 0; i < n; ++i) {
             sleepUntilMonotonic(iDue);
+            iWorstWakeNanos = std::max(iWorstWakeNanos, monotonicNanosNow() - iDue);
             sink.frame(value, iDue);
             sent.emplace_back(value, iDue);
             if (monotonicNanosNow() > iDue + 40000000)

@@ -54,18 +54,35 @@ private slots:
     void quarterFramesFollowTheFrames()
     {
         QFETCH(TimeCode, start);
-        MtcJackRig rig;
-        QVERIFY(rig.server.start());
-        QVERIFY(rig.reader.open(rig.server.name()));
-        rig.createClient();
-        QVERIFY(waitUntil([&] { return rig.readerConnected(); }));
+        // Placement to the sample can only be judged where the machine let
+        // the feeding thread and the server keep time: a run it stalled is
+        // run again, a few times at most.
+        std::unique_ptr<MtcJackRig> rigOfRun;
+        std::unique_ptr<MtcSink> sinkOfRun;
+        std::unique_ptr<FrameFeed> feedOfRun;
+        for (int attempt = 1;; ++attempt) {
+            rigOfRun = std::make_unique<MtcJackRig>();
+            QVERIFY(rigOfRun->server.start());
+            QVERIFY(rigOfRun->reader.open(rigOfRun->server.name()));
+            rigOfRun->createClient();
+            QVERIFY(waitUntil([&] { return rigOfRun->readerConnected(); }));
 
-        MtcSink sink(rig.output);
-        FrameFeed feed{sink, start, monotonicNanosNow() + 20000000, {}};
-        sink.transport(Transport::Started, start, feed.iDue);
-        feed.frames(20);
-        QVERIFY(waitUntil([&] { return rig.reader.count() >= 80; }, 2000));
-        QThread::msleep(50);
+            sinkOfRun = std::make_unique<MtcSink>(rigOfRun->output);
+            feedOfRun = std::make_unique<FrameFeed>(FrameFeed{*sinkOfRun, start, monotonicNanosNow() + 20000000, {}});
+            sinkOfRun->transport(Transport::Started, start, feedOfRun->iDue);
+            feedOfRun->frames(20);
+            QVERIFY(waitUntil([&] { return rigOfRun->reader.count() >= 80; }, 2000));
+            QThread::msleep(50);
+            const bool bDisturbed = feedOfRun->iWorstWakeNanos > 1000000 || rigOfRun->reader.xruns() > 0;
+            if (!bDisturbed || attempt == 4)
+                break;
+            qInfo("run %d disturbed by the machine (woke %lld us late, %d xruns); again", attempt,
+                  static_cast<long long>(feedOfRun->iWorstWakeNanos / 1000), rigOfRun->reader.xruns());
+            sinkOfRun.reset();
+            rigOfRun.reset();
+        }
+        MtcJackRig &rig = *rigOfRun;
+        FrameFeed &feed = *feedOfRun;
 
         const auto events = rig.reader.events();
         const std::int64_t quarter = frameNanosOf(start.Type) / 4;

@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QAbstractItemView>
 #include <QSignalSpy>
+#include <QTableWidget>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QtTest>
 
@@ -168,6 +170,19 @@ private slots:
         QCOMPARE(most.size(), 505);
         QCOMPARE(most.at(503).sText, QStringLiteral("place 502"));
         QCOMPARE(most.at(503).iValue, 502);
+    }
+
+    // The names the settings window publishes show beside the numbers.
+    void placeColumnNamesThePlaces()
+    {
+        PlaylistColumns::setPlaceNames({QString(), QStringLiteral("Act 1"), QString(), QStringLiteral("Encore")});
+        const auto reset = qScopeGuard([] { PlaylistColumns::setPlaceNames({}); });
+        const QList<PlaylistColumns::Choice> twelve = PlaylistColumns::choices(PlaylistColumns::Place, 2026, 12);
+        QCOMPARE(twelve.at(2).sText, QStringLiteral("place 1"));
+        QCOMPARE(twelve.at(3).sText, QStringLiteral("place 2 - Act 1"));
+        QCOMPARE(twelve.at(5).sText, QStringLiteral("place 4 - Encore"));
+        QCOMPARE(twelve.at(5).iValue, 4);
+        QCOMPARE(twelve.at(13).sText, QStringLiteral("place 12"));
     }
 
     // Values the column does not offer have no item; the cell shows empty.

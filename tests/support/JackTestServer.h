@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -53,7 +55,9 @@ public:
         stop();
         process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::MergedChannels);
-        process->setStandardOutputFile(QProcess::nullDevice());
+        // A file, not a pipe: a server that talks on must never block on it.
+        const QString sLog = QDir::temp().filePath(sName + QStringLiteral(".log"));
+        process->setStandardOutputFile(sLog);
         process->start(QStringLiteral("jackd"), {QStringLiteral("-n"), sName, QStringLiteral("-d"), QStringLiteral("dummy"),
                                                 QStringLiteral("-r"), QString::number(SampleRate), QStringLiteral("-p"),
                                                 QString::number(Period)});
@@ -69,9 +73,13 @@ public:
                 return true;
             }
             if (process->state() == QProcess::NotRunning)
-                return false;
+                break;
             QThread::msleep(20);
         }
+        // What the server said is all there is to go by.
+        QFile log(sLog);
+        log.open(QIODevice::ReadOnly);
+        qWarning("jackd -n %s did not come up: %s", qPrintable(sName), log.readAll().constData());
         return false;
     }
 
@@ -84,6 +92,7 @@ public:
         process->kill();
         process->waitForFinished(3000);
         process.reset();
+        QFile::remove(QDir::temp().filePath(sName + QStringLiteral(".log")));
     }
 
     void stop()
@@ -95,6 +104,7 @@ public:
             process->kill();
         process->waitForFinished(3000);
         process.reset();
+        QFile::remove(QDir::temp().filePath(sName + QStringLiteral(".log")));
     }
 
 private:
@@ -142,6 +152,10 @@ public:
         pPort = jack_port_register(pClient, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
         measureClock();
         jack_set_process_callback(pClient, process, this);
+        jack_set_xrun_callback(pClient, [](void *pArgument) {
+            ++static_cast<JackMidiReader *>(pArgument)->iXruns;
+            return 0;
+        }, this);
         jack_on_shutdown(pClient, [](void *pArgument) { static_cast<JackMidiReader *>(pArgument)->bGone = true; }, this);
         return pPort && jack_activate(pClient) == 0;
     }
@@ -182,6 +196,8 @@ public:
         return std::vector<Received>(received.begin(), received.begin() + std::min(n, Capacity));
     }
     size_t count() const { return iCount.load(std::memory_order_acquire); }
+    // Cycles the server missed: a machine too busy to judge timing by.
+    int xruns() const { return iXruns.load(); }
     void clear() { iCount.store(0, std::memory_order_release); } // while nothing arrives
 
 private:
@@ -215,6 +231,7 @@ private:
     std::vector<Received> received;
     std::atomic<size_t> iCount{0};
     std::atomic<int> iStallMillis{0};
+    std::atomic<int> iXruns{0};
     std::atomic<bool> bGone{false};
     std::int64_t iOffsetNanos = 0;
 };

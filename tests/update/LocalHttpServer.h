@@ -26,6 +26,9 @@ public:
         if (tls) {
             auto *sslServer = new QSslServer;
             sslServer->setSslConfiguration(*tls);
+            // A TLS connection is pending only once its handshake is done,
+            // after newConnection.
+            connect(sslServer, &QSslServer::pendingConnectionAvailable, this, &LocalHttpServer::accept);
             server.reset(sslServer);
         } else {
             server.reset(new QTcpServer);
@@ -42,11 +45,18 @@ public:
     }
     bool isListening() const { return server->isListening(); }
 
-    void answer(const QByteArrayList &bodyPieces, const QByteArray &status = "200 OK")
+    void answer(const QByteArrayList &bodyPieces, const QByteArray &status = "200 OK",
+                const QByteArray &headerLines = QByteArray())
     {
         behaviour = Behaviour::Answer;
         pieces = bodyPieces;
         statusLine = status;
+        extraHeaders = headerLines;
+    }
+    // Every request is sent on to sLocation.
+    void redirect(const QByteArray &sLocation)
+    {
+        answer({}, "302 Found", "Location: " + sLocation + "\r\n");
     }
     void staySilent() { behaviour = Behaviour::Silent; }
 
@@ -87,7 +97,7 @@ private:
         qint64 iLength = 0;
         for (const QByteArray &piece : pieces)
             iLength += piece.size();
-        socket->write("HTTP/1.0 " + statusLine + "\r\nContent-Type: text/plain\r\nContent-Length: "
+        socket->write("HTTP/1.0 " + statusLine + "\r\n" + extraHeaders + "Content-Type: text/plain\r\nContent-Length: "
                       + QByteArray::number(iLength) + "\r\nConnection: close\r\n\r\n");
         socket->setProperty("answering", true);
         writePieces(socket, pieces, 0);
@@ -112,4 +122,5 @@ private:
     Behaviour behaviour = Behaviour::Answer;
     QByteArrayList pieces;
     QByteArray statusLine;
+    QByteArray extraHeaders;
 };

@@ -16,6 +16,8 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QMessageBox>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
 
@@ -24,6 +26,11 @@
 namespace {
 const QString NoUpdate = QStringLiteral("There is no update available!");
 const QString NoConnection = QStringLiteral("There is no internet connection available to check for updates!");
+const QString NoSecureConnection =
+    QStringLiteral("No secure connection to the update server could be made, so nothing was asked:\n");
+const QString RedirectLoop = QStringLiteral("The update server redirects the request in a loop; the check was stopped.");
+const QString InsecureRedirect = QStringLiteral(
+    "The update server redirected the request from https to an unencrypted http address; the check was stopped.");
 const QString Template = QStringLiteral("new: $$$VERSION$$$ ($$$VERSION$$$)");
 const QByteArray CheckRequest = "GET /update_check.php?software=artnetkelvane HTTP/1.1";
 constexpr int ShortTimeoutMs = 400;
@@ -45,6 +52,19 @@ class TestCheckSoftwareUpdate : public QObject
     Q_OBJECT
 
 private:
+    // A certificate for 127.0.0.1 that the system does not trust.
+    static QSslConfiguration serverTls()
+    {
+        QFile certificateFile(QStringLiteral(KELVANE_TEST_DATA_DIR "/untrusted-cert.pem"));
+        QFile keyFile(QStringLiteral(KELVANE_TEST_DATA_DIR "/untrusted-key.pem"));
+        if (!certificateFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly))
+            qWarning("no test certificate");
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(QSslCertificate(&certificateFile, QSsl::Pem));
+        tls.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem));
+        return tls;
+    }
+
     // The checker in a low-priority thread of its own, as the window runs it.
     std::unique_ptr<QThread> thread;
     CheckSoftwareUpdate *checker = nullptr;
@@ -164,7 +184,7 @@ private slots:
 
         QTest::newRow("refused") << deadAddress() << false;
         QTest::newRow("accepts, never answers") << QString() << true;
-        // https keeps certificate checks; a server without TLS fails them.
+        // https to a server that waits for a plain request: no answer.
         QTest::newRow("https to a plain server") << QStringLiteral("https") << false;
     }
 
@@ -194,24 +214,22 @@ private slots:
         QCOMPARE(messages.size(), 1);
     }
 
-    // The certificate is checked: a server the system does not trust counts
-    // as no connection, and the request is never sent.
+    // The certificate is checked: a server the system does not trust gets
+    // no request, and the message says why.
     void untrustedCertificate()
     {
-        QFile certificateFile(QStringLiteral(KELVANE_TEST_DATA_DIR "/untrusted-cert.pem"));
-        QFile keyFile(QStringLiteral(KELVANE_TEST_DATA_DIR "/untrusted-key.pem"));
-        QVERIFY(certificateFile.open(QIODevice::ReadOnly));
-        QVERIFY(keyFile.open(QIODevice::ReadOnly));
-        const QSslCertificate certificate(&certificateFile, QSsl::Pem);
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setLocalCertificate(certificate);
-        tls.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa, QSsl::Pem));
+        const QSslConfiguration tls = serverTls();
+        const QSslCertificate certificate = tls.localCertificate();
         LocalHttpServer server(&tls);
         QVERIFY(server.isListening());
         server.answer({"version:2.2.0.0\n"});
 
         check(server.baseAddress());
-        QTRY_COMPARE_WITH_TIMEOUT(messages, QStringList{NoConnection}, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 5000);
+        QVERIFY2(messages.first().startsWith(NoSecureConnection), qPrintable(messages.first()));
+        QVERIFY2(messages.first().contains(QStringLiteral("self-signed"), Qt::CaseInsensitive)
+                     || messages.first().contains(QStringLiteral("certificate"), Qt::CaseInsensitive),
+                 qPrintable(messages.first()));
         QCOMPARE(server.requests, QByteArrayList());
 
         // The server itself is sound: a client that trusts it gets through.
@@ -221,6 +239,53 @@ private slots:
         client.setSslConfiguration(trusting);
         client.connectToHostEncrypted(QStringLiteral("127.0.0.1"), QUrl(server.baseAddress()).port());
         QTRY_VERIFY_WITH_TIMEOUT(client.isEncrypted(), 5000);
+    }
+
+    void redirectLoop()
+    {
+        checker->setRequestTimeout(10000); // dozens of requests
+        LocalHttpServer server;
+        server.redirect(server.baseAddress().toLatin1() + "update_check.php?software=artnetkelvane");
+        check(server.baseAddress());
+        QTRY_COMPARE_WITH_TIMEOUT(messages, QStringList{RedirectLoop}, 15000);
+        QVERIFY(server.requests.size() > 1);
+    }
+
+    // From a trusted https server to plain http: the check stops before the
+    // plain request goes out.
+    void redirectFromHttpsToHttp()
+    {
+        const QSslConfiguration tls = serverTls();
+        QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+        const QSslConfiguration before = trusting;
+        trusting.addCaCertificate(tls.localCertificate());
+        QSslConfiguration::setDefaultConfiguration(trusting);
+        const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(before); });
+        checker->setRequestTimeout(5000); // a handshake under the sanitizers
+        LocalHttpServer plain;
+        plain.answer({"version:9.0.0.0\n"});
+        LocalHttpServer secure(&tls);
+        secure.redirect(plain.baseAddress().toLatin1() + "update_check.php");
+        check(secure.baseAddress());
+        QTRY_COMPARE_WITH_TIMEOUT(messages, QStringList{InsecureRedirect}, 10000);
+        QCOMPARE(secure.requests, QByteArrayList{CheckRequest});
+        QCOMPARE(plain.requests, QByteArrayList());
+    }
+
+    // Cancelled, a check reports nothing but that it ended.
+    void cancelledCheckEndsSilently()
+    {
+        LocalHttpServer server;
+        server.staySilent();
+        checker->setRequestTimeout(3000);
+        QSignalSpy ended(checker, &CheckSoftwareUpdate::signalCheckEnded);
+        check(server.baseAddress());
+        QTRY_COMPARE(server.requests.size(), 1);
+        QMetaObject::invokeMethod(checker, &CheckSoftwareUpdate::slotCancel, Qt::QueuedConnection);
+        QTRY_COMPARE(ended.size(), 1);
+        QTest::qWait(3000 + SettleMs);
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(ended.size(), 1);
     }
 
     // A second check aborts the first, which never reports.
