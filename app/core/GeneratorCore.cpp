@@ -409,6 +409,13 @@ void GeneratorCore::applyStartOptions(const CommandLineStruct &stCommandLine)
             stCommandLine.sMtcConnections;
     if (stCommandLine.bHasMtc || stCommandLine.bHasMtcOutput || stCommandLine.bHasMtcConnections)
         applyMtcSettings();
+    LtcSettingStruct &stLtc = pSettingStruct->stLtc;
+    if (stCommandLine.bHasLtc)
+        stLtc.bLtcEnabled = stCommandLine.bLtcOn;
+    if (stCommandLine.bHasLtcConnections)
+        stLtc.sLtcJackConnections = stCommandLine.sLtcConnections;
+    if (stCommandLine.bHasLtc || stCommandLine.bHasLtcConnections)
+        applyLtcSettings();
     if (stCommandLine.bHasFrameFormat)
         setFrameFormat(stCommandLine.iFrameFormat);
     if (stCommandLine.bHasPlace)

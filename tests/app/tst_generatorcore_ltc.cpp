@@ -2,6 +2,7 @@
 // client records the port, libltc's decoder reads it, and the frames are
 // those the Art-Net output sent in the same run, each starting at its
 // datagram's send time; a goto, a pause and the rates in one run.
+#include "app/core/CommandLine.h"
 #include "app/core/GeneratorCore.h"
 #include "app/core/LinearTimeCode.h"
 #include "app/core/MidiTimeCode.h"
@@ -230,6 +231,49 @@ private slots:
             peak = std::max(peak, std::abs(sample));
         QVERIFY2(std::abs(20 * std::log10(peak) + 12) <= 0.5, qPrintable(QString::number(peak)));
         QVERIFY(core->ltcProblem().isEmpty());
+    }
+
+    // The start options switch LTC and its connections for this run, over
+    // what the store says, and store nothing; without a server the core
+    // says so, and switched off it says nothing and has no client.
+    void startOptionsOverTheStore()
+    {
+        {
+            SettingStruct *record = CreateSettingStruct();
+            SetDefaultSettingStruct(record);
+            record->stLtc.sLtcJackConnections = QStringLiteral("a:in");
+            WriteSettingStruct(record);
+            DeleteSettingStruct(record);
+        }
+        GeneratorCoreOptions options;
+        options.network = NetworkSeam{{{QStringLiteral("test0"), QStringLiteral("02:00:00:00:00:01"),
+                                        {entry("10.0.0.5", "255.0.0.0", "10.255.255.255")}}},
+                                      [](const QByteArray &, const QHostAddress &) {}};
+        options.sJackServer = JackTestServer::uniqueName("none");
+        core = std::make_unique<GeneratorCore>(options);
+        QVERIFY(core->start());
+        QVERIFY(!core->linearTimeCode()->jackClient());
+        CommandLineStruct stCommandLine;
+        parseCommandLine({QStringLiteral("kelvane"), QStringLiteral("ltc"), QStringLiteral("ltcto"),
+                          QStringLiteral("system:playback_1")},
+                         &stCommandLine);
+        core->applyStartOptions(stCommandLine);
+        const LtcSettingStruct &stLtc = core->settingStruct()->stLtc;
+        QVERIFY(stLtc.bLtcEnabled);
+        QCOMPARE(stLtc.sLtcJackConnections, QStringLiteral("system:playback_1"));
+        QVERIFY(core->linearTimeCode()->jackClient());
+        QTRY_VERIFY_WITH_TIMEOUT(core->ltcProblem(false).contains(QLatin1String("no JACK server")), 5000);
+        SettingStruct *stored = CreateSettingStruct();
+        SetDefaultSettingStruct(stored);
+        ReadSettingStruct(stored);
+        QVERIFY(!stored->stLtc.bLtcEnabled);
+        QCOMPARE(stored->stLtc.sLtcJackConnections, QStringLiteral("a:in"));
+        DeleteSettingStruct(stored);
+
+        parseCommandLine({QStringLiteral("kelvane"), QStringLiteral("noltc")}, &stCommandLine);
+        core->applyStartOptions(stCommandLine);
+        QVERIFY(core->ltcProblem().isEmpty());
+        QVERIFY(!core->linearTimeCode()->jackClient());
     }
 };
 
