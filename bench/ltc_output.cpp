@@ -7,7 +7,7 @@
 // alone and with both, each as long as asked. Run by hand, inside
 // scripts/netns.sh:
 //
-//   kelvane_bench_ltc [--duration 600] [--type 1] [--picture ltc.png]
+//   kelvane_bench_ltc [--duration 600] [--alone 300] [--type 1] [--picture ltc.png]
 //
 // The server runs at 48 kHz with periods of 128 frames (the tests' server).
 //
@@ -41,6 +41,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -226,11 +227,13 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("kelvane_bench_ltc"));
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({"duration", "seconds of each run", "seconds", "60"});
+    parser.addOption({"duration", "seconds of the run with MIDI time code and LTC", "seconds", "60"});
+    parser.addOption({"alone", "seconds of the Art-Net-only run (default: as long)", "seconds"});
     parser.addOption({"type", "frame-rate type 0 .. 3", "type", "1"});
     parser.addOption({"picture", "draw one captured frame into this PNG", "file"});
     parser.process(app);
     const double seconds = parser.value("duration").toDouble();
+    const double aloneSeconds = parser.isSet("alone") ? parser.value("alone").toDouble() : seconds;
     const int type = std::clamp(parser.value("type").toInt(), 0, 3);
 
     jack_set_error_function([](const char *) {});
@@ -272,7 +275,7 @@ int main(int argc, char **argv)
 
     MtcSink mtcSink(mtcOutput, nextFrameOfCalculator);
     LtcSink ltcSink(ltcOutput.queue(), nextFrameOfCalculator);
-    const Run alone = runFrames(type, seconds, nullptr, nullptr, socket, to);
+    const Run alone = runFrames(type, aloneSeconds, nullptr, nullptr, socket, to);
     capture.clear();
     const std::int64_t ltcProcessBefore = timedLtc.iNanos.load();
     const std::int64_t mtcProcessBefore = timedMtc.iNanos.load();
@@ -283,8 +286,10 @@ int main(int argc, char **argv)
     const std::int64_t ltcProcessNanos = timedLtc.iNanos.load() - ltcProcessBefore;
     const std::int64_t mtcProcessNanos = timedMtc.iNanos.load() - mtcProcessBefore;
 
-    std::printf("LTC beside Art-Net and MIDI time code: type %d, %.0f s per run, JACK dummy %d Hz / %d frames, frame thread %s\n",
-                type, seconds, JackTestServer::SampleRate, JackTestServer::Period, bRealtime ? "real-time" : "ordinary");
+    std::printf("LTC beside Art-Net and MIDI time code: type %d, %.0f s alone, %.0f s with both, JACK dummy %d Hz / %d frames, "
+                "frame thread %s\n",
+                type, aloneSeconds, seconds, JackTestServer::SampleRate, JackTestServer::Period,
+                bRealtime ? "real-time" : "ordinary");
     std::vector<double> aloneLate, withLate;
     for (size_t i = 0; i < alone.sent.size(); ++i)
         aloneLate.push_back(double(alone.sent[i] - alone.frames[i].second) / 1e6);
@@ -304,18 +309,21 @@ int main(int argc, char **argv)
     int iUnknown = 0;
     int iOutOfOrder = 0;
     size_t iNext = 0;
+    // Every value of a run shorter than a day is its own.
+    const auto key = [](const TimeCode &value) {
+        return ((int(value.Hour) * 60 + value.Minute) * 60 + value.Seconds) * 100 + value.Frame;
+    };
+    std::map<int, size_t> indexOf;
+    for (size_t n = 0; n < with.frames.size(); ++n)
+        indexOf[key(with.frames[n].first)] = n;
     for (const LtcTestDecoder::Frame &frame : decoder.frames) {
-        auto it = std::find_if(with.frames.begin() + std::ptrdiff_t(std::min(iNext, with.frames.size())), with.frames.end(),
-                               [&](const auto &sent) {
-                                   return sent.first.Hour == frame.value.Hour && sent.first.Minute == frame.value.Minute
-                                          && sent.first.Seconds == frame.value.Seconds && sent.first.Frame == frame.value.Frame;
-                               });
-        if (it == with.frames.end()) {
-            // Foretold past the run's last frame, or not of this run at all.
+        const auto found = indexOf.find(key(frame.value));
+        if (found == indexOf.end()) {
+            // Foretold past the run's last frame, or misread.
             ++iUnknown;
             continue;
         }
-        const size_t n = size_t(it - with.frames.begin());
+        const size_t n = found->second;
         if (n != iNext && iNext > 0)
             ++iOutOfOrder;
         iNext = n + 1;
@@ -339,8 +347,10 @@ int main(int argc, char **argv)
     std::printf("  MIDI time code cost: sink %.3f %% + JACK port %.3f %% of a core\n",
                 100.0 * double(with.iMtcSinkNanos) / double(withNanos), 100.0 * double(mtcProcessNanos) / double(withNanos));
     const LtcCounters &counters = ltcOutput.counters();
-    std::printf("  LTC output: %llu begun, %llu dropped late, %llu dropped full, %llu cancelled, %llu stops\n",
-                (unsigned long long)counters.iBegun.load(), (unsigned long long)counters.iDroppedLate.load(),
+    std::printf("  LTC output: %llu begun (%llu late, pressed together), %llu dropped late, %llu dropped full, %llu cancelled, "
+                "%llu stops\n",
+                (unsigned long long)counters.iBegun.load(), (unsigned long long)counters.iPressed.load(),
+                (unsigned long long)counters.iDroppedLate.load(),
                 (unsigned long long)counters.iDroppedFull.load(), (unsigned long long)counters.iCancelled.load(),
                 (unsigned long long)counters.iStops.load());
 

@@ -23,6 +23,7 @@ struct LtcCounters
 {
     std::atomic<std::uint64_t> iBegun{0};        // frames that went out
     std::atomic<std::uint64_t> iDroppedLate{0};  // their instant had passed when their turn came
+    std::atomic<std::uint64_t> iPressed{0};      // begun a little late, pressed together to end on time
     std::atomic<std::uint64_t> iDroppedFull{0};  // queue full, or the output off
     std::atomic<std::uint64_t> iCancelled{0};    // void before their turn: a locate or a pause
     std::atomic<std::uint64_t> iStops{0};        // the signal ended after a frame

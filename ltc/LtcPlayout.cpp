@@ -14,6 +14,9 @@ constexpr double HoldSeconds = 1.0 / (30.0 * 160.0);
 constexpr double FadeSeconds = 0.005;
 constexpr double ToleranceSeconds = 0.0002;
 constexpr double NoStart = 1e300;
+// How much of a frame must be left for it to begin late (pressed
+// together by at most a seventh, well within what decoders follow).
+constexpr double MinLateShare = 0.875;
 } // namespace
 
 LtcPlayout::LtcPlayout(double dSampleRate, const LtcSignal &signal)
@@ -68,6 +71,15 @@ void LtcPlayout::process(const JackCycle &cycle, float *pOut, LtcFrameQueue &que
             start = cycle.frameOffsetOf(pSlot->iDueNanos);
             if (start >= double(i) - iTolerance)
                 break;
+            // A little late (JACK's clock jumped after a stall): begun now
+            // and pressed together, it still ends on the next frame's
+            // instant, and the line does not break.
+            const double end = cycle.frameOffsetOf(pSlot->iNextDueNanos);
+            if (iSeam >= 0 && end - double(i) >= (end - start) * MinLateShare) {
+                LtcCounters::add(counters.iPressed);
+                start = double(i);
+                break;
+            }
             // Its instant has passed: played now it would put a wrong time
             // on the line, and shift every frame after it.
             LtcCounters::add(counters.iDroppedLate);
@@ -77,7 +89,7 @@ void LtcPlayout::process(const JackCycle &cycle, float *pOut, LtcFrameQueue &que
         if (iSeam >= 0) {
             // Meeting the last frame's end: its last half bit takes up the
             // few samples between, without a closing edge.
-            if (pSlot && start <= double(i + std::uint32_t(iTolerance - iSeam))) {
+            if (pSlot && start <= double(i) + double(iTolerance - iSeam)) {
                 const std::uint32_t iTarget = std::min(n, std::uint32_t(std::max(double(i), std::round(start))));
                 for (; i < iTarget; ++i, ++iSeam)
                     pOut[i] = fLevel;

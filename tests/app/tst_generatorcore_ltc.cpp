@@ -69,6 +69,45 @@ QString text(const TimeCode &value)
     return QStringLiteral("%1:%2:%3:%4").arg(value.Hour).arg(value.Minute).arg(value.Seconds).arg(value.Frame);
 }
 
+jack_client_t *probeClient(const QString &sServer)
+{
+    jack_status_t status{};
+    return jack_client_open("look", jack_options_t(JackNoStartServer | JackServerName), &status,
+                            sServer.toUtf8().constData());
+}
+
+bool portExists(const QString &sServer, const char *pPort)
+{
+    jack_client_t *probe = probeClient(sServer);
+    if (!probe)
+        return false;
+    const bool bThere = jack_port_by_name(probe, pPort) != nullptr;
+    jack_client_close(probe);
+    return bThere;
+}
+
+bool portConnected(const QString &sServer, const char *pPort)
+{
+    jack_client_t *probe = probeClient(sServer);
+    if (!probe)
+        return false;
+    jack_port_t *port = jack_port_by_name(probe, pPort);
+    const bool bConnected = port && jack_port_connected(port) > 0;
+    jack_client_close(probe);
+    return bConnected;
+}
+
+// As a patchbay connects two ports.
+bool patch(const QString &sServer, const char *pFrom, const char *pTo)
+{
+    jack_client_t *probe = probeClient(sServer);
+    if (!probe)
+        return false;
+    const bool bDone = jack_connect(probe, pFrom, pTo) == 0;
+    jack_client_close(probe);
+    return bDone;
+}
+
 double percentile(std::vector<double> values, double p)
 {
     if (values.empty())
@@ -230,6 +269,51 @@ private slots:
         for (float sample : samples)
             peak = std::max(peak, std::abs(sample));
         QVERIFY2(std::abs(20 * std::log10(peak) + 12) <= 0.5, qPrintable(QString::number(peak)));
+        QVERIFY(core->ltcProblem().isEmpty());
+    }
+
+    // Switching LTC on and off while MIDI time code runs: one client, whose
+    // ports follow the outputs that are on; a connection of the port "mtc"
+    // made by hand in a patchbay outlives the client's restart.
+    void oneClientForBothPorts()
+    {
+        JackTestServer server(JackTestServer::uniqueName("both"));
+        QVERIFY(server.start());
+        JackMidiReader reader;
+        QVERIFY(reader.open(server.name()));
+        {
+            SettingStruct *record = CreateSettingStruct();
+            SetDefaultSettingStruct(record);
+            record->stMtc.bMtcEnabled = true;
+            WriteSettingStruct(record);
+            DeleteSettingStruct(record);
+        }
+        GeneratorCoreOptions options;
+        options.network = NetworkSeam{{{QStringLiteral("test0"), QStringLiteral("02:00:00:00:00:01"),
+                                        {entry("10.0.0.5", "255.0.0.0", "10.255.255.255")}}},
+                                      [](const QByteArray &, const QHostAddress &) {}};
+        options.sJackServer = server.name();
+        core = std::make_unique<GeneratorCore>(options);
+        QVERIFY(core->start());
+        QTRY_VERIFY_WITH_TIMEOUT(portExists(server.name(), "kelvane:mtc"), 5000);
+        QVERIFY(!portExists(server.name(), "kelvane:ltc"));
+        QVERIFY(patch(server.name(), "kelvane:mtc", "reader:in"));
+        // The client notes the connection within its next look (0.1 s).
+        QTest::qWait(400);
+
+        core->settingStruct()->stLtc.bLtcEnabled = true;
+        core->applyConfiguration();
+        QTRY_VERIFY_WITH_TIMEOUT(portExists(server.name(), "kelvane:ltc"), 5000);
+        QVERIFY(portExists(server.name(), "kelvane:mtc"));
+        QCOMPARE(core->midiTimeCode()->jackClient(), core->linearTimeCode()->jackClient());
+        QTRY_VERIFY_WITH_TIMEOUT(portConnected(server.name(), "reader:in"), 5000);
+
+        core->settingStruct()->stMtc.bMtcEnabled = false;
+        core->applyConfiguration();
+        QTRY_VERIFY_WITH_TIMEOUT(!portExists(server.name(), "kelvane:mtc"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(portExists(server.name(), "kelvane:ltc"), 5000);
+        QVERIFY(!core->midiTimeCode()->jackClient());
+        QVERIFY(core->linearTimeCode()->jackClient());
         QVERIFY(core->ltcProblem().isEmpty());
     }
 

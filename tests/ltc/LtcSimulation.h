@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -76,8 +77,10 @@ public:
             JackCycle cycle;
             cycle.iFrames = std::uint32_t(iPeriod);
             cycle.iFirstFrame = std::uint32_t(out.size());
-            cycle.iFirstUsecs = std::uint64_t(start / 1000);
-            cycle.iNextUsecs = std::uint64_t(nanosOf(double(out.size() + size_t(iPeriod))) / 1000);
+            // JACK's clock may jump ahead after a stall of its driver.
+            const std::int64_t jump = start >= jumpAt ? jumpNanos : 0;
+            cycle.iFirstUsecs = std::uint64_t((start + jump) / 1000);
+            cycle.iNextUsecs = std::uint64_t((nanosOf(double(out.size() + size_t(iPeriod))) + jump) / 1000);
             cycle.bTimesValid = !(start >= invalidFrom && start < invalidTo);
             cycle.iMonotonicMinusJackNanos = 0;
             const size_t first = out.size();
@@ -114,4 +117,6 @@ public:
     std::multimap<std::int64_t, std::function<void()>> events;
     std::int64_t invalidFrom = 0;
     std::int64_t invalidTo = 0;
+    std::int64_t jumpAt = std::numeric_limits<std::int64_t>::max();
+    std::int64_t jumpNanos = 0;
 };

@@ -39,15 +39,18 @@ struct FrameFeed
     LtcSink &sink;
     TimeCode value;
     std::int64_t iDue = 0;
-    // Calls that returned only after the next frame was due.
+    // Calls that took longer than a frame would allow.
     int iOverran = 0;
 
     void frames(int n)
     {
         for (int i = 0; i < n; ++i) {
             sleepUntilMonotonic(iDue);
+            // The call itself: a machine that wakes this thread late is no
+            // sink that waits.
+            const std::int64_t iCalled = monotonicNanosNow();
             sink.frame(value, iDue);
-            if (monotonicNanosNow() > iDue + 30000000)
+            if (monotonicNanosNow() > iCalled + 20000000)
                 ++iOverran;
             std::int64_t iNanos = 0;
             value = nominalNextFrame(value, &iNanos);

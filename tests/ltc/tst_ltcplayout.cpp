@@ -181,6 +181,63 @@ private slots:
         QCOMPARE(counters.iDroppedLate.load(), 0ull);
     }
 
+    // JACK's clock jumps 3 ms ahead in the middle of a frame (its driver
+    // woke late): the next frame begins at once, pressed together to end on
+    // its successor's instant, and the line goes on without a break.
+    void clockJumpAfterAStall()
+    {
+        LtcSimulation sim;
+        const std::int64_t first = sim.nanosOf(500);
+        sim.frames(code(1, 0, 0, 0, Fps25), first, first + 1000000000);
+        sim.jumpAt = first + 400000000 + 10000000;
+        sim.jumpNanos = 3000000;
+        sim.runUntil(first + 1000000000);
+        const Reading reading = read(sim, Fps25);
+        QVERIFY(reading.values.size() >= 22);
+        for (size_t i = 1; i < reading.values.size(); ++i)
+            QCOMPARE(reading.values[i], calculatorNextFrame(reading.values[i - 1], nullptr));
+        const LtcCounters &counters = sim.queue.counters();
+        QCOMPARE(counters.iPressed.load(), 1ull);
+        QCOMPARE(counters.iDroppedLate.load(), 0ull);
+        QCOMPARE(counters.iStops.load(), 0ull);
+        // After it, each frame on its instant as JACK's clock now maps it.
+        for (size_t i = 0; i < reading.values.size(); ++i) {
+            const std::int64_t due = sim.dueOf(reading.values[i]);
+            if (due > sim.jumpAt + 50000000)
+                QVERIFY2(std::abs(reading.offsets[i] + sim.dSampleRate * 0.003) <= 3,
+                         qPrintable(QString::number(reading.offsets[i])));
+        }
+    }
+
+    // Another level from the Settings window while the code runs: the
+    // frame playing keeps its level, the next ones have the new one, and the
+    // line reads on without a gap.
+    void levelFromTheNextFrame()
+    {
+        LtcSimulation sim;
+        const std::int64_t first = sim.nanosOf(500);
+        sim.frames(code(1, 0, 0, 0, Fps25), first, first + 1000000000);
+        const std::int64_t change = first + 500000000 + 20000000; // in the middle of a frame
+        sim.at(change, [&] { sim.playout.setSignal(LtcSignal{-6, 40}); });
+        sim.runUntil(first + 1000000000);
+        const size_t changeAt = size_t(sim.sampleOf(change));
+        const size_t nextFrame = size_t(std::llround(sim.sampleOf(first + 540000000)));
+        const auto peakDbfs = [&](size_t from, size_t to) {
+            float peak = 0;
+            for (size_t i = from; i < to; ++i)
+                peak = std::max(peak, std::abs(sim.out[i]));
+            return 20 * std::log10(double(peak));
+        };
+        QVERIFY(std::abs(peakDbfs(size_t(sim.sampleOf(first + 40000000)), nextFrame) + 18) <= 0.5);
+        QVERIFY(changeAt < nextFrame);
+        QVERIFY(std::abs(peakDbfs(nextFrame, sim.out.size() - 2000) + 6) <= 0.5);
+        const Reading reading = read(sim, Fps25);
+        for (size_t i = 1; i < reading.values.size(); ++i)
+            QCOMPARE(reading.values[i], calculatorNextFrame(reading.values[i - 1], nullptr));
+        QVERIFY(reading.values.size() >= 22);
+        QCOMPARE(sim.queue.counters().iStops.load(), 0ull);
+    }
+
     // Periods without JACK's times begin no frame: a frame due in one is
     // dropped rather than placed anywhere; the line rests and goes on.
     void periodsWithoutTimes()

@@ -6,6 +6,7 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -98,12 +99,15 @@ public:
     // The monotonic instant of recorded sample k.
     std::int64_t nanosOfSample(std::int64_t k) const
     {
-        const auto list = periodList();
-        for (auto it = list.rbegin(); it != list.rend(); ++it) {
-            if (std::int64_t(it->iIndex) <= k)
-                return it->iMonotonicNanos + std::int64_t(double(k - std::int64_t(it->iIndex)) * 1e9 / dSampleRate);
-        }
-        return 0;
+        const size_t n = std::min(iPeriods.load(std::memory_order_acquire), periods.size());
+        // The last period that begins at or before k.
+        const auto end = periods.begin() + std::ptrdiff_t(n);
+        auto it = std::upper_bound(periods.begin(), end, k,
+                                   [](std::int64_t sample, const Period &period) { return sample < std::int64_t(period.iIndex); });
+        if (it == periods.begin())
+            return 0;
+        --it;
+        return it->iMonotonicNanos + std::int64_t(double(k - std::int64_t(it->iIndex)) * 1e9 / dSampleRate);
     }
 
 private:
