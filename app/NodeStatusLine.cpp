@@ -62,6 +62,8 @@ void NodeStatusLine::follow(GeneratorCore *pFollowed)
     slotOscError(pCore->oscError());
     connect(pCore, &GeneratorCore::signalMtcProblem, this, &NodeStatusLine::slotMtcProblem);
     slotMtcProblem(pCore->mtcProblem());
+    connect(pCore, &GeneratorCore::signalLtcProblem, this, &NodeStatusLine::slotLtcProblem);
+    slotLtcProblem(pCore->ltcProblem());
     slotArtnetTargetsError(pCore->artnetTargetsError());
 }
 
@@ -122,6 +124,12 @@ void NodeStatusLine::slotMtcProblem(QString sProblem)
     refresh();
 }
 
+void NodeStatusLine::slotLtcProblem(QString sProblem)
+{
+    sLtcProblem = sProblem;
+    refresh();
+}
+
 void NodeStatusLine::slotArtnetTargetsError(QString sError)
 {
     sTargetsError = sError;
@@ -153,6 +161,8 @@ void NodeStatusLine::refresh()
         lines << sPlaceRefused;
     if (!sMtcProblem.isEmpty())
         lines << tr("No MIDI time code: %1").arg(sMtcProblem);
+    if (!sLtcProblem.isEmpty())
+        lines << tr("No LTC: %1").arg(sLtcProblem);
     setText(lines.join(QLatin1Char('\n')));
     setVisible(!lines.isEmpty());
 }

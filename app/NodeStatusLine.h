@@ -15,7 +15,7 @@ class QTimer;
 // out first: a node that cannot send, another time code source (on the
 // network or on this computer), an OSC remote control that does not listen,
 // unusable time code targets, a place that was not started, or MIDI time
-// code that cannot go out. Hidden while there is nothing to say.
+// code or LTC that cannot go out. Hidden while there is nothing to say.
 class NodeStatusLine : public QLabel
 {
     Q_OBJECT
@@ -36,6 +36,8 @@ public slots:
     void slotOscError(QString sError);
     // Why MIDI time code does not go out; empty clears it.
     void slotMtcProblem(QString sProblem);
+    // Why LTC does not go out; empty clears it.
+    void slotLtcProblem(QString sProblem);
     // Why the time code targets cannot be used; empty clears it.
     void slotArtnetTargetsError(QString sError);
     // Why a selected place was not started; it goes with the next started
@@ -51,6 +53,7 @@ private:
     QList<QPair<QString, QString>> foreignSources;
     QString sOscError;
     QString sMtcProblem;
+    QString sLtcProblem;
     QString sTargetsError;
     QString sPlaceRefused;
     QTimer *pPlaceRefusedTimer = nullptr;

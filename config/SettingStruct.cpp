@@ -91,6 +91,7 @@ void SetDefaultSettingStruct(SettingStruct *record)
     record->stOsc = OscSettingStruct();
     record->iFrameFormat = 0;
     record->stMtc = MtcSettingStruct();
+    record->stLtc = LtcSettingStruct();
 }
 
 void CopySettingStruct(SettingStruct *destination, const SettingStruct *source)
@@ -108,6 +109,7 @@ void CopySettingStruct(SettingStruct *destination, const SettingStruct *source)
     destination->stOsc = source->stOsc;
     destination->iFrameFormat = source->iFrameFormat;
     destination->stMtc = source->stMtc;
+    destination->stLtc = source->stLtc;
 }
 
 void ReadSettingStruct(const QSettings &store, SettingStruct *record)
@@ -135,6 +137,7 @@ void ReadSettingStruct(const QSettings &store, SettingStruct *record)
     record->iFrameFormat = storedNumberIn(store, key(SettingsKey::FrameFormat), record->iFrameFormat,
                                           std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0);
     record->stMtc = ReadMtcSettings(store, record->stMtc);
+    record->stLtc = ReadLtcSettings(store, record->stLtc);
 }
 
 void WriteSettingStruct(QSettings &store, const SettingStruct *record)
@@ -160,6 +163,7 @@ void WriteSettingStruct(QSettings &store, const SettingStruct *record)
     WriteOscSettings(store, record->stOsc);
     store.setValue(key(SettingsKey::FrameFormat), record->iFrameFormat);
     WriteMtcSettings(store, record->stMtc);
+    WriteLtcSettings(store, record->stLtc);
 }
 
 void ReadSettingStruct(SettingStruct *record)

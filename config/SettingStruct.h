@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/LtcSettings.h"
 #include "config/MtcSettings.h"
 #include "config/ArtnetTargets.h"
 #include "config/OscSettings.h"
@@ -48,8 +49,8 @@ constexpr int MinDmxInUniverse = 1;
 constexpr int MaxDmxInUniverse = 256;
 
 // The configuration record: iCountOfPlaces places plus the DMX, Art-Net,
-// OSC and MIDI time code settings and the frame rate the show starts at.
-// stItems[n] holds place n + 1.
+// OSC, MIDI time code and LTC settings and the frame rate the show starts
+// at. stItems[n] holds place n + 1.
 struct SettingStruct
 {
     std::vector<SettingStructItem> stItems;
@@ -63,6 +64,7 @@ struct SettingStruct
     // (then the run starts at 24 fps and no frame-rate button is checked).
     int iFrameFormat = 0;
     MtcSettingStruct stMtc;
+    LtcSettingStruct stLtc;
 };
 
 // Every operation does nothing for a null pointer.

@@ -26,6 +26,10 @@ inline constexpr char MtcEnabled[] = "mtc_enabled";
 inline constexpr char MtcOutput[] = "mtc_output";
 inline constexpr char MtcJackConnections[] = "mtc_jack_connections";
 inline constexpr char MtcAlsaDestinations[] = "mtc_alsa_destinations";
+inline constexpr char LtcEnabled[] = "ltc_enabled";
+inline constexpr char LtcJackConnections[] = "ltc_jack_connections";
+inline constexpr char LtcLevelDbfs[] = "ltc_level_dbfs";
+inline constexpr char LtcRiseTimeMicros[] = "ltc_rise_time_us";
 
 inline constexpr char UseLcd[] = "UseLcd";
 inline constexpr char FrameFormat[] = "FrameFormat";

@@ -49,7 +49,7 @@ constexpr std::chrono::milliseconds ClockInterval{100};
 } // namespace
 
 JackClient::JackClient(Options options, StatusReceiver onStatus)
-    : options(std::move(options)), onStatus(std::move(onStatus))
+    : options(std::move(options)), onStatus(std::move(onStatus)), remembered(this->options.remembered)
 {
     silenceLibraryOnce();
 }
@@ -91,6 +91,12 @@ std::string JackClient::clientName() const
 {
     std::lock_guard<std::mutex> lock(const_cast<std::mutex &>(mutex));
     return sActualName;
+}
+
+std::map<std::string, std::set<std::string>> JackClient::rememberedConnections() const
+{
+    std::lock_guard<std::mutex> lock(const_cast<std::mutex &>(mutex));
+    return remembered;
 }
 
 bool JackClient::matches(const std::string &sPattern, const std::string &sPortName)

@@ -36,6 +36,9 @@ public:
         // Empty: the default server (or JACK_DEFAULT_SERVER).
         std::string sServerName;
         std::chrono::milliseconds retryInterval{1000};
+        // Connections made by hand to keep, by port (from an earlier
+        // client's rememberedConnections()).
+        std::map<std::string, std::set<std::string>> remembered;
     };
 
     // Called in the supervising thread at every change.
@@ -59,6 +62,8 @@ public:
     Status status() const { return currentStatus.load(); }
     // The client's name on the server while running (JACK may add a number).
     std::string clientName() const;
+    // The connections made by hand that the client keeps, by port.
+    std::map<std::string, std::set<std::string>> rememberedConnections() const;
     // Process cycles run so far, over all connections.
     std::uint64_t cycles() const { return iCycles.load(std::memory_order_relaxed); }
 

@@ -1,21 +1,12 @@
 #pragma once
 
+#include "base/NextFrame.h"
 #include "base/TimeCode.h"
 #include "base/TimeCodeSink.h"
 #include "mtc/MidiEvent.h"
 
 #include <cstdint>
 #include <optional>
-
-// What the next frame will be and when it begins, from the value shown now.
-// Outputs place the first quarter frame of a frame ahead of time, so it can
-// go out at the frame's own instant rather than one audio period later.
-using NextFrameFunction = TimeCode (*)(const TimeCode &value, std::int64_t *pNanosToNext);
-
-// The next frame at the nominal rate of the value's type (24, 25, 29.97 for
-// "30 Drop" counted without dropping, 30), as a stand-in where the
-// calculator's own arithmetic is not at hand.
-TimeCode nominalNextFrame(const TimeCode &value, std::int64_t *pNanosToNext);
 
 // Turns the calculator's frames and transport events into timed MIDI time
 // code messages: four quarter frames per frame, evenly spaced from the

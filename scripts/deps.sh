@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
     qt6-translations-l10n
-    libjack-jackd2-dev libasound2-dev jackd2
+    libjack-jackd2-dev libasound2-dev libltc-dev jackd2
     iproute2 util-linux
     xvfb xdotool
     dpkg-dev desktop-file-utils appstream groff-base

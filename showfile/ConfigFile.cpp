@@ -51,6 +51,7 @@ void ApplyConfigFileContent(const ConfigFileContent &content, SettingStruct &rec
 {
     const OscSettingStruct stLiveOsc = record.stOsc;
     const MtcSettingStruct stLiveMtc = record.stMtc;
+    const LtcSettingStruct stLiveLtc = record.stLtc;
     const ArtnetTargetSettingStruct stLiveTargets = record.stArtnetTargets;
     const int iLiveFrameFormat = record.iFrameFormat;
     CopySettingStruct(&record, &content.stSettings);
@@ -59,6 +60,7 @@ void ApplyConfigFileContent(const ConfigFileContent &content, SettingStruct &rec
     record.stOsc = content.stOsc.value_or(stLiveOsc);
     record.iFrameFormat = content.iFrameFormat.value_or(iLiveFrameFormat);
     record.stMtc = content.stMtc.value_or(stLiveMtc);
+    record.stLtc = content.stLtc.value_or(stLiveLtc);
     if (!pPlaylist)
         return;
     Playlist temporary(false);

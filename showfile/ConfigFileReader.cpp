@@ -194,7 +194,7 @@ ConfigFileRefusal readChild(const QXmlStreamReader &reader, QDomDocument &scratc
     case ItemResult::Taken: return {};
     case ItemResult::Other: break;
     }
-    if (!ReadMtcItem(element, content.stMtc)
+    if (!ReadMtcItem(element, content.stMtc) && !ReadLtcItem(element, content.stLtc)
         && !ReadConfigItem(element, content.stSettings)
         && PlaylistXml::readElement(element, content.stPlaylist, iCountOfPlaces)
         && content.stPlaylist.stItems.size() > size_t(PlaylistStore::MaxStoredItems)) {

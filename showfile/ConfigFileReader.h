@@ -17,6 +17,7 @@ struct ConfigFileContent
     std::optional<OscSettingStruct> stOsc; // nothing when the file has no OSC element
     std::optional<int> iFrameFormat;       // the show's frame rate; nothing in older files
     std::optional<MtcSettingStruct> stMtc; // nothing when the file has no MIDI time code element
+    std::optional<LtcSettingStruct> stLtc; // nothing when the file has no LTC element
     PlaylistXml::Content stPlaylist;
 };
 

@@ -10,6 +10,7 @@
 #include <QDomElement>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -29,6 +30,11 @@ const QString mtcEnabledAttribute = QStringLiteral("mtc_enabled");
 const QString mtcOutputAttribute = QStringLiteral("mtc_output");
 const QString mtcJackConnectionsAttribute = QStringLiteral("mtc_jack_connections");
 const QString mtcAlsaDestinationsAttribute = QStringLiteral("mtc_alsa_destinations");
+const QString ltcTag = QStringLiteral("ltc_item");
+const QString ltcEnabledAttribute = QStringLiteral("ltc_enabled");
+const QString ltcJackConnectionsAttribute = QStringLiteral("ltc_jack_connections");
+const QString ltcLevelAttribute = QStringLiteral("ltc_level_dbfs");
+const QString ltcRiseTimeAttribute = QStringLiteral("ltc_rise_time_us");
 const QString targetsTag = QStringLiteral("artnet_targets");
 const QString targetsOnAttribute = QStringLiteral("enable");
 const QString targetsAttribute = QStringLiteral("addresses");
@@ -118,6 +124,30 @@ void writeMtcItem(QDomDocument &document, QDomElement &root, const MtcSettingStr
     root.appendChild(element);
 }
 
+void writeLtcItem(QDomDocument &document, QDomElement &root, const LtcSettingStruct &stLtc)
+{
+    const LtcSettingStruct defaults;
+    QDomElement element = document.createElement(ltcTag);
+    element.setAttribute(versionAttribute, 1);
+    if (stLtc.bLtcEnabled != defaults.bLtcEnabled)
+        element.setAttribute(ltcEnabledAttribute, int(stLtc.bLtcEnabled));
+    if (stLtc.sLtcJackConnections != defaults.sLtcJackConnections)
+        element.setAttribute(ltcJackConnectionsAttribute, stLtc.sLtcJackConnections);
+    if (stLtc.dLtcLevelDbfs != defaults.dLtcLevelDbfs)
+        element.setAttribute(ltcLevelAttribute, QString::number(stLtc.dLtcLevelDbfs));
+    if (stLtc.dLtcRiseTimeMicros != defaults.dLtcRiseTimeMicros)
+        element.setAttribute(ltcRiseTimeAttribute, QString::number(stLtc.dLtcRiseTimeMicros));
+    root.appendChild(element);
+}
+
+// A number in the file; the fallback when there is none or it is no number.
+double realAttributeOr(const QDomElement &element, const QString &name, double fallback)
+{
+    bool bOk = false;
+    const double value = element.attribute(name).toDouble(&bOk);
+    return bOk && std::isfinite(value) ? value : fallback;
+}
+
 void writeArtnetTargetsItem(QDomDocument &document, QDomElement &root, const ArtnetTargetSettingStruct &stTargets)
 {
     const ArtnetTargetSettingStruct defaults;
@@ -188,6 +218,7 @@ void WriteConfigItems(QDomDocument &document, QDomElement &root, const SettingSt
     writeOscItem(document, root, record.stOsc);
     writeFrameFormatItem(document, root, record.iFrameFormat);
     writeMtcItem(document, root, record.stMtc);
+    writeLtcItem(document, root, record.stLtc);
 }
 
 bool ReadConfigItem(const QDomElement &element, SettingStruct &record)
@@ -300,4 +331,24 @@ ArtnetTargetsItemResult ReadArtnetTargetsItem(const QDomElement &element,
         return ArtnetTargetsItemResult::BadValue;
     stTargets = stRead;
     return ArtnetTargetsItemResult::Taken;
+}
+
+bool ReadLtcItem(const QDomElement &element, std::optional<LtcSettingStruct> &stLtc)
+{
+    if (element.tagName() != ltcTag)
+        return false;
+    if (!isVersionOne(element))
+        return true;
+    const LtcSettingStruct defaults;
+    LtcSettingStruct stRead;
+    stRead.bLtcEnabled = attributeOr(element, "ltc_enabled", int(defaults.bLtcEnabled)) == 1;
+    stRead.sLtcJackConnections = element.attribute(ltcJackConnectionsAttribute);
+    // Outside its range a value reads as the range's end, as in the store.
+    const LtcSignal signal = LtcSignal{realAttributeOr(element, ltcLevelAttribute, defaults.dLtcLevelDbfs),
+                                       realAttributeOr(element, ltcRiseTimeAttribute, defaults.dLtcRiseTimeMicros)}
+                                 .clamped();
+    stRead.dLtcLevelDbfs = signal.dLevelDbfs;
+    stRead.dLtcRiseTimeMicros = signal.dRiseTimeMicros;
+    stLtc = stRead;
+    return true;
 }

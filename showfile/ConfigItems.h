@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/LtcSettings.h"
 #include "config/MtcSettings.h"
 #include "config/ArtnetTargets.h"
 #include "config/OscSettings.h"
@@ -15,7 +16,8 @@ struct SettingStruct;
 // The record's elements of the configuration file: one "place_item" per
 // place (with its "name" when it has one), then "dmx_in_item" and
 // "protocol_artnet" when they differ from the defaults, then
-// "artnet_targets", "osc_item", "frame_format_item" and "mtc_item" always: a
+// "artnet_targets", "osc_item", "frame_format_item", "mtc_item" and
+// "ltc_item" always: a
 // file without one of them (made by an older version) leaves those settings
 // where it is imported as they are. Attributes holding a default value are
 // left out.
@@ -52,6 +54,9 @@ inline constexpr char FrameFormat[] = "frame_format";
 // version is passed over; a value that cannot be used reads as its default,
 // as in the other elements.
 bool ReadMtcItem(const QDomElement &element, std::optional<MtcSettingStruct> &stMtc);
+// Reads an "ltc_item" into stLtc, as ReadMtcItem; a level or rise time
+// outside its range reads as the range's end.
+bool ReadLtcItem(const QDomElement &element, std::optional<LtcSettingStruct> &stLtc);
 // Reads an "artnet_targets" element; refused like "osc_item": an unusable
 // list would send the time code elsewhere than the file meant.
 enum class ArtnetTargetsItemResult { NotTargetsItem, Taken, BadValue };

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHostAddress>
@@ -185,6 +186,7 @@ void Settings::createControls()
     createOscControls();
     createFrameFormatControl();
     createMtcControls();
+    createLtcControls();
 
     pGroupPlaces = new QGroupBox(tr("Places"));
     pGroupPlaylist = new QGroupBox(tr("Playlist"));
@@ -262,6 +264,47 @@ void Settings::createMtcControls()
                                 "(aconnect -o lists them)."));
     connect(pEditMtcAlsa, &QLineEdit::textChanged, this, &Settings::slotChanged);
     showMtcConnections();
+}
+
+void Settings::createLtcControls()
+{
+    const LtcSettingStruct &stLtc = pSettingStructCopy->stLtc;
+    pGroupLtc = new QGroupBox(tr("LTC"));
+    pCheckLtc = new QCheckBox(tr("Send LTC on the JACK port \"ltc\""));
+    pCheckLtc->setObjectName(QStringLiteral("checkLtc"));
+    pCheckLtc->setToolTip(tr("Enable/Disable LTC (linear time code) audio from the same clock as the Art-Net time code,\n"
+                             "through JACK or PipeWire, for time code inputs of desks, recorders and consoles"));
+    pCheckLtc->setChecked(stLtc.bLtcEnabled);
+    connect(pCheckLtc, &QCheckBox::clicked, this, &Settings::slotChanged);
+
+    pSpinLtcLevel = new QDoubleSpinBox;
+    pSpinLtcLevel->setObjectName(QStringLiteral("spinLtcLevel"));
+    pSpinLtcLevel->setRange(LtcSignal::MinLevelDbfs, LtcSignal::MaxLevelDbfs);
+    pSpinLtcLevel->setDecimals(1);
+    pSpinLtcLevel->setSingleStep(0.5);
+    pSpinLtcLevel->setSuffix(tr(" dBFS"));
+    pSpinLtcLevel->setValue(stLtc.signal().dLevelDbfs);
+    pSpinLtcLevel->setToolTip(tr("Peak level of the LTC wave. -18 dBFS is 0 dBu on an EBU-aligned input;\n"
+                                 "lower it when the input distorts, raise it when it reads no time code."));
+    connect(pSpinLtcLevel, &QDoubleSpinBox::valueChanged, this, &Settings::slotChanged);
+
+    pSpinLtcRiseTime = new QDoubleSpinBox;
+    pSpinLtcRiseTime->setObjectName(QStringLiteral("spinLtcRiseTime"));
+    pSpinLtcRiseTime->setRange(LtcSignal::MinRiseTimeMicros, LtcSignal::MaxRiseTimeMicros);
+    pSpinLtcRiseTime->setDecimals(0);
+    pSpinLtcRiseTime->setSingleStep(5);
+    pSpinLtcRiseTime->setSuffix(tr(" \u00b5s"));
+    pSpinLtcRiseTime->setValue(stLtc.signal().dRiseTimeMicros);
+    pSpinLtcRiseTime->setToolTip(tr("Rise time of the wave's edges: 40 \u00b5s as SMPTE asks, 0 for a square wave."));
+    connect(pSpinLtcRiseTime, &QDoubleSpinBox::valueChanged, this, &Settings::slotChanged);
+
+    pEditLtcJack = new QLineEdit(stLtc.sLtcJackConnections);
+    pEditLtcJack->setObjectName(QStringLiteral("editLtcJack"));
+    pEditLtcJack->setPlaceholderText(tr("none: connect in a patchbay"));
+    pEditLtcJack->setToolTip(tr("JACK ports the port \"ltc\" is connected to, separated by commas:\n"
+                                "full names such as system:playback_1, or patterns with * and ?.\n"
+                                "Kept when the JACK server restarts."));
+    connect(pEditLtcJack, &QLineEdit::textChanged, this, &Settings::slotChanged);
 }
 
 void Settings::showMtcConnections()
@@ -447,6 +490,21 @@ void Settings::createLayout()
     mtcLine->addWidget(pEditMtcJack, 1);
     mtcLine->addWidget(pEditMtcAlsa, 1);
 
+    auto *ltcLine = new QHBoxLayout(pGroupLtc);
+    ltcLine->addWidget(pCheckLtc);
+    auto *labelLevel = new QLabel(tr("Level:"));
+    labelLevel->setBuddy(pSpinLtcLevel);
+    ltcLine->addWidget(labelLevel);
+    ltcLine->addWidget(pSpinLtcLevel);
+    auto *labelRise = new QLabel(tr("Rise time:"));
+    labelRise->setBuddy(pSpinLtcRiseTime);
+    ltcLine->addWidget(labelRise);
+    ltcLine->addWidget(pSpinLtcRiseTime);
+    auto *labelLtcConnections = new QLabel(tr("Connect to:"));
+    labelLtcConnections->setBuddy(pEditLtcJack);
+    ltcLine->addWidget(labelLtcConnections);
+    ltcLine->addWidget(pEditLtcJack, 1);
+
     auto *layoutLine = new QHBoxLayout;
     layoutLine->addWidget(pSpinCountOfPlaces);
     auto *labelCount = new QLabel(tr("Count of Places"));
@@ -486,6 +544,7 @@ void Settings::createLayout()
     layout->addWidget(pGroupArtnet);
     layout->addWidget(pGroupOsc);
     layout->addWidget(pGroupMtc);
+    layout->addWidget(pGroupLtc);
     layout->addWidget(pSplitter, 1);
     layout->addLayout(buttonLine);
 }
@@ -510,6 +569,10 @@ void Settings::slotChanged()
     pSettingStructCopy->stMtc.sMtcJackConnections = pEditMtcJack->text().trimmed();
     pSettingStructCopy->stMtc.sMtcAlsaDestinations = pEditMtcAlsa->text().trimmed();
     showMtcConnections();
+    pSettingStructCopy->stLtc.bLtcEnabled = pCheckLtc->isChecked();
+    pSettingStructCopy->stLtc.dLtcLevelDbfs = pSpinLtcLevel->value();
+    pSettingStructCopy->stLtc.dLtcRiseTimeMicros = pSpinLtcRiseTime->value();
+    pSettingStructCopy->stLtc.sLtcJackConnections = pEditLtcJack->text().trimmed();
 }
 
 void Settings::slotPressOk()

@@ -6,6 +6,7 @@ class artnet;
 class Playlist;
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -71,6 +72,7 @@ private:
     void createMtcControls();
     // The connection field of the chosen output only.
     void showMtcConnections();
+    void createLtcControls();
     // Shows why the sender list cannot be used; true when it can.
     bool checkOscAllowed();
     void createTargetControls();
@@ -117,6 +119,11 @@ private:
     QComboBox *pComboMtcOutput = nullptr;
     QLineEdit *pEditMtcJack = nullptr;
     QLineEdit *pEditMtcAlsa = nullptr;
+    QGroupBox *pGroupLtc = nullptr;
+    QCheckBox *pCheckLtc = nullptr;
+    QDoubleSpinBox *pSpinLtcLevel = nullptr;
+    QDoubleSpinBox *pSpinLtcRiseTime = nullptr;
+    QLineEdit *pEditLtcJack = nullptr;
     QGroupBox *pGroupPlaces = nullptr;
     QGroupBox *pGroupPlaylist = nullptr;
     QSplitter *pSplitter = nullptr;

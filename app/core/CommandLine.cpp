@@ -111,6 +111,12 @@ Match applyOption(const QString &argument, CommandLineStruct &record)
         record.bMtcOn = true;
         record.bHasMtcOutput = true;
         record.iMtcOutput = argument.endsWith(QLatin1String("alsa")) ? 1 : 0;
+    } else if (isOneOf(argument, {"ltc", "/ltc", "-ltc"})) {
+        record.bHasLtc = true;
+        record.bLtcOn = true;
+    } else if (isOneOf(argument, {"noltc", "/noltc", "-noltc"})) {
+        record.bHasLtc = true;
+        record.bLtcOn = false;
     } else if (isOneOf(argument, {"headless", "/headless", "-headless", "--headless"})) {
         record.bHeadless = true;
     } else {
@@ -145,6 +151,11 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, CommandLineStr
         if (i > 0 && isOneOf(argument, {"mtcto", "/mtcto", "-mtcto", "--mtcto"})) {
             target.bHasMtcConnections = true;
             target.sMtcConnections = arguments.value(++i);
+            continue;
+        }
+        if (i > 0 && isOneOf(argument, {"ltcto", "/ltcto", "-ltcto", "--ltcto"})) {
+            target.bHasLtcConnections = true;
+            target.sLtcConnections = arguments.value(++i);
             continue;
         }
         // So is the value of these two.

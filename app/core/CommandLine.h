@@ -33,6 +33,10 @@ struct CommandLineStruct
     int iMtcOutput = 0; // MtcOutputKind
     bool bHasMtcConnections = false;
     QString sMtcConnections; // for the output in effect; empty when "mtcto" came last
+    bool bHasLtc = false;
+    bool bLtcOn = false;
+    bool bHasLtcConnections = false;
+    QString sLtcConnections; // empty when "ltcto" came last
     bool bHeadless = false;
     bool bHasImport = false;
     QString sImportFile; // empty when "import" came last, without a file

@@ -1,6 +1,6 @@
 #include "app/core/FramePrediction.h"
 
-#include "mtc/MtcSchedule.h"
+#include "base/NextFrame.h"
 #include "timecode/FrameMath.h"
 
 TimeCode nextFrameOfCalculator(const TimeCode &value, std::int64_t *pNanosToNext)

@@ -2,6 +2,8 @@
 
 #include "app/core/CommandLine.h"
 #include "app/core/FramePrediction.h"
+#include "app/core/JackSession.h"
+#include "app/core/LinearTimeCode.h"
 #include "app/core/MidiTimeCode.h"
 #include "app/core/NodeIdentity.h"
 #include "app/core/WorkerThreads.h"
@@ -96,13 +98,34 @@ void GeneratorCore::stop()
     // sends nowhere.
     delete pMidiTimeCode;
     pMidiTimeCode = nullptr;
+    delete pLinearTimeCode;
+    pLinearTimeCode = nullptr;
+    // After its users: they leave it before they go.
+    delete pJackSession;
+    pJackSession = nullptr;
 }
 
 void GeneratorCore::createMidiTimeCode()
 {
-    pMidiTimeCode = new MidiTimeCode(nextFrameOfCalculator, options.sJackServer);
+    // One JACK client for MIDI time code and LTC.
+    pJackSession = new JackSession(options.sJackServer);
+    pMidiTimeCode = new MidiTimeCode(nextFrameOfCalculator, *pJackSession);
     connect(pMidiTimeCode, &MidiTimeCode::signalProblem, this, &GeneratorCore::signalMtcProblem);
+    pLinearTimeCode = new LinearTimeCode(nextFrameOfCalculator, *pJackSession);
+    connect(pLinearTimeCode, &LinearTimeCode::signalProblem, this, &GeneratorCore::signalLtcProblem);
     applyMtcSettings();
+    applyLtcSettings();
+}
+
+void GeneratorCore::applyLtcSettings()
+{
+    if (pLinearTimeCode)
+        pLinearTimeCode->apply(pSettingStruct->stLtc);
+}
+
+QString GeneratorCore::ltcProblem(bool bTranslated) const
+{
+    return pLinearTimeCode ? pLinearTimeCode->problem(bTranslated) : QString();
 }
 
 void GeneratorCore::applyMtcSettings()
@@ -180,8 +203,9 @@ bool GeneratorCore::createCalculator()
     // begins: the datagram first, then the hand-over to this thread.
     calculator->addSink(pArtnet->timeCodeSender());
     calculator->addSink(pHandOver->channel());
-    // MIDI time code last: the datagram never waits for it.
+    // MIDI time code and LTC last: the datagram never waits for them.
     calculator->addSink(pMidiTimeCode->sink());
+    calculator->addSink(pLinearTimeCode->sink());
     if (pSettingStruct->bArtnetProtocolOn)
         connectTimecodeToArtnet();
     followDmxInSwitch();
@@ -355,6 +379,7 @@ StoreWriteOutcome GeneratorCore::applyConfiguration(const StoreChange &first)
     reconfigureNode();
     applyOscSettings();
     applyMtcSettings();
+    applyLtcSettings();
     return outcome;
 }
 
@@ -384,6 +409,13 @@ void GeneratorCore::applyStartOptions(const CommandLineStruct &stCommandLine)
             stCommandLine.sMtcConnections;
     if (stCommandLine.bHasMtc || stCommandLine.bHasMtcOutput || stCommandLine.bHasMtcConnections)
         applyMtcSettings();
+    LtcSettingStruct &stLtc = pSettingStruct->stLtc;
+    if (stCommandLine.bHasLtc)
+        stLtc.bLtcEnabled = stCommandLine.bLtcOn;
+    if (stCommandLine.bHasLtcConnections)
+        stLtc.sLtcJackConnections = stCommandLine.sLtcConnections;
+    if (stCommandLine.bHasLtc || stCommandLine.bHasLtcConnections)
+        applyLtcSettings();
     if (stCommandLine.bHasFrameFormat)
         setFrameFormat(stCommandLine.iFrameFormat);
     if (stCommandLine.bHasPlace)

@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+class JackSession;
+class LinearTimeCode;
 class MidiTimeCode;
 class OscListener;
 class Playlist;
@@ -40,7 +42,7 @@ struct GeneratorCoreOptions
     std::optional<bool> playlistOn;
     // Unset: the machine's interfaces and a real socket.
     std::optional<NetworkSeam> network;
-    // The JACK server MIDI time code goes to; empty: the default one.
+    // The JACK server MIDI time code and LTC go to; empty: the default one.
     QString sJackServer;
     // Log other time code sources also without verbose (a service's log).
     bool bReportForeignTimeCode = false;
@@ -94,13 +96,18 @@ public:
     QString mtcProblem(bool bTranslated = true) const;
     // Null unless running.
     MidiTimeCode *midiTimeCode() const { return pMidiTimeCode; }
+    // Why LTC does not go out as the configuration asks; empty while it
+    // does or while it is off.
+    QString ltcProblem(bool bTranslated = true) const;
+    // Null unless running.
+    LinearTimeCode *linearTimeCode() const { return pLinearTimeCode; }
     // Why the configured time code targets cannot be used (time code then
     // goes to broadcast); empty when they can, or when it broadcasts anyway.
     QString artnetTargetsError() const { return sArtnetTargetsError; }
 
     // Stores the configuration and the playlist in one step, after the
     // change first makes its own (emptying the store, a folder), then
-    // reconfigures the node, the OSC listener and MIDI time code. The running
+    // reconfigures the node, the OSC listener, MIDI time code and LTC. The running
     // show takes the configuration even when the store could not: the
     // outcome says so.
     StoreWriteOutcome applyConfiguration(const StoreChange &first = {});
@@ -177,6 +184,8 @@ signals:
     void signalOscError(QString sError);
     // After every change of mtcProblem().
     void signalMtcProblem(QString sProblem);
+    // After every change of ltcProblem().
+    void signalLtcProblem(QString sProblem);
     // After every start or change of the node: artnetTargetsError().
     void signalArtnetTargetsError(QString sError);
 
@@ -187,6 +196,7 @@ private:
     bool createOscListener();
     void createMidiTimeCode();
     void applyMtcSettings();
+    void applyLtcSettings();
     bool startThread(QThread *thread, QThread::Priority priority, const char *pName);
     void answerOscStateAfterCommands(const QHostAddress &address, quint16 iPort);
     void applyOscSettings();
@@ -204,6 +214,8 @@ private:
     Playlist *pPlaylist = nullptr;
     OscListener *pOscListener = nullptr;
     MidiTimeCode *pMidiTimeCode = nullptr;
+    LinearTimeCode *pLinearTimeCode = nullptr;
+    JackSession *pJackSession = nullptr;
     // Shows the calculator's values in this thread; see TimeCodeHandOver.
     std::unique_ptr<TimeCodeHandOver> pHandOver;
     QMetaObject::Connection dmxCheckToHandOver;

@@ -58,6 +58,8 @@ void connectLog(GeneratorCore &core)
     });
     QObject::connect(&core, &GeneratorCore::signalMtcProblem, &core,
                      [&core] { queueVerboseLine(mtcProblem(core.mtcProblem(false))); });
+    QObject::connect(&core, &GeneratorCore::signalLtcProblem, &core,
+                     [&core] { queueVerboseLine(ltcProblem(core.ltcProblem(false))); });
 }
 } // namespace
 
@@ -153,6 +155,11 @@ QString mtcProblem(const QString &sProblem)
                               : QStringLiteral("no MIDI time code goes out: %1").arg(sProblem);
 }
 
+QString ltcProblem(const QString &sProblem)
+{
+    return sProblem.isEmpty() ? QStringLiteral("LTC goes out") : QStringLiteral("no LTC goes out: %1").arg(sProblem);
+}
+
 QString closing()
 {
     return QStringLiteral("ending: exit requested by a place or the playlist");
@@ -191,6 +198,8 @@ int RunHeadless(const CommandLineStruct &stCommandLine)
     connectLog(core);
     if (!core.mtcProblem(false).isEmpty())
         queueVerboseLine(HeadlessLog::mtcProblem(core.mtcProblem(false)));
+    if (!core.ltcProblem(false).isEmpty())
+        queueVerboseLine(HeadlessLog::ltcProblem(core.ltcProblem(false)));
     if (!core.oscError().isEmpty()) {
         core.stop();
         reportCannotStart(QCoreApplication::translate("Kelvane", "OSC remote control: %1").arg(core.oscError()));

@@ -31,6 +31,7 @@ QString placeRefused(int iFileNumber, const SettingStructItem &stItem);
 QString timeReset();
 QString frameFormat(int iFrameFormat);
 QString mtcProblem(const QString &sProblem); // empty: it goes out (again)
+QString ltcProblem(const QString &sProblem); // empty: it goes out (again)
 QString closing();
 }
 

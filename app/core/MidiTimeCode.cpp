@@ -1,5 +1,6 @@
 #include "app/core/MidiTimeCode.h"
 
+#include "app/core/JackSession.h"
 #include "jack/JackClient.h"
 #include "mtc/MtcAlsaOutput.h"
 #include "mtc/MtcJackOutput.h"
@@ -19,9 +20,11 @@ std::vector<std::string> entriesOf(const QString &sList)
 
 } // namespace
 
-MidiTimeCode::MidiTimeCode(NextFrameFunction nextFrame, QString sJackServer, QObject *parent)
-    : QObject(parent), sJackServer(std::move(sJackServer)), pSwitch(std::make_shared<SwitchedMidiOutput>())
+MidiTimeCode::MidiTimeCode(NextFrameFunction nextFrame, JackSession &jackSession, QObject *parent)
+    : QObject(parent), jackSession(jackSession), pSwitch(std::make_shared<SwitchedMidiOutput>()),
+      pJackOutput(std::make_unique<MtcJackOutput>())
 {
+    connect(&jackSession, &JackSession::signalStatusChanged, this, &MidiTimeCode::followJack);
     // The sink keeps its switch: it may outlive this object in the calculator.
     pSink = std::shared_ptr<MtcSink>(new MtcSink(*pSwitch, nextFrame), [keep = pSwitch](MtcSink *p) { delete p; });
 }
@@ -55,19 +58,13 @@ void MidiTimeCode::apply(const MtcSettingStruct &stSettings)
             pSwitch->retarget(nullptr);
         stopAlsa();
     }
-    if (bJack && !pJackClient) {
-        pJackOutput = std::make_unique<MtcJackOutput>();
-        JackClient::Options options;
-        options.sServerName = sJackServer.toStdString();
-        // Queued to this thread; dropped if this object is gone by then.
-        pJackClient = std::make_unique<JackClient>(
-            options, [this](JackClient::Status) { QMetaObject::invokeMethod(this, [this] { followJack(); }); });
-        pJackClient->addUser(pJackOutput.get());
-        pJackClient->setConnections(MtcJackOutput::PortName, entriesOf(stSettings.sMtcJackConnections));
-        pJackClient->start();
+    if (bJack) {
+        // What waited in the ring while the port was off is of no use.
+        if (!bJackOn)
+            pJackOutput->cancelPending();
+        bJackOn = true;
+        jackSession.use(pJackOutput.get(), MtcJackOutput::PortName, true, entriesOf(stSettings.sMtcJackConnections));
         pSwitch->retarget(pJackOutput.get());
-    } else if (bJack) {
-        pJackClient->setConnections(MtcJackOutput::PortName, entriesOf(stSettings.sMtcJackConnections));
     }
     if (bAlsa && !pAlsaOutput) {
         MtcAlsaOutput::Options options;
@@ -83,8 +80,21 @@ void MidiTimeCode::apply(const MtcSettingStruct &stSettings)
 
 void MidiTimeCode::stopJack()
 {
-    pJackClient.reset(); // closes the client: no process cycle after this
-    pJackOutput.reset();
+    // Closes the client or starts it without the port: no process cycle
+    // touches the output after this.
+    if (bJackOn)
+        jackSession.use(pJackOutput.get(), MtcJackOutput::PortName, false, {});
+    bJackOn = false;
+}
+
+const MtcJackOutput *MidiTimeCode::jackOutput() const
+{
+    return bJackOn ? pJackOutput.get() : nullptr;
+}
+
+const JackClient *MidiTimeCode::jackClient() const
+{
+    return bJackOn ? jackSession.client() : nullptr;
 }
 
 void MidiTimeCode::stopAlsa()
@@ -97,9 +107,9 @@ void MidiTimeCode::followJack()
 {
     // The state as it is now: a report queued before a restart of the
     // output is stale.
-    if (!pJackClient)
+    if (!bJackOn)
         return;
-    switch (pJackClient->status()) {
+    switch (jackSession.status()) {
     case JackClient::Status::ServerMissing:
         setProblem(QT_TRANSLATE_NOOP("MidiTimeCode", "no JACK server. Trying again every second."));
         break;

@@ -9,6 +9,7 @@
 #include <memory>
 
 class JackClient;
+class JackSession;
 class MtcAlsaOutput;
 class MtcJackOutput;
 class MtcSink;
@@ -22,8 +23,8 @@ class MidiTimeCode : public QObject
 {
     Q_OBJECT
 public:
-    // An empty server name means the default JACK server.
-    explicit MidiTimeCode(NextFrameFunction nextFrame, QString sJackServer = QString(), QObject *parent = nullptr);
+    // The JACK output goes through the session, which must outlive this.
+    explicit MidiTimeCode(NextFrameFunction nextFrame, JackSession &jackSession, QObject *parent = nullptr);
     ~MidiTimeCode() override;
 
     // For the calculator's sinks; it stays the same for the whole run.
@@ -36,8 +37,8 @@ public:
     // while it is switched off. Untranslated for logs.
     QString problem(bool bTranslated = true) const;
     // The output in use, for tests and the benchmark; null when off.
-    const MtcJackOutput *jackOutput() const { return pJackOutput.get(); }
-    const JackClient *jackClient() const { return pJackClient.get(); }
+    const MtcJackOutput *jackOutput() const;
+    const JackClient *jackClient() const;
 
 signals:
     // After every change of problem().
@@ -51,11 +52,12 @@ private:
     // A source text to translate, with its %1.
     void setProblem(const char *pText, const QString &sArgument = QString());
 
-    const QString sJackServer;
+    JackSession &jackSession;
     std::shared_ptr<SwitchedMidiOutput> pSwitch;
     std::shared_ptr<MtcSink> pSink;
+    // For the whole run: the session has its port while it is on.
     std::unique_ptr<MtcJackOutput> pJackOutput;
-    std::unique_ptr<JackClient> pJackClient;
+    bool bJackOn = false;
     std::unique_ptr<MtcAlsaOutput> pAlsaOutput;
     QString sAlsaDestinations;
     const char *pProblem = nullptr;

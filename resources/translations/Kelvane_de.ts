@@ -91,19 +91,19 @@
 <context>
     <name>Kelvane</name>
     <message>
-        <location filename="../../app/core/CommandLine.cpp" line="215"/>
+        <location filename="../../app/core/CommandLine.cpp" line="226"/>
         <location filename="../../app/main.cpp" line="121"/>
         <location filename="../../app/main.cpp" line="168"/>
         <source>skip unknown parameter &quot;%1&quot;</source>
         <translation>unbekannten Parameter &quot;%1&quot; übersprungen</translation>
     </message>
     <message>
-        <location filename="../../app/core/CommandLine.cpp" line="256"/>
+        <location filename="../../app/core/CommandLine.cpp" line="267"/>
         <source>interface &quot;%1&quot; is neither an IPv4 address nor &quot;all&quot;</source>
         <translation>Schnittstelle &quot;%1&quot; ist weder eine IPv4-Adresse noch &quot;all&quot;</translation>
     </message>
     <message>
-        <location filename="../../app/core/CommandLine.cpp" line="259"/>
+        <location filename="../../app/core/CommandLine.cpp" line="270"/>
         <source>targets &quot;%1&quot; is neither a list of IPv4 addresses to send to nor &quot;broadcast&quot;</source>
         <translation>Ziele &quot;%1&quot; sind weder eine Liste von IPv4-Adressen zum Senden noch &quot;broadcast&quot;</translation>
     </message>
@@ -238,18 +238,36 @@
     </message>
     <message>
         <location filename="../../app/core/CommandLineHelp.h" line="44"/>
+        <source>send LTC through JACK or PipeWire (overwrite settings)</source>
+        <comment>start option</comment>
+        <translation>LTC über JACK oder PipeWire senden (überschreibt die Einstellungen)</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLineHelp.h" line="45"/>
+        <source>send no LTC (overwrite settings)</source>
+        <comment>start option</comment>
+        <translation>kein LTC senden (überschreibt die Einstellungen)</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLineHelp.h" line="46"/>
+        <source>connect LTC to PORTS (sample &quot;system:playback_1&quot;)</source>
+        <comment>start option</comment>
+        <translation>LTC mit PORTS verbinden (Beispiel &quot;system:playback_1&quot;)</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLineHelp.h" line="47"/>
         <source>run without a window (no display needed)</source>
         <comment>start option</comment>
         <translation>ohne Fenster ausführen (keine Anzeige nötig)</translation>
     </message>
     <message>
-        <location filename="../../app/core/CommandLineHelp.h" line="45"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="48"/>
         <source>store the configuration file FILE at start, as Import does</source>
         <comment>start option</comment>
         <translation>die Konfigurationsdatei FILE beim Start speichern, wie beim Import</translation>
     </message>
     <message>
-        <location filename="../../app/core/CommandLineHelp.h" line="47"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="50"/>
         <source>broadcast time code on the interface on network NET
 (sample &quot;interface 192.168.1.0&quot;; &quot;all&quot;: every interface)</source>
         <comment>start option; keep the line feed, the second line is indented for you</comment>
@@ -257,7 +275,7 @@
 (Beispiel &quot;interface 192.168.1.0&quot;; &quot;all&quot;: jede Schnittstelle)</translation>
     </message>
     <message>
-        <location filename="../../app/core/CommandLineHelp.h" line="50"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="53"/>
         <source>send time code to these addresses instead of broadcast
 (sample &quot;targets 192.168.1.20,192.168.1.21&quot;; &quot;broadcast&quot;: broadcast again)</source>
         <comment>start option; keep the line feed, the second line is indented for you</comment>
@@ -538,22 +556,22 @@
         <translation>Kelvane kann nicht starten: %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="73"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="75"/>
         <source>no network interface to send time code on</source>
         <translation>keine Netzwerkschnittstelle, um Timecode zu senden</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="83"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="85"/>
         <source>time code targets: %1</source>
         <translation>Timecode-Ziele: %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="88"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="90"/>
         <source>no network interface on %1</source>
         <translation>keine Netzwerkschnittstelle im Netz %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="196"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="205"/>
         <source>OSC remote control: %1</source>
         <translation>OSC-Fernsteuerung: %1</translation>
     </message>
@@ -688,24 +706,37 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
 </context>
 <context>
-    <name>MidiTimeCode</name>
+    <name>LinearTimeCode</name>
     <message>
-        <location filename="../../app/core/MidiTimeCode.cpp" line="104"/>
+        <location filename="../../app/core/LinearTimeCode.cpp" line="75"/>
         <source>no JACK server. Trying again every second.</source>
         <translation>Kein JACK-Server. Neuer Versuch jede Sekunde.</translation>
     </message>
     <message>
-        <location filename="../../app/core/MidiTimeCode.cpp" line="107"/>
+        <location filename="../../app/core/LinearTimeCode.cpp" line="78"/>
+        <source>the JACK server went away. Trying again every second.</source>
+        <translation>Der JACK-Server ist weg. Neuer Versuch jede Sekunde.</translation>
+    </message>
+</context>
+<context>
+    <name>MidiTimeCode</name>
+    <message>
+        <location filename="../../app/core/MidiTimeCode.cpp" line="114"/>
+        <source>no JACK server. Trying again every second.</source>
+        <translation>Kein JACK-Server. Neuer Versuch jede Sekunde.</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/MidiTimeCode.cpp" line="117"/>
         <source>the JACK server went away. Trying again every second.</source>
         <translation>Der JACK-Server ist weg. Neuer Versuch jede Sekunde.</translation>
     </message>
     <message>
-        <location filename="../../app/core/MidiTimeCode.cpp" line="122"/>
+        <location filename="../../app/core/MidiTimeCode.cpp" line="132"/>
         <source>no ALSA sequencer. Trying again every second.</source>
         <translation>Kein ALSA-Sequencer. Neuer Versuch jede Sekunde.</translation>
     </message>
     <message>
-        <location filename="../../app/core/MidiTimeCode.cpp" line="125"/>
+        <location filename="../../app/core/MidiTimeCode.cpp" line="135"/>
         <source>ALSA destination &quot;%1&quot; not there. Trying again every second.</source>
         <translation>ALSA-Ziel &quot;%1&quot; nicht da. Neuer Versuch jede Sekunde.</translation>
     </message>
@@ -718,34 +749,39 @@ Möchten Sie die Datei ersetzen?</translation>
         <translation>Typ %1</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="71"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="73"/>
         <source>this computer</source>
         <translation>dieser Computer</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="145"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="153"/>
         <source>Art-Net port 6454 is held by another program: no time code is sent. Trying again every second.</source>
         <translation>Der Art-Net-Port 6454 ist von einem anderen Programm belegt: Es wird kein Timecode gesendet. Neuer Versuch jede Sekunde.</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="147"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="155"/>
         <source>The time code targets cannot be used, time code is broadcast instead: %1</source>
         <translation>Die Timecode-Ziele sind nicht verwendbar, der Timecode wird stattdessen per Broadcast gesendet: %1</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="149"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="157"/>
         <source>Another Art-Net time code source: %1</source>
         <translation>Eine weitere Art-Net-Timecode-Quelle: %1</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="151"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="159"/>
         <source>OSC remote control is not listening: %1</source>
         <translation>OSC-Fernsteuerung empfängt nicht: %1</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="155"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="163"/>
         <source>No MIDI time code: %1</source>
         <translation>Kein MIDI-Timecode: %1</translation>
+    </message>
+    <message>
+        <location filename="../../app/NodeStatusLine.cpp" line="165"/>
+        <source>No LTC: %1</source>
+        <translation>Kein LTC: %1</translation>
     </message>
 </context>
 <context>
@@ -834,12 +870,12 @@ Every stored setting of %1 is removed: the places with their names, the playlist
 Alle gespeicherten Einstellungen von %1 werden gelöscht: die Plätze mit ihren Namen, die Playlist, die Art-Net-, DMX- und OSC-Einstellungen, die Bildrate beim Start, die Anzahl der Plätze und der Plätze pro Zeile (ab dem nächsten Start), die Wahl der Anzeige und der Ordner des letzten Exports oder Imports. Das lässt sich nicht rückgängig machen.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="70"/>
+        <location filename="../../ui/Settings.cpp" line="71"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="110"/>
+        <location filename="../../ui/Settings.cpp" line="111"/>
         <source>Channel %1 = time code place %2,
 </source>
         <comment>normal line</comment>
@@ -847,20 +883,20 @@ Alle gespeicherten Einstellungen von %1 werden gelöscht: die Plätze mit ihren 
 </translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="112"/>
-        <location filename="../../ui/Settings.cpp" line="119"/>
+        <location filename="../../ui/Settings.cpp" line="113"/>
+        <location filename="../../ui/Settings.cpp" line="120"/>
         <source>Channel %1 = time code place %2</source>
         <comment>last line (no comma, no new line)</comment>
         <translation>Kanal %1 = Timecode-Platz %2</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="123"/>
+        <location filename="../../ui/Settings.cpp" line="124"/>
         <source>Channels %1 to %2 = time code places %3 to %4</source>
         <comment>last line when more places follow</comment>
         <translation>Kanäle %1 bis %2 = Timecode-Plätze %3 bis %4</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="128"/>
+        <location filename="../../ui/Settings.cpp" line="129"/>
         <source>Enable/Disable DMX Remote Control,
 Channel 1 = 24fps,
 Channel 2 = 25fps,
@@ -887,116 +923,116 @@ Kanal 10 = Systemzeit Platz 0,
 %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="137"/>
+        <location filename="../../ui/Settings.cpp" line="138"/>
         <source>Change count of Places, if changed must restart the %1</source>
         <translation>Anzahl der Plätze; eine Änderung gilt erst nach einem Neustart von %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="140"/>
+        <location filename="../../ui/Settings.cpp" line="141"/>
         <source>Change count of Places per Line, if changed must restart the %1</source>
         <translation>Plätze pro Zeile; eine Änderung gilt erst nach einem Neustart von %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="143"/>
+        <location filename="../../ui/Settings.cpp" line="144"/>
         <source>Export</source>
         <translation>Exportieren</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="143"/>
+        <location filename="../../ui/Settings.cpp" line="144"/>
         <source>click for export configuration</source>
         <translation>exportiert die Einstellungen in eine Datei</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="144"/>
+        <location filename="../../ui/Settings.cpp" line="145"/>
         <source>Import</source>
         <translation>Importieren</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="144"/>
+        <location filename="../../ui/Settings.cpp" line="145"/>
         <source>click for import configuiration</source>
         <translation>importiert die Einstellungen aus einer Datei</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="145"/>
+        <location filename="../../ui/Settings.cpp" line="146"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="145"/>
+        <location filename="../../ui/Settings.cpp" line="146"/>
         <source>click OK to apply the changes</source>
         <translation>übernimmt die Änderungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="146"/>
+        <location filename="../../ui/Settings.cpp" line="147"/>
         <source>Defaults</source>
         <translation>Standardwerte</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="146"/>
+        <location filename="../../ui/Settings.cpp" line="147"/>
         <source>click Defaults to restore the default settings</source>
         <translation>stellt die Standardeinstellungen wieder her</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="148"/>
+        <location filename="../../ui/Settings.cpp" line="149"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="148"/>
+        <location filename="../../ui/Settings.cpp" line="149"/>
         <source>click Cancel to discard any changes</source>
         <translation>verwirft alle Änderungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="155"/>
+        <location filename="../../ui/Settings.cpp" line="156"/>
         <source>ArtNet</source>
         <translation>Art-Net</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="156"/>
+        <location filename="../../ui/Settings.cpp" line="157"/>
         <source>Trigger</source>
         <translation>Senden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="166"/>
+        <location filename="../../ui/Settings.cpp" line="167"/>
         <source>DMX Remote Control on Universe:</source>
         <translation>DMX-Fernsteuerung auf Universe:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="174"/>
+        <location filename="../../ui/Settings.cpp" line="175"/>
         <source>Universe for DMX Remote Control</source>
         <translation>Universe für die DMX-Fernsteuerung</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="180"/>
+        <location filename="../../ui/Settings.cpp" line="181"/>
         <source>Patch this on the console or controller that sends the DMX remote control:
 Net:Sub-Net:Universe, or the Port-Address, both counted from 0.</source>
         <translation>Dies am Pult oder Controller patchen, das die DMX-Fernsteuerung sendet:
 Net:Sub-Net:Universe oder die Port-Address, beide ab 0 gezählt.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="189"/>
+        <location filename="../../ui/Settings.cpp" line="191"/>
         <source>Places</source>
         <translation>Plätze</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="190"/>
+        <location filename="../../ui/Settings.cpp" line="192"/>
         <source>Playlist</source>
         <translation>Playlist</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="197"/>
+        <location filename="../../ui/Settings.cpp" line="199"/>
         <source>Art-Net %1:%2:%3, Port-Address %4</source>
         <translation>Art-Net %1:%2:%3, Port-Address %4</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="212"/>
+        <location filename="../../ui/Settings.cpp" line="214"/>
         <source>Frame rate at every start of %1 (stored as the show&apos;s frame rate).
 The frame-rate buttons of the main window change it for the running show only.</source>
         <translation>Bildrate bei jedem Start von %1 (als Bildrate der Show gespeichert).
 Die Bildraten-Schaltflächen des Hauptfensters ändern sie nur für die laufende Show.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="227"/>
+        <location filename="../../ui/Settings.cpp" line="229"/>
         <source>Senders whose OSC commands are obeyed: IPv4 addresses or subnets such as
 192.168.1.20, 192.168.1.0/24 or 10.0.0.0/8, separated by commas, semicolons or spaces.
 Empty: this computer only. Commands from any other sender are ignored.</source>
@@ -1005,37 +1041,38 @@ Empty: this computer only. Commands from any other sender are ignored.</source>
 Leer: nur dieser Computer. Befehle aller anderen Absender werden ignoriert.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="235"/>
+        <location filename="../../ui/Settings.cpp" line="237"/>
         <source>MIDI Time Code</source>
         <translation>MIDI-Timecode</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="236"/>
+        <location filename="../../ui/Settings.cpp" line="238"/>
         <source>Send MIDI Time Code through:</source>
         <translation>MIDI-Timecode senden über:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="238"/>
+        <location filename="../../ui/Settings.cpp" line="240"/>
         <source>Enable/Disable MIDI time code from the same clock as the Art-Net time code</source>
         <translation>MIDI-Timecode aus demselben Takt wie der Art-Net-Timecode ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="244"/>
+        <location filename="../../ui/Settings.cpp" line="246"/>
         <source>JACK (or PipeWire)</source>
         <translation>JACK (oder PipeWire)</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="245"/>
+        <location filename="../../ui/Settings.cpp" line="247"/>
         <source>ALSA Sequencer</source>
         <translation>ALSA-Sequencer</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="251"/>
+        <location filename="../../ui/Settings.cpp" line="253"/>
+        <location filename="../../ui/Settings.cpp" line="303"/>
         <source>none: connect in a patchbay</source>
         <translation>keine: in einer Patchbay verbinden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="252"/>
+        <location filename="../../ui/Settings.cpp" line="254"/>
         <source>JACK ports the port &quot;mtc&quot; is connected to, separated by commas:
 full names such as system:midi_playback_1, or patterns with * and ?
 such as a2j:*. Kept when the JACK server restarts.</source>
@@ -1044,12 +1081,12 @@ volle Namen wie system:midi_playback_1 oder Muster mit * und ?
 wie a2j:*. Bleiben erhalten, wenn der JACK-Server neu startet.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="259"/>
+        <location filename="../../ui/Settings.cpp" line="261"/>
         <source>none: others subscribe to the port</source>
         <translation>keine: andere abonnieren den Port</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="260"/>
+        <location filename="../../ui/Settings.cpp" line="262"/>
         <source>ALSA sequencer ports the port &quot;mtc&quot; is connected to, separated by commas:
 client:port by number or name, such as 20:0 or &quot;USB MIDI Interface:0&quot;
 (aconnect -o lists them).</source>
@@ -1058,32 +1095,80 @@ Client:Port als Nummer oder Name, wie 20:0 oder &quot;USB MIDI Interface:0&quot;
 (aconnect -o listet sie auf).</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="277"/>
+        <location filename="../../ui/Settings.cpp" line="272"/>
+        <source>LTC</source>
+        <translation>LTC</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="273"/>
+        <source>Send LTC on the JACK port &quot;ltc&quot;</source>
+        <translation>LTC auf dem JACK-Port &quot;ltc&quot; senden</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="275"/>
+        <source>Enable/Disable LTC (linear time code) audio from the same clock as the Art-Net time code,
+through JACK or PipeWire, for time code inputs of desks, recorders and consoles</source>
+        <translation>LTC (Linear Time Code) als Audio aus derselben Uhr wie der Art-Net-Timecode ein/aus,
+über JACK oder PipeWire, für Timecode-Eingänge von Pulten, Recordern und Konsolen</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="285"/>
+        <source> dBFS</source>
+        <translation> dBFS</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="287"/>
+        <source>Peak level of the LTC wave. -18 dBFS is 0 dBu on an EBU-aligned input;
+lower it when the input distorts, raise it when it reads no time code.</source>
+        <translation>Spitzenpegel des LTC-Signals. -18 dBFS entspricht 0 dBu an einem nach EBU eingemessenen Eingang;
+leiser stellen, wenn der Eingang verzerrt, lauter, wenn er keinen Timecode liest.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="296"/>
+        <source> µs</source>
+        <translation> µs</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="298"/>
+        <source>Rise time of the wave&apos;s edges: 40 µs as SMPTE asks, 0 for a square wave.</source>
+        <translation>Anstiegszeit der Flanken: 40 µs wie von SMPTE verlangt, 0 für ein Rechtecksignal.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="304"/>
+        <source>JACK ports the port &quot;ltc&quot; is connected to, separated by commas:
+full names such as system:playback_1, or patterns with * and ?.
+Kept when the JACK server restarts.</source>
+        <translation>JACK-Ports, mit denen der Port &quot;ltc&quot; verbunden wird, durch Kommas getrennt:
+volle Namen wie system:playback_1 oder Muster mit * und ?.
+Bleibt erhalten, wenn der JACK-Server neu startet.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="320"/>
         <source>OSC</source>
         <translation>OSC</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="278"/>
+        <location filename="../../ui/Settings.cpp" line="321"/>
         <source>OSC Remote Control on Port:</source>
         <translation>OSC-Fernsteuerung auf Port:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="280"/>
+        <location filename="../../ui/Settings.cpp" line="323"/>
         <source>Enable/Disable OSC Remote Control (UDP)</source>
         <translation>OSC-Fernsteuerung (UDP) ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="284"/>
+        <location filename="../../ui/Settings.cpp" line="327"/>
         <source>UDP port for OSC Remote Control</source>
         <translation>UDP-Port für die OSC-Fernsteuerung</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="291"/>
+        <location filename="../../ui/Settings.cpp" line="334"/>
         <source>this computer only</source>
         <translation>nur dieser Computer</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="303"/>
+        <location filename="../../ui/Settings.cpp" line="346"/>
         <source>Send each time code frame once to each of these IPv4 addresses instead of broadcasting it,
 such as 192.168.1.20, 192.168.1.21, separated by commas, semicolons or spaces.
 Fewer devices are disturbed than by broadcast, as Art-Net 4 recommends.</source>
@@ -1092,77 +1177,88 @@ etwa 192.168.1.20, 192.168.1.21, getrennt durch Kommas, Semikolons oder Leerzeic
 So werden weniger Geräte gestört als durch Broadcast, wie Art-Net 4 es empfiehlt.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="311"/>
+        <location filename="../../ui/Settings.cpp" line="354"/>
         <source>broadcast on the interface</source>
         <translation>Broadcast auf der Schnittstelle</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="313"/>
+        <location filename="../../ui/Settings.cpp" line="356"/>
         <source>these addresses:</source>
         <translation>diese Adressen:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="348"/>
+        <location filename="../../ui/Settings.cpp" line="391"/>
         <source>&quot;%1&quot; is no IPv4 address to send time code to. OK is refused until the list of addresses is corrected.</source>
         <translation>&quot;%1&quot; ist keine IPv4-Adresse, an die Timecode gesendet werden kann. OK wird abgelehnt, bis die Adressliste korrigiert ist.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="353"/>
+        <location filename="../../ui/Settings.cpp" line="396"/>
         <source>More than %1 addresses: use broadcast instead.</source>
         <translation>Mehr als %1 Adressen: bitte stattdessen Broadcast verwenden.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="356"/>
+        <location filename="../../ui/Settings.cpp" line="399"/>
         <source>Enter at least one address to send time code to, or choose broadcast.</source>
         <translation>Geben Sie mindestens eine Adresse für den Timecode ein, oder wählen Sie Broadcast.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="371"/>
+        <location filename="../../ui/Settings.cpp" line="414"/>
         <source>&quot;%1&quot; is no IPv4 address or subnet (such as 192.168.1.0/24). OK is refused until the list of allowed senders is corrected.</source>
         <translation>&quot;%1&quot; ist keine IPv4-Adresse und kein Subnetz (wie 192.168.1.0/24). OK wird abgelehnt, bis Sie die Liste der erlaubten Absender korrigiert haben.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="403"/>
+        <location filename="../../ui/Settings.cpp" line="446"/>
         <source>not found</source>
         <translation>nicht gefunden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="420"/>
+        <location filename="../../ui/Settings.cpp" line="463"/>
         <source>Send to:</source>
         <translation>Senden an:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="433"/>
+        <location filename="../../ui/Settings.cpp" line="476"/>
         <source>Allowed Senders:</source>
         <translation>Erlaubte Absender:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="444"/>
+        <location filename="../../ui/Settings.cpp" line="487"/>
+        <location filename="../../ui/Settings.cpp" line="503"/>
         <source>Connect to:</source>
         <translation>Verbinden mit:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="452"/>
+        <location filename="../../ui/Settings.cpp" line="495"/>
+        <source>Level:</source>
+        <translation>Pegel:</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="499"/>
+        <source>Rise time:</source>
+        <translation>Anstiegszeit:</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="510"/>
         <source>Count of Places</source>
         <translation>Anzahl der Plätze</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="457"/>
+        <location filename="../../ui/Settings.cpp" line="515"/>
         <source>Places per Line</source>
         <translation>Plätze pro Zeile</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="461"/>
+        <location filename="../../ui/Settings.cpp" line="519"/>
         <source>Frame rate at start:</source>
         <translation>Bildrate beim Start:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="535"/>
+        <location filename="../../ui/Settings.cpp" line="598"/>
         <source>Restart %1</source>
         <translation>%1 neu starten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="536"/>
+        <location filename="../../ui/Settings.cpp" line="599"/>
         <source>You must restart %1, before changed count of places or places per line</source>
         <translation>Eine geänderte Anzahl der Plätze oder Plätze pro Zeile gilt erst nach einem Neustart von %1.</translation>
     </message>

@@ -35,6 +35,9 @@ QString summary(const CommandLineStruct &record)
     field(record.bHasMtcOutput, "mtcoutput", record.iMtcOutput);
     if (record.bHasMtcConnections)
         parts << QStringLiteral("mtcto=\"%1\"").arg(record.sMtcConnections);
+    field(record.bHasLtc, "ltc", record.bLtcOn);
+    if (record.bHasLtcConnections)
+        parts << QStringLiteral("ltcto=\"%1\"").arg(record.sLtcConnections);
     if (record.bHeadless)
         parts << QStringLiteral("headless");
     if (record.bHasImport)
@@ -127,6 +130,13 @@ private slots:
         QTest::newRow("mtcto PORTS") << QStringList{"mtcto", "a2j:*, system:midi_playback_1", "p2"}
                                      << "place=1 mtcto=\"a2j:*, system:midi_playback_1\"" << QStringList{};
         QTest::newRow("mtcto last, no ports") << QStringList{"mtcto"} << "mtcto=\"\"" << QStringList{};
+        addForms({"ltc", "/ltc", "-ltc"}, "ltc=1");
+        addForms({"noltc", "/noltc", "-noltc"}, "ltc=0");
+        addForms({"--ltc", "LTC", "ltc2"}, "", true);
+        QTest::newRow("ltc then noltc") << QStringList{"ltc", "noltc"} << "ltc=0" << QStringList{};
+        QTest::newRow("ltcto PORTS") << QStringList{"ltcto", "system:playback_*", "ltc"}
+                                     << "ltc=1 ltcto=\"system:playback_*\"" << QStringList{};
+        QTest::newRow("ltcto last, no ports") << QStringList{"ltcto"} << "ltcto=\"\"" << QStringList{};
         addForms({"headless", "--headless", "-headless", "/headless"}, "headless");
         addForms({"Headless"}, "", true);
         // The file name is taken whatever it looks like, so "p4" is no place.

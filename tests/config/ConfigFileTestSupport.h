@@ -59,6 +59,14 @@ inline QString describeMtc(const MtcSettingStruct &stMtc)
              stMtc.sMtcJackConnections, stMtc.sMtcAlsaDestinations);
 }
 
+inline QString describeLtc(const LtcSettingStruct &stLtc)
+{
+    return QStringLiteral("ltc %1 \"%2\" %3 dBFS %4 us")
+        .arg(stLtc.bLtcEnabled ? QStringLiteral("on") : QStringLiteral("off"), stLtc.sLtcJackConnections)
+        .arg(stLtc.dLtcLevelDbfs)
+        .arg(stLtc.dLtcRiseTimeMicros);
+}
+
 inline QStringList describePlaylist(bool bEnabled, const std::vector<PlaylistStructItem> &stItems)
 {
     QStringList lines{bEnabled ? QStringLiteral("playlist on") : QStringLiteral("playlist off")};
@@ -78,7 +86,7 @@ inline QStringList describeLive(const SettingStruct &record, const Playlist &pla
     for (int n = 0; n < playlist.itemCount(); ++n)
         stItems.push_back(playlist.item(n));
     return describeRecord(record) + QStringList{QStringLiteral("interface ") + record.sArtnetInterfaceName,
-                                                describeOsc(record.stOsc), describeMtc(record.stMtc),
+                                                describeOsc(record.stOsc), describeMtc(record.stMtc), describeLtc(record.stLtc),
                                                 QStringLiteral("frame format %1").arg(record.iFrameFormat)}
         + describePlaylist(playlist.bEnabled, stItems);
 }

@@ -87,6 +87,8 @@ private slots:
     void oscElement();
     void mtcElement_data();
     void mtcElement();
+    void ltcElement_data();
+    void ltcElement();
     void artnetTargetsElement_data();
     void artnetTargetsElement();
     void frameFormatElement_data();
@@ -111,7 +113,8 @@ void TestConfigFile::writesElementsWithoutDefaults_data()
     // Always written: a file without them leaves those settings alone.
     const QString frame = QStringLiteral("frame_format_item version=1");
     const QString mtc = QStringLiteral("mtc_item version=1");
-    const QStringList osc{QStringLiteral("artnet_targets version=1"), QStringLiteral("osc_item version=1"), frame, mtc};
+    const QString ltc = QStringLiteral("ltc_item version=1");
+    const QStringList osc{QStringLiteral("artnet_targets version=1"), QStringLiteral("osc_item version=1"), frame, mtc, ltc};
     QTest::newRow("defaults: places with version and number only") << 0 << defaultPlaceElements(9) + osc;
     QStringList place = defaultPlaceElements(9);
     place[0] = QStringLiteral("place_item close_at_end=1 place_number=1 start_hour=8 start_min=30 version=1");
@@ -129,27 +132,30 @@ void TestConfigFile::writesElementsWithoutDefaults_data()
         << 6 << defaultPlaceElements(9) + osc + QStringList{QStringLiteral("playlist_item hour=10 minute=30 place=ST version=1")};
     QTest::newRow("OSC on, port 9000, one subnet")
         << 7 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets version=1"), QStringLiteral(
-                    "osc_item osc_allowed=192.168.1.0/24 osc_enabled=1 osc_port=9000 version=1"), frame, mtc};
+                    "osc_item osc_allowed=192.168.1.0/24 osc_enabled=1 osc_port=9000 version=1"), frame, mtc, ltc};
     QTest::newRow("time code to two addresses")
         << 8 << defaultPlaceElements(9) + QStringList{QStringLiteral(
-                    "artnet_targets addresses=10.0.0.5 10.0.0.6 enable=1 version=1"), QStringLiteral("osc_item version=1"), frame, mtc};
+                    "artnet_targets addresses=10.0.0.5 10.0.0.6 enable=1 version=1"), QStringLiteral("osc_item version=1"), frame, mtc, ltc};
     QTest::newRow("a list kept while broadcasting")
         << 9 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets addresses=10.0.0.5 version=1"),
-                                                      QStringLiteral("osc_item version=1"), frame, mtc};
+                                                      QStringLiteral("osc_item version=1"), frame, mtc, ltc};
     QStringList named = defaultPlaceElements(9);
     named[1] = QStringLiteral("place_item name=Act 1 place_number=2 version=1");
     QTest::newRow("place 2 named") << 10 << named + osc;
     QTest::newRow("30 drop at start")
         << 11 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets version=1"), QStringLiteral("osc_item version=1"),
-                                                      QStringLiteral("frame_format_item frame_format=2 version=1"), mtc};
+                                                      QStringLiteral("frame_format_item frame_format=2 version=1"), mtc, ltc};
     // It runs at 24 fps, so the file says so.
     QTest::newRow("stored rate of no type") << 12 << defaultPlaceElements(9) + osc;
     QTest::newRow("MIDI time code on through ALSA")
         << 13 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets version=1"), QStringLiteral("osc_item version=1"), frame,
-                                                       QStringLiteral("mtc_item mtc_alsa_destinations=20:0 mtc_enabled=1 mtc_output=1 version=1")};
+                                                       QStringLiteral("mtc_item mtc_alsa_destinations=20:0 mtc_enabled=1 mtc_output=1 version=1"), ltc};
     QTest::newRow("MIDI time code off, JACK connections kept")
         << 14 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets version=1"), QStringLiteral("osc_item version=1"), frame,
-                                                       QStringLiteral("mtc_item mtc_jack_connections=a2j:*,system:midi_playback_1 version=1")};
+                                                       QStringLiteral("mtc_item mtc_jack_connections=a2j:*,system:midi_playback_1 version=1"), ltc};
+    QTest::newRow("LTC on, level, rise time and connections")
+        << 15 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets version=1"), QStringLiteral("osc_item version=1"), frame, mtc,
+                                                       QStringLiteral("ltc_item ltc_enabled=1 ltc_jack_connections=system:playback_1 ltc_level_dbfs=-20.5 ltc_rise_time_us=25 version=1")};
 }
 
 void TestConfigFile::writesElementsWithoutDefaults()
@@ -173,6 +179,7 @@ void TestConfigFile::writesElementsWithoutDefaults()
     case 12: record->iFrameFormat = 7; break;
     case 13: record->stMtc = {true, MtcOutputKind::Alsa, QString(), QStringLiteral("20:0")}; break;
     case 14: record->stMtc.sMtcJackConnections = QStringLiteral("a2j:*,system:midi_playback_1"); break;
+    case 15: record->stLtc = {true, QStringLiteral("system:playback_1"), -20.5, 25}; break;
     default: break;
     }
     QCOMPARE(elementsOf(CreateConfigDocument(QStringLiteral("/tmp/a.kvxml"), *record, &playlist)), expected);
@@ -247,6 +254,7 @@ void TestConfigFile::roundTrip()
         source->iFrameFormat = 3;
         source->stMtc = {true, MtcOutputKind::Alsa, QStringLiteral("system:midi_playback_*,\n\"x\" & <y>"),
                          QStringLiteral("USB MIDI Interface:0, 24:1")};
+        source->stLtc = {true, QStringLiteral("system:playback_*, \"x\" & <y>"), -33.5, 0};
         sourcePlaylist.bEnabled = true;
         sourcePlaylist.appendItem(playlistEntry(2, 2026, 12, 31, -1, 23, 59));
         sourcePlaylist.appendItem(playlistEntry(PlaylistPlace::SystemTime, -1, -1, -1, 6, 10, 30));
@@ -282,6 +290,7 @@ void TestConfigFile::roundTrip()
     live->stOsc = {true, 7000, QStringLiteral("10.1.1.1")};
     live->iFrameFormat = 2;
     live->stMtc = {true, MtcOutputKind::Jack, QStringLiteral("live:in"), QStringLiteral("live:0")};
+    live->stLtc = {true, QStringLiteral("live:ltc"), -6, 80};
     Playlist livePlaylist(false);
     livePlaylist.bEnabled = !sourcePlaylist.bEnabled;
     livePlaylist.appendItem(playlistEntry(5, -1, -1, -1, -1, 1, 1));
@@ -505,6 +514,44 @@ void TestConfigFile::mtcElement()
     QCOMPARE(ParseConfigFile(fileWith(children), content), ConfigFileProblem::None);
     ApplyConfigFileContent(content, *record, nullptr);
     QCOMPARE(describeMtc(record->stMtc), expected);
+}
+
+void TestConfigFile::ltcElement_data()
+{
+    QTest::addColumn<QString>("children");
+    QTest::addColumn<QString>("expected"); // the live LTC settings afterwards
+
+    const QString live = QStringLiteral(R"(ltc on "live:ltc" -6 dBFS 80 us)");
+    QTest::newRow("older file without the element: live settings stay") << QString() << live;
+    QTest::newRow("element without values: defaults, off")
+        << QStringLiteral(R"(<ltc_item version="1"/>)") << QStringLiteral(R"(ltc off "" -18 dBFS 40 us)");
+    QTest::newRow("every value")
+        << QStringLiteral(R"(<ltc_item version="1" ltc_enabled="1" ltc_jack_connections="system:playback_1" ltc_level_dbfs="-24.5" ltc_rise_time_us="0"/>)")
+        << QStringLiteral(R"(ltc on "system:playback_1" -24.5 dBFS 0 us)");
+    QTest::newRow("other version passed over") << QStringLiteral(R"(<ltc_item version="2" ltc_enabled="0"/>)") << live;
+    // Out of range: the range's end, as the store reads it; no number: the
+    // default.
+    QTest::newRow("level above full scale, rise time too long")
+        << QStringLiteral(R"(<ltc_item version="1" ltc_enabled="1" ltc_level_dbfs="6" ltc_rise_time_us="1000"/>)")
+        << QStringLiteral(R"(ltc on "" 0 dBFS 200 us)");
+    QTest::newRow("level too low, negative rise time")
+        << QStringLiteral(R"(<ltc_item version="1" ltc_level_dbfs="-90" ltc_rise_time_us="-5"/>)")
+        << QStringLiteral(R"(ltc off "" -36 dBFS 0 us)");
+    QTest::newRow("no numbers")
+        << QStringLiteral(R"(<ltc_item version="1" ltc_enabled="on" ltc_level_dbfs="loud" ltc_rise_time_us="nan"/>)")
+        << QStringLiteral(R"(ltc off "" -18 dBFS 40 us)");
+}
+
+void TestConfigFile::ltcElement()
+{
+    QFETCH(QString, children);
+    QFETCH(QString, expected);
+    const auto record = defaultRecord();
+    record->stLtc = {true, QStringLiteral("live:ltc"), -6, 80};
+    ConfigFileContent content;
+    QCOMPARE(ParseConfigFile(fileWith(children), content), ConfigFileProblem::None);
+    ApplyConfigFileContent(content, *record, nullptr);
+    QCOMPARE(describeLtc(record->stLtc), expected);
 }
 
 void TestConfigFile::artnetTargetsElement_data()

@@ -71,6 +71,7 @@ private slots:
         written->sArtnetInterfaceName = QStringLiteral("192.168.1.0");
         written->stOsc = {true, 9001, QStringLiteral("10.0.0.0/8")};
         written->stMtc = {true, MtcOutputKind::Alsa, QStringLiteral("system:midi_playback_1, a2j:*"), QStringLiteral("20:0")};
+        written->stLtc = {true, QStringLiteral("system:playback_1"), -24.5, 30};
         written->stArtnetTargets = {true, QStringLiteral("10.0.0.5, 10.0.0.6")};
         WriteSettingStruct(written);
 
@@ -95,6 +96,10 @@ private slots:
             QCOMPARE(settings.value("mtc_output").toInt(), 1);
             QCOMPARE(settings.value("mtc_jack_connections").toString(), QStringLiteral("system:midi_playback_1, a2j:*"));
             QCOMPARE(settings.value("mtc_alsa_destinations").toString(), QStringLiteral("20:0"));
+            QCOMPARE(settings.value("ltc_enabled").toBool(), true);
+            QCOMPARE(settings.value("ltc_jack_connections").toString(), QStringLiteral("system:playback_1"));
+            QCOMPARE(settings.value("ltc_level_dbfs").toDouble(), -24.5);
+            QCOMPARE(settings.value("ltc_rise_time_us").toDouble(), 30.0);
             QCOMPARE(settings.value("artnet_targets_on").toBool(), true);
             QCOMPARE(settings.value("artnet_targets").toString(), QStringLiteral("10.0.0.5, 10.0.0.6"));
             QCOMPARE(settings.value("place_name_3").toString(), QStringLiteral("Akt 1 – Ouvertüre"));
@@ -115,6 +120,7 @@ private slots:
         QCOMPARE(read->sArtnetInterfaceName, QStringLiteral("192.168.1.0"));
         QCOMPARE(read->stOsc, written->stOsc);
         QCOMPARE(read->stMtc, written->stMtc);
+        QCOMPARE(read->stLtc, written->stLtc);
         QCOMPARE(read->stArtnetTargets, written->stArtnetTargets);
         DeleteSettingStruct(written);
         DeleteSettingStruct(read);
@@ -210,6 +216,41 @@ private slots:
         CopySettingStruct(copy, record);
         QCOMPARE(copy->iFrameFormat, read);
         DeleteSettingStruct(copy);
+        DeleteSettingStruct(record);
+    }
+
+    // LTC's level and rise time as a hand-edited store may hold them: out of
+    // range to the range's end, no number to what the record had.
+    void ltcSignalInTheStore_data()
+    {
+        QTest::addColumn<QVariant>("level");
+        QTest::addColumn<QVariant>("rise");
+        QTest::addColumn<double>("readLevel");
+        QTest::addColumn<double>("readRise");
+        QTest::newRow("absent") << QVariant() << QVariant() << -10.0 << 60.0;
+        QTest::newRow("in range") << QVariant(-24.5) << QVariant(0) << -24.5 << 0.0;
+        QTest::newRow("as text") << QVariant("-30") << QVariant("45.5") << -30.0 << 45.5;
+        QTest::newRow("above the range") << QVariant(6) << QVariant(1000) << 0.0 << 200.0;
+        QTest::newRow("below the range") << QVariant(-100) << QVariant(-3) << -36.0 << 0.0;
+        QTest::newRow("not a number") << QVariant("loud") << QVariant("nan") << -10.0 << 60.0;
+    }
+    void ltcSignalInTheStore()
+    {
+        QFETCH(QVariant, level);
+        QFETCH(QVariant, rise);
+        QFETCH(double, readLevel);
+        QFETCH(double, readRise);
+        if (level.isValid())
+            SettingsStore().setValue("ltc_level_dbfs", level);
+        if (rise.isValid())
+            SettingsStore().setValue("ltc_rise_time_us", rise);
+        SettingStruct *record = CreateSettingStruct();
+        SetDefaultSettingStruct(record);
+        record->stLtc.dLtcLevelDbfs = -10;
+        record->stLtc.dLtcRiseTimeMicros = 60;
+        ReadSettingStruct(record);
+        QCOMPARE(record->stLtc.dLtcLevelDbfs, readLevel);
+        QCOMPARE(record->stLtc.dLtcRiseTimeMicros, readRise);
         DeleteSettingStruct(record);
     }
 
@@ -455,6 +496,7 @@ private slots:
         source->sArtnetInterfaceName = QStringLiteral("10.0.0.0");
         source->stOsc = {true, 9001, QStringLiteral("10.0.0.5")};
         source->stMtc = {true, MtcOutputKind::Alsa, QStringLiteral("a:b"), QStringLiteral("20:0")};
+        source->stLtc = {true, QStringLiteral("c:d"), -30, 10};
         SettingStruct *copy = CreateSettingStruct();
         SetDefaultSettingStruct(copy);
         CopySettingStruct(copy, source);
@@ -468,6 +510,7 @@ private slots:
         QCOMPARE(copy->stItems[8].sName, QStringLiteral("Finale"));
         QCOMPARE(copy->iFrameFormat, 3);
         QCOMPARE(copy->stMtc, source->stMtc);
+        QCOMPARE(copy->stLtc, source->stLtc);
         DeleteSettingStruct(source);
         DeleteSettingStruct(copy);
     }

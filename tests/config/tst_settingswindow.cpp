@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
+#include <QDoubleSpinBox>
 #include <QtTest>
 
 #include <functional>
@@ -150,6 +151,10 @@ struct Window
         output->setCurrentIndex(1);
         emit output->activated(1);
         QTest::keyClicks(find<QLineEdit>("editMtcAlsa"), QStringLiteral("20:0"));
+        find<QCheckBox>("checkLtc")->click();
+        find<QDoubleSpinBox>("spinLtcLevel")->setValue(-20.5);
+        find<QDoubleSpinBox>("spinLtcRiseTime")->setValue(25);
+        QTest::keyClicks(find<QLineEdit>("editLtcJack"), QStringLiteral("system:playback_2"));
     }
     QLineEdit *oscAllowed() const { return find<QLineEdit>("editOscAllowed"); }
     QLabel *oscAllowedError() const { return find<QLabel>("labelOscAllowedError"); }
@@ -268,6 +273,12 @@ private slots:
         QCOMPARE(window.find<QComboBox>("comboMtcOutput")->currentData().toInt(), int(MtcOutputKind::Jack));
         QVERIFY(!window.find<QLineEdit>("editMtcJack")->isHidden());
         QVERIFY(window.find<QLineEdit>("editMtcAlsa")->isHidden());
+        // LTC off, at the level a desk's line input expects.
+        QVERIFY(!window.find<QCheckBox>("checkLtc")->isChecked());
+        QCOMPARE(window.find<QDoubleSpinBox>("spinLtcLevel")->value(), -18.0);
+        QCOMPARE(window.find<QDoubleSpinBox>("spinLtcLevel")->minimum(), -36.0);
+        QCOMPARE(window.find<QDoubleSpinBox>("spinLtcLevel")->maximum(), 0.0);
+        QCOMPARE(window.find<QDoubleSpinBox>("spinLtcRiseTime")->value(), 40.0);
         QVERIFY(!window.widget.windowIcon().isNull());
         QCOMPARE(window.find<QSpinBox>("spinUniverse")->value(), 3);
         QCOMPARE(window.find<QSpinBox>("spinCountOfPlaces")->value(), 9);
@@ -336,6 +347,7 @@ private slots:
         QCOMPARE(live->stOsc, (OscSettingStruct{true, 9123, QStringLiteral("192.168.1.0/24, 10.0.0.5")}));
         QCOMPARE(live->stMtc, (MtcSettingStruct{true, MtcOutputKind::Alsa, QStringLiteral("system:midi_playback_1, a2j:*"),
                                                 QStringLiteral("20:0")}));
+        QCOMPARE(live->stLtc, (LtcSettingStruct{true, QStringLiteral("system:playback_2"), -20.5, 25}));
         QCOMPARE(playlist->itemCount(), 2);
         // Saving is the main window's part.
         QCOMPARE(storedKeys(), keysBefore);

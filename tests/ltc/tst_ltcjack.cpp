@@ -1,0 +1,211 @@
+// The LTC port on a JACK server of the test's own when things go wrong: no
+// server at the start, the server crashing and coming back, a client that
+// stops reading. The sink never waits; what waited through a gap is not
+// played late; the connections come back with the server.
+#include "JackAudioCapture.h"
+#include "LtcTestDecoder.h"
+#include "jack/JackClient.h"
+#include "ltc/LtcJackOutput.h"
+#include "ltc/LtcSink.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+bool waitUntil(const std::function<bool()> &condition, int iMillis = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > iMillis)
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+void sleepUntilMonotonic(std::int64_t iNanos)
+{
+    timespec until{time_t(iNanos / 1000000000), long(iNanos % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
+
+// The calculator's side: each frame at its instant, from value on.
+struct FrameFeed
+{
+    LtcSink &sink;
+    TimeCode value;
+    std::int64_t iDue = 0;
+    // Calls that took longer than a frame would allow.
+    int iOverran = 0;
+
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            sleepUntilMonotonic(iDue);
+            // The call itself: a machine that wakes this thread late is no
+            // sink that waits.
+            const std::int64_t iCalled = monotonicNanosNow();
+            sink.frame(value, iDue);
+            if (monotonicNanosNow() > iCalled + 20000000)
+                ++iOverran;
+            std::int64_t iNanos = 0;
+            value = nominalNextFrame(value, &iNanos);
+            iDue += iNanos;
+        }
+    }
+};
+
+bool connected(const QString &sServer, const char *pPort)
+{
+    jack_status_t status{};
+    jack_client_t *probe =
+        jack_client_open("look", jack_options_t(JackNoStartServer | JackServerName), &status, sServer.toUtf8().constData());
+    if (!probe)
+        return false;
+    jack_port_t *port = jack_port_by_name(probe, pPort);
+    const bool bConnected = port && jack_port_connected(port) > 0;
+    jack_client_close(probe);
+    return bConnected;
+}
+
+bool connectByHand(const QString &sServer, const char *pFrom, const char *pTo)
+{
+    jack_status_t status{};
+    jack_client_t *patchbay = jack_client_open("patchbay", jack_options_t(JackNoStartServer | JackServerName), &status,
+                                               sServer.toUtf8().constData());
+    if (!patchbay)
+        return false;
+    const bool bDone = jack_connect(patchbay, pFrom, pTo) == 0;
+    jack_client_close(patchbay);
+    return bDone;
+}
+
+// The frames read from what the capture recorded since its last clear().
+std::vector<LtcTestDecoder::Frame> decoded(const JackAudioCapture &capture)
+{
+    LtcTestDecoder decoder(capture.sampleRate() / 25, Fps25);
+    decoder.write(capture.samples());
+    return decoder.frames;
+}
+
+// Frames that follow each other, as many as were read.
+bool inSequence(const std::vector<LtcTestDecoder::Frame> &frames)
+{
+    for (size_t i = 1; i < frames.size(); ++i) {
+        if (frames[i].value != nominalNextFrame(frames[i - 1].value, nullptr))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+class TestLtcJack : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!JackTestServer::available())
+            QSKIP("jackd is not installed (scripts/deps.sh installs it)");
+        jack_set_error_function([](const char *) {});
+        jack_set_info_function([](const char *) {});
+    }
+
+    // No server at the start, then one; the server crashing and coming back;
+    // a reader that stalls. Throughout, the sink returns at once; after each
+    // gap the line carries the frames of now, in sequence, to the listed
+    // port (a pattern) and to one connected by hand.
+    void serverMissingGoneBackAndStalledReader()
+    {
+        JackTestServer server(JackTestServer::uniqueName("ltc"));
+        LtcJackOutput output;
+        JackClient::Options options;
+        options.sServerName = server.name().toStdString();
+        options.retryInterval = std::chrono::milliseconds(100);
+        JackClient client(options);
+        client.addUser(&output);
+        client.setConnections(LtcJackOutput::PortName, {"capt?re:*"});
+        client.start();
+        QVERIFY(waitUntil([&] { return client.status() == JackClient::Status::ServerMissing; }, 3000));
+
+        LtcSink sink(output.queue());
+        FrameFeed feed{sink, TimeCode{0, 0, 0, 1, Fps25}, monotonicNanosNow(), 0};
+        sink.transport(TimeCodeSink::Transport::Located, feed.value, feed.iDue);
+        sink.transport(TimeCodeSink::Transport::Started, feed.value, feed.iDue);
+        feed.frames(30);
+        QCOMPARE(feed.iOverran, 0);
+
+        // The server comes: what waited for it is too old to play.
+        QVERIFY(server.start());
+        JackAudioCapture capture;
+        QVERIFY(capture.open(server.name()));
+        QVERIFY(waitUntil([&] { return client.status() == JackClient::Status::Running; }, 3000));
+        QVERIFY(waitUntil([&] { return connected(server.name(), "capture:in"); }));
+        JackAudioCapture other;
+        QVERIFY(other.open(server.name(), "other"));
+        QVERIFY(connectByHand(server.name(), "kelvane:ltc", "other:in"));
+        capture.clear();
+        const TimeCode resumed = feed.value;
+        feed.iDue = monotonicNanosNow() + 10000000;
+        feed.frames(20);
+        QThread::msleep(100);
+        auto frames = decoded(capture);
+        QVERIFY2(frames.size() >= 16, qPrintable(QString::number(frames.size())));
+        QVERIFY(inSequence(frames));
+        QVERIFY2(frames.front().value.Seconds == resumed.Seconds && frames.front().value.Frame > resumed.Frame,
+                 "a frame from before the server came");
+        QVERIFY(output.counters().iDroppedLate.load() > 0);
+
+        // Crashed: the sink goes on without waiting; back, the line follows
+        // the frames of now, to both ports.
+        server.crash();
+        QVERIFY(waitUntil([&] { return client.status() == JackClient::Status::ServerGone; }, 3000));
+        feed.iDue = monotonicNanosNow() + 10000000;
+        feed.frames(10);
+        QCOMPARE(feed.iOverran, 0);
+        capture.abandon();
+        other.abandon();
+        QVERIFY(server.start());
+        QVERIFY(capture.open(server.name()));
+        QVERIFY(other.open(server.name(), "other"));
+        QVERIFY(waitUntil([&] { return client.status() == JackClient::Status::Running; }, 3000));
+        QVERIFY(waitUntil([&] { return connected(server.name(), "capture:in"); }));
+        QVERIFY(waitUntil([&] { return connected(server.name(), "other:in"); }));
+        capture.clear();
+        other.clear();
+        feed.iDue = monotonicNanosNow() + 10000000;
+        feed.frames(15);
+        QThread::msleep(100);
+        frames = decoded(capture);
+        QVERIFY2(frames.size() >= 10, qPrintable(QString::number(frames.size())));
+        QVERIFY(inSequence(frames));
+        QVERIFY(decoded(other).size() >= 10);
+
+        // A reader that holds up the server's cycle: the sink never waits,
+        // and once it reads again the line is whole again.
+        capture.stall(30);
+        feed.iDue = monotonicNanosNow() + 10000000;
+        feed.frames(25);
+        QCOMPARE(feed.iOverran, 0);
+        capture.stall(0);
+        QThread::msleep(200);
+        capture.clear();
+        feed.iDue = monotonicNanosNow() + 10000000;
+        feed.frames(15);
+        QThread::msleep(100);
+        frames = decoded(capture);
+        QVERIFY2(frames.size() >= 10, qPrintable(QString::number(frames.size())));
+        QVERIFY(inSequence(frames));
+        QCOMPARE(client.status(), JackClient::Status::Running);
+        capture.close();
+        other.close();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLtcJack)
+#include "tst_ltcjack.moc"
