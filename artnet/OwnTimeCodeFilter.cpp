@@ -23,7 +23,7 @@ constexpr quint32 LoopbackEnd = 0x80000000;
 constexpr quint32 Keep = 0xFFFFFFFF;
 constexpr quint32 Drop = 0;
 
-sock_filter load(quint16 iSize, quint32 iOffset)
+sock_filter loadPacketField(quint16 iSize, quint32 iOffset)
 {
     return sock_filter{quint16(BPF_LD | iSize | BPF_ABS), 0, 0, iOffset};
 }
@@ -45,13 +45,13 @@ bool dropOwnTimeCode(qintptr iSocket, const QList<quint32> &ownAddresses)
     const int iKeep = iFirstAddress + iAddresses;
     const int iDrop = iKeep + 1;
     std::vector<sock_filter> program;
-    program.push_back(load(BPF_H, UdpLength));
+    program.push_back(loadPacketField(BPF_H, UdpLength));
     program.push_back(jumpAt(1, BPF_JGE, MinimumLength, 2, iKeep));
-    program.push_back(load(BPF_H, OpCode));
+    program.push_back(loadPacketField(BPF_H, OpCode));
     program.push_back(jumpAt(3, BPF_JEQ, OpTimeCodeReadBigEndian, 4, iKeep));
-    program.push_back(load(BPF_B, Frames));
+    program.push_back(loadPacketField(BPF_B, Frames));
     program.push_back(jumpAt(5, BPF_JEQ, OwnTimeCodeSampledFrame, iKeep, 6));
-    program.push_back(load(BPF_W, IpSource));
+    program.push_back(loadPacketField(BPF_W, IpSource));
     program.push_back(jumpAt(7, BPF_JGE, LoopbackFirst, 8, iFirstAddress));
     program.push_back(jumpAt(8, BPF_JGE, LoopbackEnd, iFirstAddress, iDrop));
     for (int i = 0; i < iAddresses; ++i) {
