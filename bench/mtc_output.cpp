@@ -14,6 +14,7 @@
 // (sink in the frame thread plus the port in JACK's process cycle).
 
 #include "app/core/FramePrediction.h"
+#include "bench/JackBenchSupport.h"
 #include "jack/JackClient.h"
 #include "mtc/MtcEncoder.h"
 #include "mtc/MtcJackOutput.h"
@@ -36,52 +37,6 @@
 #include <vector>
 
 namespace {
-
-std::int64_t now()
-{
-    return monotonicNanosNow();
-}
-
-void sleepUntil(std::int64_t iNanos)
-{
-    timespec until{time_t(iNanos / 1000000000), long(iNanos % 1000000000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
-}
-
-// The port's work in JACK's cycle, timed around it.
-class TimedPort : public JackPortUser
-{
-public:
-    explicit TimedPort(MtcJackOutput &output) : output(output) {}
-    std::vector<std::string> attach(jack_client_t *pClient) override { return output.attach(pClient); }
-    void detach() override { output.detach(); }
-    void process(const JackCycle &cycle) override
-    {
-        const std::int64_t start = now();
-        output.process(cycle);
-        iNanos.fetch_add(now() - start, std::memory_order_relaxed);
-    }
-    std::atomic<std::int64_t> iNanos{0};
-
-private:
-    MtcJackOutput &output;
-};
-
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
-}
-
-void printSpread(const char *pName, const std::vector<double> &values, const char *pUnit)
-{
-    std::printf("  %-44s p50 %8.3f  p99 %8.3f  max %8.3f %s (%zu)\n", pName, percentile(values, 0.5),
-                percentile(values, 0.99), values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()), pUnit,
-                values.size());
-}
 
 struct Run
 {
