@@ -185,7 +185,11 @@ ConfigFileRefusal readChild(const QXmlStreamReader &reader, QDomDocument &scratc
     case ItemResult::Other: break;
     }
     switch (ReadArtnetTargetsItem(element, content.stArtnetTargets)) {
-    case ArtnetTargetsItemResult::BadValue: return refusalAt(reader, ConfigFileProblem::BadArtnetTargets);
+    case ArtnetTargetsItemResult::BadValue: {
+        ConfigFileRefusal refusal = refusalAt(reader, ConfigFileProblem::BadArtnetTargets);
+        refusal.sElement = element.tagName();
+        return refusal;
+    }
     case ArtnetTargetsItemResult::Taken: return {};
     case ArtnetTargetsItemResult::NotTargetsItem: break;
     }

@@ -457,7 +457,7 @@
         <translation>Strg+Alt+4 - sendet 30 fps</translation>
     </message>
     <message>
-        <location filename="../../app/TimecodeDisplay.cpp" line="18"/>
+        <location filename="../../app/TimecodeDisplay.cpp" line="24"/>
         <source>%1%2:%3%4:%5%6:%7%8</source>
         <translation>%1%2:%3%4:%5%6:%7%8</translation>
     </message>
@@ -636,16 +636,21 @@
     </message>
     <message>
         <location filename="../../showfile/ConfigFileMessage.cpp" line="45"/>
+        <source>Element &lt;%1&gt; cannot be used: time code targets need enable 0 or 1 and IPv4 addresses such as 192.168.1.20, 192.168.1.21.</source>
+        <translation>Element &lt;%1&gt; ist nicht verwendbar: Zeitcode-Ziele brauchen enable 0 oder 1 und IPv4-Adressen wie 192.168.1.20, 192.168.1.21.</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="49"/>
         <source>Element &lt;%1&gt; has %2=&quot;%3&quot;: the frame rate is 0 (24 FPS), 1 (25 FPS), 2 (30 Drop) or 3 (30 FPS).</source>
         <translation>Element &lt;%1&gt; hat %2=&quot;%3&quot;: die Bildrate ist 0 (24 FPS), 1 (25 FPS), 2 (30 Drop) oder 3 (30 FPS).</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="59"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="63"/>
         <source>Line %1: %2</source>
         <translation>Zeile %1: %2</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="64"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="68"/>
         <source>Could not load file %1! It is not a valid Kelvane XML file (*.kvxml).</source>
         <translation>Die Datei %1 konnte nicht geladen werden! Sie ist keine gültige Kelvane-XML-Datei (*.kvxml).</translation>
     </message>

@@ -681,6 +681,11 @@ void TestConfigFile::refusalSaysWhereAndWhy_data()
         << fileWith(QStringLiteral("<osc_item version=\"1\" osc_allowed=\"everyone\"/>")) << P::BadOscValue
         << "Line 3: Element <osc_item> has osc_allowed=\"everyone\": OSC needs osc_enabled 0 or 1, a port from 1 to "
            "65535 and allowed senders such as 192.168.1.0/24, 10.0.0.5.";
+    QTest::newRow("Art-Net targets")
+        << fileWith(QStringLiteral("<artnet_targets version=\"1\" enable=\"1\" addresses=\"somewhere\"/>"))
+        << P::BadArtnetTargets
+        << "Line 3: Element <artnet_targets> cannot be used: time code targets need enable 0 or 1 and IPv4 addresses "
+           "such as 192.168.1.20, 192.168.1.21.";
     QTest::newRow("frame rate")
         << fileWith(QStringLiteral("<frame_format_item version=\"1\" frame_format=\"25\"/>")) << P::BadFrameFormat
         << "Line 3: Element <frame_format_item> has frame_format=\"25\": the frame rate is 0 (24 FPS), 1 (25 FPS), "
