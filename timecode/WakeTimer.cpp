@@ -7,7 +7,6 @@
 #if defined(Q_OS_LINUX)
 #include <QSocketNotifier>
 
-#include <cerrno>
 #include <sys/timerfd.h>
 #include <unistd.h>
 #endif
@@ -78,6 +77,7 @@ public:
         watched.armed = timerfd_settime(watched.fd, flags, &expiry, nullptr) == 0;
         if (!watched.armed) // cannot happen with a valid instant; never go silent
             watched.armed = armRelativeNow(watched.fd);
+        ++watched.arms;
     }
 
     void disarm() override
@@ -93,6 +93,7 @@ private:
     {
         int fd = -1;
         bool armed = false;
+        quint64 arms = 0; // tells expired() whether its owner armed the timer again
         std::unique_ptr<QSocketNotifier> notifier;
     };
 
@@ -129,20 +130,33 @@ private:
         timerfd_settime(watched.fd, 0, &off, nullptr);
         watched.armed = false;
         // Drop an expiry that came before the disarm, so it cannot wake later.
-        quint64 expirations = 0;
-        [[maybe_unused]] const ssize_t ignored = ::read(watched.fd, &expirations, sizeof expirations);
+        readAway(watched.fd);
     }
 
+    // Setting a timerfd clears its expiry, so an owner that arms again from
+    // its wake (the calculator does at every frame) needs no read: a system
+    // call less a frame. An expiry the owner does not follow is read away,
+    // or the notifier would fire on and on. A timer disarmed since the poll
+    // saw it wakes nobody; ECANCELED (the wall clock was set) wakes the
+    // owner as an expiry does, and it works the time out again.
     void expired(ClockBase base)
     {
         Watched &watched = fds[index(base)];
-        quint64 expirations = 0;
-        const ssize_t got = ::read(watched.fd, &expirations, sizeof expirations);
-        // ECANCELED: the wall clock was set while waiting.
-        if (got != ssize_t(sizeof expirations) && !(got < 0 && errno == ECANCELED))
+        if (!watched.armed) {
+            readAway(watched.fd);
             return;
+        }
+        const quint64 armsBefore = watched.arms;
         watched.armed = false;
         wake();
+        if (watched.arms == armsBefore)
+            readAway(watched.fd);
+    }
+
+    static void readAway(int fd)
+    {
+        quint64 expirations = 0;
+        [[maybe_unused]] const ssize_t ignored = ::read(fd, &expirations, sizeof expirations);
     }
 
     Watched fds[2];

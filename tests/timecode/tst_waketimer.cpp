@@ -83,6 +83,27 @@ private slots:
         timer->armAt(other, nowOn(other) + 3600000000000LL);
         QTest::qWait(50);
         QCOMPARE(wakeUps, 2);
+
+        // An owner that arms again from its wake, as the calculator does at
+        // every frame, is woken again: at once for an instant already past,
+        // else not before it; and no more once it stops arming.
+        int chained = 0;
+        qint64 chainedAt = 0;
+        timer->setCallback([&] {
+            wokeAt = nowOn(base);
+            if (++chained == 1) {
+                timer->armAt(base, wokeAt - 1000000);
+            } else if (chained == 2) {
+                chainedAt = wokeAt + 5000000;
+                timer->armAt(base, chainedAt);
+            }
+        });
+        timer->armAt(base, nowOn(base) - 1);
+        QTRY_COMPARE(chained, 3);
+        QVERIFY2(wokeAt >= chainedAt, qPrintable(QStringLiteral("%1 ns early").arg(chainedAt - wokeAt)));
+        QVERIFY(!timer->isArmed());
+        QTest::qWait(50);
+        QCOMPARE(chained, 3);
     }
 
     // The program's way: a thread of its own, started by its started().
