@@ -1,11 +1,46 @@
 #include "timecode/TimeCodeHandOver.h"
 
+#include "base/NextFrame.h"
+
 #include <QSocketNotifier>
+
+#include <ctime>
 
 #if defined(Q_OS_LINUX)
 #include <sys/timerfd.h>
 #include <unistd.h>
 #endif
+
+namespace {
+
+std::int64_t monotonicNow()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Due instants further than this from now are not on this clock (a test's
+// clock behind the calculator's seam): the receiver then wakes only when told.
+constexpr std::int64_t PlausibleDueNanos = 1000000000;
+
+// Own wakes in a row that find nothing before the receiver stops waking itself.
+constexpr int IdleOwnWakesBeforeStop = 2;
+
+#if defined(Q_OS_LINUX)
+timespec timespecOf(std::int64_t nanos)
+{
+    return timespec{time_t(nanos / 1000000000), long(nanos % 1000000000)};
+}
+
+void readAway(int fd)
+{
+    quint64 expirations = 0;
+    [[maybe_unused]] const ssize_t ignored = ::read(fd, &expirations, sizeof expirations);
+}
+#endif
+
+} // namespace
 
 TimeCodeHandOver::TimeCodeHandOver(ValueReceiver onValue, CheckReceiver onCheck, std::chrono::microseconds delay,
                                    Wake wake, QObject *parent)
@@ -18,6 +53,12 @@ TimeCodeHandOver::TimeCodeHandOver(ValueReceiver onValue, CheckReceiver onCheck,
     if (pChannel->timerFd >= 0) {
         pNotifier = new QSocketNotifier(qintptr(pChannel->timerFd), QSocketNotifier::Read, this);
         connect(pNotifier, &QSocketNotifier::activated, this, &TimeCodeHandOver::deliver);
+        // Without its own timer the receiver is woken for every value.
+        ownTimerFd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (ownTimerFd >= 0) {
+            pOwnNotifier = new QSocketNotifier(qintptr(ownTimerFd), QSocketNotifier::Read, this);
+            connect(pOwnNotifier, &QSocketNotifier::activated, this, &TimeCodeHandOver::ownWakeExpired);
+        }
     }
 #else
     Q_UNUSED(wake)
@@ -28,8 +69,14 @@ TimeCodeHandOver::TimeCodeHandOver(ValueReceiver onValue, CheckReceiver onCheck,
 
 TimeCodeHandOver::~TimeCodeHandOver()
 {
-    // The notifier goes before the channel can close the descriptor it watches.
+    pChannel->receiverWakeAt.store(0);
+    // The notifiers go before their descriptors are closed.
     delete pNotifier;
+    delete pOwnNotifier;
+#if defined(Q_OS_LINUX)
+    if (ownTimerFd >= 0)
+        ::close(ownTimerFd);
+#endif
     std::lock_guard<std::mutex> lock(pChannel->receiverMutex);
     pChannel->receiver = nullptr;
 }
@@ -41,12 +88,85 @@ void TimeCodeHandOver::deliver()
     // armed for a later value, and before the ring is read, so a value
     // handed over from here on arms a new wake.
     pChannel->wakePending.store(false);
-    iLost += pChannel->ring.drain([this](const TimeCode &value) {
+    if (drain())
+        followFrames();
+}
+
+bool TimeCodeHandOver::drain()
+{
+    bool bGot = false;
+    iLost += pChannel->ring.drain([this, &bGot](const TimeCode &value) {
+        bGot = true;
+        iLastType = value.Type;
         if (onValue)
             onValue(value);
     });
     if (pChannel->checkDue.exchange(false) && onCheck)
         onCheck();
+    return bGot;
+}
+
+void TimeCodeHandOver::ownWakeExpired()
+{
+#if defined(Q_OS_LINUX)
+    readAway(ownTimerFd);
+    if (!followingWake.isSet())
+        return; // an expiry from before the wake was stopped
+    pChannel->receiverWakeAt.store(followingWake.nextAfter(monotonicNow()));
+    if (drain()) {
+        iIdleOwnWakes = 0;
+        followFrames();
+    } else if (++iIdleOwnWakes >= IdleOwnWakesBeforeStop) {
+        stopOwnWake();
+    }
+#endif
+}
+
+void TimeCodeHandOver::followFrames()
+{
+#if defined(Q_OS_LINUX)
+    if (ownTimerFd < 0 || iLastType < 0)
+        return;
+    const std::int64_t due = pChannel->lastDueNanos.load();
+    const std::int64_t now = monotonicNow();
+    if (due <= 0 || due > now + PlausibleDueNanos || due < now - PlausibleDueNanos) {
+        if (followingWake.isSet())
+            stopOwnWake();
+        return;
+    }
+    const std::int64_t period = nominalFrameNanos(iLastType);
+    if (followingWake.follows(due, period))
+        return;
+    // A value handed over while the wake moves waits for no wake.
+    pChannel->receiverWakeAt.store(0);
+    followingWake.anchor(due, period);
+    itimerspec expiry{};
+    expiry.it_value = timespecOf(followingWake.firstWake());
+    expiry.it_interval = timespecOf(period);
+    if (timerfd_settime(ownTimerFd, TFD_TIMER_ABSTIME, &expiry, nullptr) != 0) {
+        followingWake.clear();
+        return;
+    }
+    iIdleOwnWakes = 0;
+    pChannel->receiverWakeAt.store(followingWake.nextAfter(monotonicNow()));
+    // A value handed over before the store above may have counted on the
+    // old wake.
+    drain();
+#endif
+}
+
+void TimeCodeHandOver::stopOwnWake()
+{
+#if defined(Q_OS_LINUX)
+    pChannel->receiverWakeAt.store(0);
+    followingWake.clear();
+    iIdleOwnWakes = 0;
+    const itimerspec off{};
+    timerfd_settime(ownTimerFd, 0, &off, nullptr);
+    readAway(ownTimerFd);
+    // A value handed over before the store above counted on this wake.
+    drain();
+#endif
 }
 
 void TimeCodeHandOver::readWakeTimer()
@@ -56,8 +176,7 @@ void TimeCodeHandOver::readWakeTimer()
         return;
     if (beforeWakeRead)
         beforeWakeRead();
-    quint64 expirations = 0;
-    [[maybe_unused]] const ssize_t ignored = ::read(pChannel->timerFd, &expirations, sizeof expirations);
+    readAway(pChannel->timerFd);
 #endif
 }
 
@@ -75,8 +194,9 @@ void TimeCodeHandOver::Channel::publish(const TimeCode &value)
     wakeReceiver();
 }
 
-void TimeCodeHandOver::Channel::frame(const TimeCode &value, std::int64_t)
+void TimeCodeHandOver::Channel::frame(const TimeCode &value, std::int64_t iDueNanos)
 {
+    lastDueNanos.store(iDueNanos, std::memory_order_relaxed); // the ring's push publishes it
     publish(value);
 }
 
@@ -88,9 +208,18 @@ void TimeCodeHandOver::Channel::requestCheck()
 
 void TimeCodeHandOver::Channel::wakeReceiver()
 {
+    // The receiver's own wake takes this if it comes after now (it reads the
+    // ring after publishing its next one) and soon enough.
+    const std::int64_t ownWake = receiverWakeAt.load();
+    if (ownWake != 0) {
+        const std::int64_t now = monotonicNow();
+        if (ownWake > now && ownWake - now <= FrameFollowingWake::LatestAfterDue)
+            return;
+    }
     // One wake takes everything handed over before it.
     if (wakePending.exchange(true))
         return;
+    iWakesSent.fetch_add(1, std::memory_order_relaxed);
 #if defined(Q_OS_LINUX)
     if (timerFd >= 0) {
         itimerspec expiry{};

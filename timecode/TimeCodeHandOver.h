@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/TimeCodeSink.h"
+#include "timecode/FrameFollowingWake.h"
 #include "timecode/TimeCodeRing.h"
 
 #include <QObject>
@@ -16,10 +17,17 @@ class QSocketNotifier;
 // Carries the calculator's values and its once-a-frame remote-control check
 // to the thread that shows them, in order. Waking another thread costs the
 // thread that does it more than computing and sending a frame, so the
-// calculator does not: handing a value over is two atomic stores and, once
-// per wake, arming a kernel timer that wakes the receiving thread a moment
-// later, when the calculator is asleep again. Where there is no such timer,
-// the hand-over posts to the receiving thread at once.
+// calculator does not: handing a value over is a few atomic operations.
+//
+// While frames flow, the receiving thread wakes itself a little after each
+// frame's instant, on a periodic kernel timer that follows the frames' due
+// instants and is armed anew only when they move (a new rate, a jump, the
+// wall clock slewed); it stops after two wakes that find nothing (a pause).
+// Where that wake does not come soon enough after a value (none is set, the
+// calculator woke late, or the value came with no due instant), handing the
+// value over arms a second kernel timer that wakes the receiving thread a
+// moment later, when the calculator is asleep again. Where there are no
+// such timers, the hand-over posts to the receiving thread at once.
 //
 // Its writing side is one of the calculator's sinks.
 class TimeCodeHandOver : public QObject
@@ -44,6 +52,9 @@ public:
         // from the calculator's reports.
         void frame(const TimeCode &value, std::int64_t iDueNanos) override;
 
+        // Wakes this side has armed or posted for the receiver.
+        quint64 wakesSent() const { return iWakesSent.load(std::memory_order_relaxed); }
+
     private:
         friend class TimeCodeHandOver;
         void wakeReceiver();
@@ -51,6 +62,13 @@ public:
         TimeCodeRing ring;
         std::atomic<bool> checkDue{false};
         std::atomic<bool> wakePending{false};
+        // The newest frame's due instant, 0 for none (monotonic nanoseconds).
+        std::atomic<std::int64_t> lastDueNanos{0};
+        // The receiver's own next wake, 0 for none: published before the
+        // receiver reads the ring, so a value handed over once it reads
+        // another is not left waiting for it.
+        std::atomic<std::int64_t> receiverWakeAt{0};
+        std::atomic<quint64> iWakesSent{0};
         int timerFd = -1;
         long delayNanos = 0;
         std::mutex receiverMutex; // taken by the queued wake only
@@ -69,6 +87,8 @@ public:
 
     std::shared_ptr<Channel> channel() const { return pChannel; }
     bool wakesByTimer() const { return pChannel->timerFd >= 0; }
+    // Whether the receiving thread now wakes itself with the frames.
+    bool followsFrames() const { return followingWake.isSet(); }
     // Values lost because this thread fell a whole ring behind.
     quint64 lostValues() const { return iLost; }
 
@@ -81,11 +101,22 @@ public:
 
 private:
     void readWakeTimer();
+    // Delivers what is in the ring and the check; whether a value came.
+    bool drain();
+    void ownWakeExpired();
+    // Keeps the own wake on the frames of the newest value.
+    void followFrames();
+    void stopOwnWake();
 
     std::function<void()> beforeWakeRead;
     ValueReceiver onValue;
     CheckReceiver onCheck;
     std::shared_ptr<Channel> pChannel;
     QSocketNotifier *pNotifier = nullptr;
+    int ownTimerFd = -1;
+    QSocketNotifier *pOwnNotifier = nullptr;
+    FrameFollowingWake followingWake;
+    int iIdleOwnWakes = 0;
+    int iLastType = -1;
     quint64 iLost = 0;
 };

@@ -1,6 +1,8 @@
 // The hand-over of values from the calculator's thread to the thread that
 // shows them: the lock-free ring on its own, then the hand-over with both of
 // its wakes, written to from a thread of its own as the calculator does.
+#include "base/NextFrame.h"
+#include "timecode/FrameFollowingWake.h"
 #include "timecode/TimeCodeHandOver.h"
 #include "timecode/TimeCodeRing.h"
 
@@ -24,6 +26,43 @@ quint64 numberOf(const TimeCode &code)
 {
     return code.Frame + 30ull * code.Seconds + 1800ull * code.Minute + 108000ull * code.Hour;
 }
+
+std::int64_t monotonicNow()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Frames as the calculator hands them over: each at its due instant, on a
+// grid of whole milliseconds as frame instants fall, from a thread of its own.
+void handOverFrames(TimeCodeHandOver::Channel &channel, quint64 first, quint64 count, std::int64_t startNanos,
+                    int type)
+{
+    const std::int64_t period = nominalFrameNanos(type);
+    for (quint64 n = 0; n < count; ++n) {
+        const std::int64_t offset = std::int64_t(n) * period;
+        const std::int64_t due = startNanos + (offset + 999999) / 1000000 * 1000000;
+        std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(due)));
+        TimeCode value = codeOf(first + n);
+        value.Type = quint8(type);
+        channel.frame(value, due);
+    }
+}
+
+// A thread that is joined however the test ends.
+struct JoinedThread
+{
+    template <typename... Args>
+    explicit JoinedThread(Args &&...args) : thread(std::forward<Args>(args)...)
+    {
+    }
+    ~JoinedThread()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+    std::thread thread;
+};
 
 std::vector<quint64> drainAll(TimeCodeRing &ring, quint64 *lost = nullptr)
 {
@@ -205,6 +244,110 @@ private slots:
         channel->publish(codeOf(4));
         QTRY_COMPARE(got.size(), size_t(4));
         QCOMPARE(got.back(), quint64(4));
+    }
+
+    // The grid a periodic timer carries: kept while each frame's due instant
+    // has a wake within the window after it, anchored anew when not.
+    void followingWakeKeepsItsGridWhileItFitsTheFrames_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<qint64>("dueOffset"); // from the frame grid of the anchor
+        QTest::addColumn<bool>("follows");
+        const qint64 ms = 1000000;
+        // Frame instants on whole milliseconds stray by under one from the
+        // nominal grid, either way of the frame anchored on.
+        QTest::newRow("30, the anchor's frame") << int(Fps30) << 0ll << true;
+        QTest::newRow("30, 0.67 ms later") << int(Fps30) << 2 * ms / 3 << true;
+        QTest::newRow("30, 0.99 ms earlier") << int(Fps30) << -99 * ms / 100 << true;
+        QTest::newRow("29.97, 0.99 ms later") << int(Fps30Drop) << 99 * ms / 100 << true;
+        QTest::newRow("24, 1 ms earlier") << int(Fps24) << -ms << true;
+        // Too early after the frame: the value may not be there yet.
+        QTest::newRow("30, 1.1 ms later") << int(Fps30) << 11 * ms / 10 << false;
+        // Too late after the frame.
+        QTest::newRow("30, 1.6 ms earlier") << int(Fps30) << -16 * ms / 10 << false;
+        QTest::newRow("25, half a frame") << int(Fps25) << 20 * ms << false;
+    }
+
+    void followingWakeKeepsItsGridWhileItFitsTheFrames()
+    {
+        QFETCH(int, type);
+        QFETCH(qint64, dueOffset);
+        QFETCH(bool, follows);
+        const std::int64_t period = nominalFrameNanos(type);
+        const std::int64_t anchorDue = 5000000000;
+        FrameFollowingWake wake;
+        QVERIFY(!wake.follows(anchorDue, period));
+        QCOMPARE(wake.nextAfter(anchorDue), std::int64_t(0));
+        wake.anchor(anchorDue, period);
+        QCOMPARE(wake.firstWake(), anchorDue + period + FrameFollowingWake::AnchorAfterDue);
+        // Frames before and after the anchor's, a day's worth of frames away included.
+        for (const std::int64_t frames : {std::int64_t(-3), std::int64_t(0), std::int64_t(1), std::int64_t(7),
+                                          std::int64_t(86400) * 24}) {
+            const std::int64_t due = anchorDue + frames * period + dueOffset;
+            QVERIFY2(wake.follows(due, period) == follows, qPrintable(QString::number(frames)));
+        }
+        QVERIFY(!wake.follows(anchorDue, period + 1)); // another rate
+        // The timer's expiries: the first one, then one a period.
+        QCOMPARE(wake.nextAfter(anchorDue), wake.firstWake());
+        QCOMPARE(wake.nextAfter(wake.firstWake()), wake.firstWake() + period);
+        QCOMPARE(wake.nextAfter(wake.firstWake() + 10 * period - 1), wake.firstWake() + 10 * period);
+        wake.clear();
+        QVERIFY(!wake.isSet());
+    }
+
+    // Frames that come on time: after the first ones the receiving thread
+    // wakes itself, and the writer arms nothing; a pause stops those wakes,
+    // and the frame after it is handed over at once again.
+    void aReceiverFollowingTheFramesWakesItself_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("25") << int(Fps25);
+        QTest::newRow("30") << int(Fps30);
+        QTest::newRow("29.97") << int(Fps30Drop);
+    }
+
+    void aReceiverFollowingTheFramesWakesItself()
+    {
+        QFETCH(int, type);
+        std::vector<quint64> got;
+        TimeCodeHandOver handOver([&](const TimeCode &code) { got.push_back(numberOf(code)); }, {});
+        if (!handOver.wakesByTimer())
+            QSKIP("no timerfd here");
+        const auto channel = handOver.channel();
+        constexpr quint64 frames = 30;
+        JoinedThread calculator(handOverFrames, std::ref(*channel), 1, frames, monotonicNow() + 5000000, type);
+        QTRY_VERIFY(handOver.followsFrames());
+        QTRY_COMPARE_WITH_TIMEOUT(got.size(), size_t(frames), 5000);
+        calculator.thread.join();
+        for (quint64 n = 1; n <= frames; ++n)
+            QCOMPARE(got[n - 1], n);
+        // A frame or two before the wake follows, and any the machine held the
+        // writer back for; far fewer than one a frame.
+        QVERIFY2(channel->wakesSent() <= frames / 3, qPrintable(QString::number(channel->wakesSent())));
+
+        // Paused: two wakes that find nothing, and it sleeps.
+        QTRY_VERIFY(!handOver.followsFrames());
+        const quint64 wakesBefore = channel->wakesSent();
+        handOverFrames(*channel, 100, 1, monotonicNow(), type);
+        QTRY_COMPARE(got.size(), size_t(frames + 1));
+        QCOMPARE(got.back(), quint64(100));
+        QCOMPARE(channel->wakesSent(), wakesBefore + 1);
+    }
+
+    // Due instants on a clock other than the system's (a test's clock behind
+    // the calculator's seam) leave the receiver woken for every value.
+    void duesOnAnotherClockAreWokenForEachValue()
+    {
+        std::vector<quint64> got;
+        TimeCodeHandOver handOver([&](const TimeCode &code) { got.push_back(numberOf(code)); }, {},
+                                  std::chrono::microseconds(100));
+        const auto channel = handOver.channel();
+        for (quint64 n = 1; n <= 5; ++n) {
+            channel->frame(codeOf(n), std::int64_t(n) * nominalFrameNanos(Fps30));
+            QTRY_COMPARE(got.size(), size_t(n));
+            QVERIFY(!handOver.followsFrames());
+        }
+        QCOMPARE(got.back(), quint64(5));
     }
 
     void theWritingSideMayOutliveTheReceiver_data() { valuesArriveInTheReceivingThreadInOrder_data(); }
