@@ -39,4 +39,11 @@ public:
         (void)value;
         (void)iDueNanos;
     }
+
+    // Whether the output is switched on. One that is off is told nothing
+    // (its work would go nowhere, and the calculator's frame is shorter
+    // without it); switched on again, it begins as a new sink does, with
+    // Located and Started. Asked at every frame from the calculator's
+    // thread, so it is one atomic load at most.
+    virtual bool isSwitchedOn() const { return true; }
 };

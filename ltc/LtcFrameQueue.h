@@ -57,6 +57,7 @@ public:
     void cancelPending() { iFirstValidRun.store(++iRun, std::memory_order_release); }
     // Any thread: whether push() takes frames.
     void setOpen(bool bOpen) { this->bOpen.store(bOpen, std::memory_order_relaxed); }
+    bool isOpen() const { return bOpen.load(std::memory_order_relaxed); }
 
     // Reader: the next frame that is not void, or null.
     const LtcFrameSlot *front()

@@ -41,6 +41,11 @@ void LtcSink::transport(Transport event, const TimeCode &, std::int64_t)
         restart();
 }
 
+bool LtcSink::isSwitchedOn() const
+{
+    return queue.isOpen();
+}
+
 void LtcSink::restart()
 {
     if (iForetold > 0)

@@ -26,6 +26,8 @@ public:
 
     void frame(const TimeCode &value, std::int64_t iDueNanos) override;
     void transport(Transport event, const TimeCode &value, std::int64_t iDueNanos) override;
+    // While the queue takes no frames (LTC off).
+    bool isSwitchedOn() const override;
 
 private:
     struct Foretold

@@ -17,6 +17,9 @@ public:
     virtual bool send(const MidiEvent &event) = 0;
     // Messages sent before that are not yet out are void.
     virtual void cancelPending() = 0;
+    // False while every message would go nowhere (the output is switched
+    // off); the sink then prepares none.
+    virtual bool isOpen() const { return true; }
 };
 
 // What an output did with the messages, counted where it happens. Any

@@ -14,6 +14,11 @@ void MtcSink::transport(Transport event, const TimeCode &value, std::int64_t iDu
     send(schedule.transport(event, value, iDueNanos));
 }
 
+bool MtcSink::isSwitchedOn() const
+{
+    return output.isOpen();
+}
+
 void MtcSink::send(const MtcSchedule::Batch &batch)
 {
     if (batch.bCancelPending)

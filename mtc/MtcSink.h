@@ -17,6 +17,8 @@ public:
 
     void frame(const TimeCode &value, std::int64_t iDueNanos) override;
     void transport(Transport event, const TimeCode &value, std::int64_t iDueNanos) override;
+    // While MIDI time code is switched off.
+    bool isSwitchedOn() const override;
 
 private:
     void send(const MtcSchedule::Batch &batch);

@@ -35,6 +35,7 @@ public:
     }
 
     MidiOutput *current() const { return target.load(); }
+    bool isOpen() const override { return target.load(std::memory_order_relaxed) != nullptr; }
 
 private:
     struct InUse

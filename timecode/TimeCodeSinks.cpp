@@ -20,7 +20,9 @@ void TimeCodeSinks::hold(std::int64_t iNowNanos)
         return;
     bHeld = true;
     for (Entry &entry : sinks) {
-        if (!entry.bFresh)
+        if (!entry.sink->isSwitchedOn())
+            entry.bFresh = true;
+        else if (!entry.bFresh)
             entry.sink->transport(TimeCodeSink::Transport::Paused, last, iNowNanos);
     }
 }
@@ -35,6 +37,10 @@ void TimeCodeSinks::frame(const TimeCode &value, std::int64_t iDueNanos)
     // first sink's output is never held up by a later sink's.
     for (Entry &entry : sinks) {
         TimeCodeSink &sink = *entry.sink;
+        if (!sink.isSwitchedOn()) {
+            entry.bFresh = true;
+            continue;
+        }
         if (bJump || entry.bFresh)
             sink.transport(Transport::Located, value, iDueNanos);
         if (bRateChanged && !entry.bFresh)

@@ -20,7 +20,8 @@
 //   RateChanged  the rate differs from the last frame's
 //   Started      the sinks were stopped: at first, after a pause or freeze
 // and then the frame itself. hold() tells them Paused, with the last value
-// they got, once.
+// they got, once. A sink that is switched off is passed over and begins
+// again, as one just added, once it is back on.
 class TimeCodeSinks
 {
 public:
@@ -50,7 +51,7 @@ private:
     struct Entry
     {
         std::shared_ptr<TimeCodeSink> sink;
-        bool bFresh = true; // has had no frame yet
+        bool bFresh = true; // has had no frame yet, or none since it was switched off
     };
 
     void tell(TimeCodeSink::Transport event, const TimeCode &value, std::int64_t iDueNanos);

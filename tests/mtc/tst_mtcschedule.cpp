@@ -1,5 +1,8 @@
 #include "mtc/MtcEncoder.h"
 #include "mtc/MtcSchedule.h"
+#include "mtc/MtcSink.h"
+#include "mtc/SwitchedMidiOutput.h"
+#include "timecode/TimeCodeSinks.h"
 
 #include <QtTest>
 
@@ -39,6 +42,18 @@ struct Recorder
             n += s.bCancelBefore;
         return n;
     }
+};
+
+// Takes every message, as an output with room does.
+struct CollectingOutput : MidiOutput
+{
+    std::vector<MidiEvent> events;
+    bool send(const MidiEvent &event) override
+    {
+        events.push_back(event);
+        return true;
+    }
+    void cancelPending() override {}
 };
 
 bool isQuarterFrame(const MidiEvent &event)
@@ -213,6 +228,40 @@ private slots:
         QVERIFY(batch.bCancelPending);
         QCOMPARE(batch.events[0].iDueNanos, std::int64_t(500000000));
         QCOMPARE(int(batch.events[0].bytes[1] >> 4), 0);
+    }
+
+    // Switched off, the sink prepares nothing; switched on while the time
+    // code runs, a chasing device gets a full frame first, then sequences.
+    void switchedOnWhileRunningBeginsWithAFullFrame()
+    {
+        CollectingOutput device;
+        SwitchedMidiOutput output;
+        const auto sink = std::make_shared<MtcSink>(output);
+        TimeCodeSinks sinks;
+        sinks.add(sink);
+        const std::int64_t period = frameNanos(Fps25);
+        const auto run = [&](int from, int count) {
+            for (int f = from; f < from + count; ++f)
+                sinks.frame(code(1, 0, 0, f, Fps25), f * period);
+        };
+        run(0, 4);
+        QVERIFY(!sink->isSwitchedOn());
+        QVERIFY(device.events.empty());
+
+        output.retarget(&device);
+        run(4, 2);
+        QVERIFY(device.events.size() > 1);
+        QVERIFY(!isQuarterFrame(device.events.front()));
+        TimeCode full;
+        QVERIFY(MtcEncoder::decodeFullFrame(device.events.front().bytes, device.events.front().iSize, &full));
+        QCOMPARE(full, code(1, 0, 0, 4, Fps25));
+        QVERIFY(isQuarterFrame(device.events[1]));
+        QCOMPARE(device.events[1].bytes[1] >> 4, 0); // the sequence's first piece
+
+        output.retarget(nullptr);
+        const size_t before = device.events.size();
+        run(6, 2);
+        QCOMPARE(device.events.size(), before);
     }
 
     void predictorOfTheCaller()

@@ -51,7 +51,9 @@ public:
     {
         log << prefix + nameOf(event) + ' ' + text(value) + due(iDueNanos);
     }
+    bool isSwitchedOn() const override { return bOn; }
     bool bShowDue = false;
+    bool bOn = true;
 
 private:
     QString due(std::int64_t iDueNanos) const
@@ -158,6 +160,33 @@ private slots:
         sinks.remove(display);
         sinks.hold(50000);
         QCOMPARE(log, (QStringList{"wire Paused 01:00:00:01/1 @50000", "late Paused 01:00:00:01/1"}));
+    }
+
+    // An output switched off is told nothing, not even the hold; back on,
+    // it begins as a new sink does, while the others just go on.
+    void aSinkSwitchedOffIsPassedOverUntilItIsBackOn()
+    {
+        QStringList log;
+        TimeCodeSinks sinks;
+        const auto wire = std::make_shared<RecordingSink>(log, "wire");
+        const auto midi = std::make_shared<RecordingSink>(log, "midi");
+        sinks.add(wire);
+        sinks.add(midi);
+        sinks.frame(parse("01:00:00:00/1"), 1000);
+        log.clear();
+
+        midi->bOn = false;
+        sinks.frame(parse("01:00:00:01/1"), 41000);
+        sinks.hold(50000);
+        sinks.frame(parse("01:00:00:01/1"), 81000);
+        QCOMPARE(log, (QStringList{"wire frame 01:00:00:01/1", "wire Paused 01:00:00:01/1",
+                                   "wire Started 01:00:00:01/1", "wire frame 01:00:00:01/1"}));
+
+        log.clear();
+        midi->bOn = true;
+        sinks.frame(parse("01:00:00:02/1"), 121000);
+        QCOMPARE(log, (QStringList{"wire frame 01:00:00:02/1", "midi Located 01:00:00:02/1",
+                                   "midi Started 01:00:00:02/1", "midi frame 01:00:00:02/1"}));
     }
 
     void nextFrame_data()
