@@ -5,6 +5,9 @@
 #include <QTimer>
 
 #if defined(Q_OS_LINUX)
+#include "timecode/FrameEventDispatcher.h"
+
+#include <QPointer>
 #include <QSocketNotifier>
 
 #include <sys/timerfd.h>
@@ -58,6 +61,8 @@ public:
     {
         for (Watched &watched : fds) {
             watched.notifier.reset();
+            if (loop && watched.fd >= 0)
+                loop->unwatch(watched.fd);
             if (watched.fd >= 0)
                 ::close(watched.fd);
         }
@@ -109,6 +114,13 @@ private:
         watched.fd = timerfd_create(id, TFD_NONBLOCK | TFD_CLOEXEC);
         if (watched.fd < 0)
             return false;
+        // The calculator's thread loop calls the wake directly, without an
+        // event through the application.
+        loop = FrameEventDispatcher::ofCurrentThread();
+        if (loop) {
+            loop->watchReadable(watched.fd, [this, base] { expired(base); });
+            return true;
+        }
         watched.notifier = std::make_unique<QSocketNotifier>(qintptr(watched.fd), QSocketNotifier::Read);
         QObject::connect(watched.notifier.get(), &QSocketNotifier::activated, [this, base] { expired(base); });
         return true;
@@ -160,6 +172,7 @@ private:
     }
 
     Watched fds[2];
+    QPointer<FrameEventDispatcher> loop; // gone with its thread
 };
 #endif
 

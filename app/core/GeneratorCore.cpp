@@ -13,6 +13,7 @@
 #include "config/SettingStruct.h"
 #include "osc/OscListener.h"
 #include "playlist/Playlist.h"
+#include "timecode/FrameEventDispatcher.h"
 #include "timecode/TimeCodeHandOver.h"
 #include "timecode/TimecodeCalculator.h"
 
@@ -169,6 +170,11 @@ bool GeneratorCore::createCalculator()
     pCalculator = new TimecodeCalculator(options.bVerbose);
     TimecodeCalculator *calculator = pCalculator;
     QThread *thread = WorkerThreads::adopt(calculator, "calculator");
+    // Its own lean loop, unless asked for Qt's (to compare the two).
+    if (qgetenv("KELVANE_CALCULATOR_LOOP") != "qt") {
+        if (FrameEventDispatcher *dispatcher = FrameEventDispatcher::create())
+            thread->setEventDispatcher(dispatcher);
+    }
     // Paused and reset before the thread runs, and reset again as it starts,
     // so the first value counts from the moment the clock really ticks.
     connect(thread, &QThread::started, calculator, &TimecodeCalculator::slotChangedTimeReset);

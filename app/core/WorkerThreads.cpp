@@ -2,6 +2,7 @@
 
 #include "timecode/TimecodeTimer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDeadlineTimer>
 #include <QList>
 #include <QHash>
@@ -80,6 +81,9 @@ bool start(QThread *thread, QThread::Priority priority, QString *psReason)
     // never arrive.
     delete worker.data();
     threads().removeAll(thread);
+    // A loop of its own, set before the start, goes with a thread that ran;
+    // one that never ran leaves it behind.
+    delete thread->eventDispatcher();
     delete thread;
     return false;
 }

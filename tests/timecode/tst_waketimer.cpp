@@ -2,6 +2,7 @@
 // its own as the program runs it. Nothing here asserts how fast a wake-up
 // comes: only that it never comes before its instant and that it comes.
 #include "timecode/Clock.h"
+#include "timecode/FrameEventDispatcher.h"
 #include "timecode/RealtimeScheduling.h"
 #include "timecode/TimecodeCalculator.h"
 #include "timecode/WakeTimer.h"
@@ -110,17 +111,23 @@ private slots:
     void calculatorRunsOnTheSystemClock_data()
     {
         QTest::addColumn<bool>("portable");
-        QTest::newRow("system wake timer") << false;
-        QTest::newRow("portable wake timer") << true;
+        QTest::addColumn<bool>("leanLoop");
+        QTest::newRow("system wake timer") << false << false;
+        QTest::newRow("portable wake timer") << true << false;
+        QTest::newRow("system wake timer, the calculator's loop") << false << true;
+        QTest::newRow("portable wake timer, the calculator's loop") << true << true;
     }
 
     void calculatorRunsOnTheSystemClock()
     {
         QFETCH(bool, portable);
+        QFETCH(bool, leanLoop);
         const PortableClock portableClock;
         if (portable)
             Clock::install(&portableClock);
         QThread thread;
+        if (leanLoop)
+            thread.setEventDispatcher(FrameEventDispatcher::create());
         auto *calc = new TimecodeCalculator;
         calc->setRealtimeScheduling(false);
         calc->slotChangedFrames(Fps25);
