@@ -158,13 +158,13 @@ bool FrameEventDispatcher::processEvents(QEventLoop::ProcessEventsFlags flags)
             }
         }
         for (const int fd : readyWatches) {
-            for (const Watch &watch : watches) {
-                if (watch.fd == fd && watch.onReadable) {
-                    watch.onReadable();
-                    bHandled = true;
-                    break;
-                }
-            }
+            const auto found = std::find_if(watches.begin(), watches.end(), [fd](const Watch &w) { return w.fd == fd; });
+            if (found == watches.end() || !found->onReadable)
+                continue;
+            // A copy: the callback may watch another descriptor, which moves the list.
+            const Callback onReadable = found->onReadable;
+            onReadable();
+            bHandled = true;
         }
         readyNotifiers.clear();
         for (std::size_t i = firstNotified; i < pollFds.size(); ++i) {
