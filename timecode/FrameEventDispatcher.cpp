@@ -87,6 +87,21 @@ void FrameEventDispatcher::unwatch(int fd)
     }
 }
 
+bool FrameEventDispatcher::claimDeadline(Callback onDue)
+{
+    if (onDeadline)
+        return false;
+    onDeadline = std::move(onDue);
+    iDeadlineNanos = -1;
+    return true;
+}
+
+void FrameEventDispatcher::releaseDeadline()
+{
+    onDeadline = nullptr;
+    iDeadlineNanos = -1;
+}
+
 #if defined(Q_OS_LINUX)
 
 bool FrameEventDispatcher::processEvents(QEventLoop::ProcessEventsFlags flags)
@@ -103,7 +118,12 @@ bool FrameEventDispatcher::processEvents(QEventLoop::ProcessEventsFlags flags)
     const bool bNotifiers = !flags.testFlag(QEventLoop::ExcludeSocketNotifiers);
     // A post after sendPostedEvents() above writes wakeFd, so poll() returns.
     const bool bWait = flags.testFlag(QEventLoop::WaitForMoreEvents) && !bInterrupted.load();
-    const qint64 timeout = !bWait ? 0 : bTimers ? nanosToNextTimer() : -1;
+    qint64 timeout = !bWait ? 0 : bTimers ? nanosToNextTimer() : -1;
+    if (timeout != 0 && iDeadlineNanos >= 0) {
+        const qint64 toDeadline = std::max<qint64>(0, iDeadlineNanos - monotonicNanos());
+        if (timeout < 0 || toDeadline < timeout)
+            timeout = toDeadline;
+    }
 
     pollFds.clear();
     pollFds.push_back(PollFd{wakeFd, POLLIN, 0});
@@ -138,6 +158,12 @@ bool FrameEventDispatcher::processEvents(QEventLoop::ProcessEventsFlags flags)
 
     bool bHandled = false;
     ++iDepth;
+    if (iDeadlineNanos >= 0 && onDeadline && monotonicNanos() >= iDeadlineNanos) {
+        iDeadlineNanos = -1;
+        const Callback onDue = onDeadline; // its owner may release it from there
+        onDue();
+        bHandled = true;
+    }
     if (ready > 0) {
         if (pollFds[0].revents & POLLIN) {
             // Read, then cleared: a post after the read writes again, and

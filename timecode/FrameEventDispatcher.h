@@ -36,6 +36,17 @@ public:
     void watchReadable(int fd, Callback onReadable);
     void unwatch(int fd);
 
+    // The loop's one deadline, for the thread's wake timer: the poll's own
+    // timeout waits for it, so arming it is no system call. Its owner claims
+    // it once (false when another has); onDue then runs from processEvents,
+    // before anything else, at the first pass at or after the armed instant
+    // (monotonic nanoseconds), and the deadline is disarmed.
+    bool claimDeadline(Callback onDue);
+    void releaseDeadline();
+    void armDeadline(qint64 iDueNanos) { iDeadlineNanos = iDueNanos < 0 ? 0 : iDueNanos; }
+    void disarmDeadline() { iDeadlineNanos = -1; }
+    bool isDeadlineArmed() const { return iDeadlineNanos >= 0; }
+
     bool processEvents(QEventLoop::ProcessEventsFlags flags) override;
     void registerSocketNotifier(QSocketNotifier *notifier) override;
     void unregisterSocketNotifier(QSocketNotifier *notifier) override;
@@ -101,4 +112,6 @@ private:
     std::vector<ReadyNotifier> readyNotifiers;
     std::vector<int> dueTimers;
     int iDepth = 0; // passes under way: a nested loop leaves the watch list as it is
+    Callback onDeadline;
+    qint64 iDeadlineNanos = -1; // none
 };

@@ -4,12 +4,15 @@
 
 #include <QTimer>
 
+#include <limits>
+
 #if defined(Q_OS_LINUX)
 #include "timecode/FrameEventDispatcher.h"
 
 #include <QPointer>
 #include <QSocketNotifier>
 
+#include <sys/prctl.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 #endif
@@ -174,6 +177,93 @@ private:
     Watched fds[2];
     QPointer<FrameEventDispatcher> loop; // gone with its thread
 };
+
+qint64 readClock(clockid_t id)
+{
+    timespec now{};
+    clock_gettime(id, &now);
+    return qint64(now.tv_sec) * NanosPerSecond + now.tv_nsec;
+}
+
+// On the calculator's own loop: the loop's deadline, which its poll waits
+// for, so that arming the wake at every frame is no system call. An instant
+// on the wall clock is taken to the monotonic one when armed; a timerfd that
+// only waits for the wall clock to be set wakes the owner then, as the
+// system timer does.
+class LoopWakeTimer : public WakeTimer
+{
+public:
+    explicit LoopWakeTimer(FrameEventDispatcher *pLoop) : loop(pLoop) {}
+
+    bool open()
+    {
+        clockSetFd = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (clockSetFd < 0)
+            return false;
+        if (!waitForClockSet() || !loop->claimDeadline([this] { wake(); })) {
+            ::close(clockSetFd);
+            clockSetFd = -1;
+            return false;
+        }
+        loop->watchReadable(clockSetFd, [this] { clockWasSet(); });
+        // The poll's timeout carries the thread's timer slack (50 µs unless
+        // real-time); a timerfd has none.
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+        return true;
+    }
+
+    ~LoopWakeTimer() override
+    {
+        if (loop) {
+            loop->releaseDeadline();
+            if (clockSetFd >= 0)
+                loop->unwatch(clockSetFd);
+        }
+        if (clockSetFd >= 0)
+            ::close(clockSetFd);
+    }
+
+    void armAt(ClockBase base, qint64 at) override
+    {
+        if (!loop)
+            return;
+        bOnWall = base == ClockBase::Wall;
+        loop->armDeadline(bOnWall ? at - readClock(CLOCK_REALTIME) + readClock(CLOCK_MONOTONIC) : at);
+    }
+
+    void disarm() override
+    {
+        if (loop)
+            loop->disarmDeadline();
+    }
+
+    bool isArmed() const override { return loop && loop->isDeadlineArmed(); }
+
+private:
+    // Armed at the end of time: it fires only when the wall clock is set.
+    bool waitForClockSet()
+    {
+        itimerspec expiry{};
+        expiry.it_value.tv_sec = std::numeric_limits<time_t>::max() / 2;
+        return timerfd_settime(clockSetFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &expiry, nullptr) == 0;
+    }
+
+    void clockWasSet()
+    {
+        quint64 expirations = 0;
+        [[maybe_unused]] const ssize_t ignored = ::read(clockSetFd, &expirations, sizeof expirations);
+        waitForClockSet();
+        // A wake aimed at the wall clock is aimed anew at once.
+        if (bOnWall && isArmed()) {
+            loop->disarmDeadline();
+            wake();
+        }
+    }
+
+    QPointer<FrameEventDispatcher> loop; // gone with its thread
+    int clockSetFd = -1;
+    bool bOnWall = false;
+};
 #endif
 
 } // namespace
@@ -181,6 +271,11 @@ private:
 std::unique_ptr<WakeTimer> WakeTimer::createSystem()
 {
 #if defined(Q_OS_LINUX)
+    if (FrameEventDispatcher *loop = FrameEventDispatcher::ofCurrentThread()) {
+        auto onLoop = std::make_unique<LoopWakeTimer>(loop);
+        if (onLoop->open())
+            return onLoop;
+    }
     auto timerFd = std::make_unique<TimerFdWakeTimer>();
     if (timerFd->open())
         return timerFd;

@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 #include <sched.h>
 #include <thread>
@@ -105,6 +106,77 @@ private slots:
         QVERIFY(!timer->isArmed());
         QTest::qWait(50);
         QCOMPARE(chained, 3);
+    }
+
+    // In the calculator's own loop the wake is the loop's deadline: the
+    // same promises, from that thread.
+    void onTheCalculatorsLoopTheWakeIsTheLoopsDeadline_data()
+    {
+        QTest::addColumn<ClockBase>("base");
+        QTest::newRow("wall") << ClockBase::Wall;
+        QTest::newRow("monotonic") << ClockBase::Monotonic;
+    }
+
+    void onTheCalculatorsLoopTheWakeIsTheLoopsDeadline()
+    {
+        QFETCH(ClockBase, base);
+        QThread thread;
+        thread.setEventDispatcher(FrameEventDispatcher::create());
+        QObject inThread;
+        inThread.moveToThread(&thread);
+        thread.start();
+        const auto inLoop = [&](auto work) { QMetaObject::invokeMethod(&inThread, work, Qt::BlockingQueuedConnection); };
+        std::unique_ptr<WakeTimer> timer;
+        std::atomic<int> wakeUps{0};
+        std::atomic<qint64> wokeAt{0};
+        bool usesTheDeadline = false;
+        qint64 at = 0;
+        inLoop([&] {
+            timer = WakeTimer::createSystem();
+            timer->setCallback([&] {
+                wokeAt = nowOn(base);
+                ++wakeUps;
+            });
+            at = nowOn(base) + 15000000;
+            timer->armAt(base, nowOn(base) + 3600000000000LL);
+            timer->armAt(base, at);
+            usesTheDeadline = FrameEventDispatcher::ofCurrentThread()->isDeadlineArmed();
+        });
+        QVERIFY(usesTheDeadline);
+        QTRY_COMPARE(wakeUps.load(), 1);
+        QVERIFY2(wokeAt.load() >= at, qPrintable(QStringLiteral("%1 ns early").arg(at - wokeAt.load())));
+        bool armed = true;
+        inLoop([&] { armed = timer->isArmed(); });
+        QVERIFY(!armed);
+
+        // Past: at once. Disarmed, or only far ahead: asleep.
+        inLoop([&] { timer->armAt(base, nowOn(base) - 1000000); });
+        QTRY_COMPARE(wakeUps.load(), 2);
+        inLoop([&] {
+            timer->armAt(base, nowOn(base) + 5000000);
+            timer->disarm();
+            timer->armAt(base, nowOn(base) + 3600000000000LL);
+        });
+        QTest::qWait(50);
+        QCOMPARE(wakeUps.load(), 2);
+
+        // Armed again from its own wake, as the calculator does.
+        qint64 chainedAt = 0;
+        inLoop([&] {
+            timer->setCallback([&] {
+                wokeAt = nowOn(base);
+                if (++wakeUps == 3) {
+                    chainedAt = wokeAt + 5000000;
+                    timer->armAt(base, chainedAt);
+                }
+            });
+            timer->armAt(base, nowOn(base));
+        });
+        QTRY_COMPARE(wakeUps.load(), 4);
+        QVERIFY(wokeAt.load() >= chainedAt);
+        inLoop([&] { timer.reset(); });
+        thread.quit();
+        QVERIFY(thread.wait(5000));
     }
 
     // The program's way: a thread of its own, started by its started().
