@@ -202,4 +202,7 @@ void Kelvane::buildDisplayAndLayouts()
     pLayoutMain->addWidget(pLabelLink);
     pCentralWidget->setLayout(pLayoutMain);
     setCentralWidget(pCentralWidget);
+    // Topmost among its siblings (none of which it overlaps), so that each
+    // frame's repaint has no sibling above it to clip against.
+    pDisplay->raise();
 }
