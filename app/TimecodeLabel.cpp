@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -10,6 +11,10 @@
 #include <cmath>
 
 namespace {
+// Spans kept: the frame digits' values and those of the second that follow.
+constexpr qsizetype MaxSpans = 96;
+constexpr qsizetype MaxSpanBytes = 8 * 1024 * 1024;
+
 // The first and one past the last character that differ; texts of different
 // length differ everywhere.
 std::pair<int, int> changedCharacters(const QString &sOld, const QString &sNew)
@@ -84,6 +89,8 @@ void TimecodeLabel::layOut()
     rTop = std::round((height() - rFontHeight) / 2);
     iMargin = overhang();
     characterEdges(width(), edges);
+    spans.clear();
+    iSpanBytes = 0;
 }
 
 void TimecodeLabel::setText(const QString &sNewText)
@@ -95,6 +102,8 @@ void TimecodeLabel::setText(const QString &sNewText)
     sText = sNewText;
     if (!bSameLength) {
         characterEdges(width(), edges);
+        spans.clear();
+        iSpanBytes = 0;
         updateGeometry();
         update();
         return;
@@ -110,6 +119,11 @@ void TimecodeLabel::setText(const QString &sNewText)
         }
     }
     std::swap(edges, newEdges);
+    // Kept spans hold the glyphs where they stood.
+    if (iMovedFrom < int(edges.size())) {
+        spans.clear();
+        iSpanBytes = 0;
+    }
     const int iStart = std::min(iFirst, std::max(iMovedFrom - 1, 0));
     const int iStop = iMovedFrom < int(edges.size()) ? int(edges.size()) - 1 : iEnd;
     const qreal rLeft = std::min(edges.at(iStart), newEdges.at(iStart));
@@ -179,14 +193,32 @@ void TimecodeLabel::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     const QRect dirty = event->rect();
+    const QColor pen = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole());
+    SpanKey key;
+    bool bKeep = false;
     if (testAttribute(Qt::WA_OpaquePaintEvent)) {
         // What the window would fill in, in its colour group of now.
         const QWidget *top = window();
         const QPalette::ColorRole role = top->autoFillBackground() ? top->backgroundRole() : QPalette::Window;
-        painter.fillRect(dirty, top->palette().brush(role));
+        const QBrush background = top->palette().brush(role);
+        bKeep = spanKey(painter, dirty, background, pen, key);
+        if (bKeep) {
+            if (const QImage *span = keptSpan(key)) {
+                painter.drawImage(QPoint(dirty.left(), 0), *span);
+                return;
+            }
+        }
+        painter.fillRect(dirty, background);
     }
     painter.setFont(font());
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    painter.setPen(pen);
+    drawGlyphs(painter, dirty);
+    if (bKeep)
+        keepSpan(painter, dirty, std::move(key));
+}
+
+void TimecodeLabel::drawGlyphs(QPainter &painter, const QRect &dirty) const
+{
     // One glyph at a time, each at its own edge, so that a partial repaint
     // draws exactly what a whole one would.
     for (int i = 0; i < sText.size(); ++i) {
@@ -194,6 +226,75 @@ void TimecodeLabel::paintEvent(QPaintEvent *event)
             continue;
         painter.drawStaticText(QPointF(edges.at(i), rTop), glyph(sText.at(i)).text);
     }
+}
+
+bool TimecodeLabel::spanKey(QPainter &painter, const QRect &dirty, const QBrush &background, const QColor &pen,
+                            SpanKey &key) const
+{
+    // Kept are whole-height spans painted straight into an image (the window's
+    // backing store) at a whole scale, read back from there as painted.
+    const QPaintDevice *device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    if (dirty.top() > 0 || dirty.bottom() < height() - 1 || !device || device->devType() != QInternal::Image
+        || background.style() != Qt::SolidPattern)
+        return false;
+    const QImage *target = static_cast<const QImage *>(device);
+    const qreal rScale = target->devicePixelRatio();
+    if (rScale < 1 || rScale != std::round(rScale))
+        return false;
+    key.iLeft = dirty.left();
+    key.iWidth = dirty.width();
+    key.iFirst = -1;
+    int iLast = -1;
+    for (int i = 0; i < sText.size(); ++i) {
+        if (edges.at(i + 1) + iMargin < dirty.left() || edges.at(i) - iMargin > dirty.right())
+            continue;
+        if (key.iFirst < 0)
+            key.iFirst = i;
+        iLast = i;
+    }
+    key.drawn = key.iFirst < 0 ? QStringView() : QStringView(sText).mid(key.iFirst, iLast - key.iFirst + 1);
+    key.background = background.color().rgba();
+    key.pen = pen.rgba();
+    key.format = target->format();
+    key.rScale = rScale;
+    return true;
+}
+
+const QImage *TimecodeLabel::keptSpan(const SpanKey &key)
+{
+    for (Span &span : spans) {
+        if (span.key.iLeft == key.iLeft && span.key.iWidth == key.iWidth && span.key.iFirst == key.iFirst
+            && span.key.background == key.background && span.key.pen == key.pen && span.key.format == key.format
+            && span.key.rScale == key.rScale && span.sDrawn == key.drawn) {
+            span.iLastUse = ++iSpanUses;
+            return &span.image;
+        }
+    }
+    return nullptr;
+}
+
+void TimecodeLabel::keepSpan(QPainter &painter, const QRect &dirty, SpanKey key)
+{
+    // Read back only what is all on the image and not covered by anything.
+    const QImage *target = static_cast<const QImage *>(painter.paintEngine()->paintDevice());
+    const QRect onTarget = painter.deviceTransform().mapRect(QRectF(dirty)).toAlignedRect();
+    if (!target->rect().contains(onTarget) || visibleRegion() != QRegion(rect()))
+        return;
+    QImage image = target->copy(onTarget);
+    if (image.isNull() || image.sizeInBytes() > MaxSpanBytes / 4)
+        return;
+    image.setDevicePixelRatio(key.rScale);
+    while (!spans.isEmpty() && (spans.size() >= MaxSpans || iSpanBytes + image.sizeInBytes() > MaxSpanBytes)) {
+        const auto oldest = std::min_element(spans.begin(), spans.end(), [](const Span &a, const Span &b) {
+            return a.iLastUse < b.iLastUse;
+        });
+        iSpanBytes -= oldest->image.sizeInBytes();
+        spans.erase(oldest);
+    }
+    iSpanBytes += image.sizeInBytes();
+    const QString sDrawn = key.drawn.toString();
+    key.drawn = QStringView();
+    spans.append(Span{key, sDrawn, std::move(image), ++iSpanUses});
 }
 
 void TimecodeLabel::resizeEvent(QResizeEvent *event)

@@ -2,9 +2,11 @@
 
 #include <QBrush>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QStaticText>
 #include <QString>
+#include <QStringView>
 #include <QWidget>
 
 #include <array>
@@ -19,7 +21,13 @@
 //
 // Where the window's background is one flat colour, the label paints it
 // itself (an opaque widget), so a new value paints this widget alone instead
-// of the window and every widget between them.
+// of the window and every widget between them. There it also keeps the
+// pixels of the spans it repainted, read back from the window's image as
+// they were painted, and blits a span it has painted before: the frame
+// digits come round every second, and blending their anti-aliased glyphs
+// anew was the largest part of the display's cost.
+class QPainter;
+
 class TimecodeLabel : public QWidget
 {
     Q_OBJECT
@@ -32,8 +40,10 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-    // Whether it paints its background itself (for the tests).
+    // Whether it paints its background itself, and the spans it keeps (for
+    // the tests).
     bool paintsOwnBackground() const { return testAttribute(Qt::WA_OpaquePaintEvent); }
+    qsizetype keptSpans() const { return spans.size(); }
 
 protected:
     bool event(QEvent *event) override;
@@ -60,6 +70,26 @@ private:
     // not one flat colour (a style sheet, a gradient, a translucent window).
     static std::optional<QBrush> flatBackground(const QWidget *widget);
     void followBackground();
+    // A span of the label as painted: its place, what reaches into it and
+    // how it was drawn.
+    struct SpanKey
+    {
+        int iLeft = 0;
+        int iWidth = 0;
+        int iFirst = 0;
+        QStringView drawn;
+        QRgb background = 0;
+        QRgb pen = 0;
+        QImage::Format format = QImage::Format_Invalid;
+        qreal rScale = 1;
+    };
+    // Whether this paint can be kept, with its key.
+    bool spanKey(QPainter &painter, const QRect &dirty, const QBrush &background, const QColor &pen,
+                 SpanKey &key) const;
+    const QImage *keptSpan(const SpanKey &key);
+    // Reads the span just painted back from the image it was painted on.
+    void keepSpan(QPainter &painter, const QRect &dirty, SpanKey key);
+    void drawGlyphs(QPainter &painter, const QRect &dirty) const;
 
     QString sText;
     mutable QHash<QChar, Glyph> glyphs; // for the current font
@@ -67,6 +97,16 @@ private:
     mutable std::array<qreal, 128> asciiAdvances;
     QList<qreal> edges;     // of sText at the current width
     QList<qreal> newEdges;  // reused by setText, so a value allocates nothing
+    struct Span
+    {
+        SpanKey key; // its drawn characters are in sDrawn
+        QString sDrawn;
+        QImage image;
+        quint64 iLastUse = 0;
+    };
+    QList<Span> spans; // for the current font, size and scale
+    quint64 iSpanUses = 0;
+    qsizetype iSpanBytes = 0;
     qreal rTop = 0;
     int iMargin = 0;
     qreal rFontHeight = 0;

@@ -141,6 +141,20 @@ private slots:
         label->setEnabled(false);
         QTRY_VERIFY(!watch.painted.isEmpty());
         show("00:00:00:01");
+        label->setEnabled(true);
+        QTRY_VERIFY(!watch.painted.isEmpty());
+
+        // Spans painted before come from the label's own pixels: the frame
+        // digits round a second, and a second's edge, twice over.
+        for (int round = 0; round < 2; ++round) {
+            for (const char *text : {"00:00:00:28", "00:00:00:29", "00:00:01:00", "00:00:01:01", "00:00:01:02"})
+                show(text);
+        }
+        QVERIFY(label->keptSpans() > 0);
+        // Characters of another width move the text: nothing kept is used.
+        show("11:11:11:11");
+        show("11:11:11:12");
+        show("00:00:01:02");
     }
 
     // On a flat window background the label paints the background itself;
