@@ -178,10 +178,19 @@ void TimecodeLabel::followBackground()
 bool TimecodeLabel::event(QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::Show:
     case QEvent::ParentChange:
     case QEvent::StyleChange:
+        // Another window or style may paint the same characters otherwise.
+        spans.clear();
+        iSpanBytes = 0;
         followBackground();
+        break;
+    case QEvent::Show:
+        followBackground();
+        break;
+    case QEvent::ScreenChangeInternal:
+        spans.clear(); // another resolution
+        iSpanBytes = 0;
         break;
     default:
         break;
