@@ -89,8 +89,7 @@ void TimecodeLabel::layOut()
     rTop = std::round((height() - rFontHeight) / 2);
     iMargin = overhang();
     characterEdges(width(), edges);
-    spans.clear();
-    iSpanBytes = 0;
+    forgetSpans();
 }
 
 void TimecodeLabel::setText(const QString &sNewText)
@@ -102,8 +101,7 @@ void TimecodeLabel::setText(const QString &sNewText)
     sText = sNewText;
     if (!bSameLength) {
         characterEdges(width(), edges);
-        spans.clear();
-        iSpanBytes = 0;
+        forgetSpans();
         updateGeometry();
         update();
         return;
@@ -121,8 +119,7 @@ void TimecodeLabel::setText(const QString &sNewText)
     std::swap(edges, newEdges);
     // Kept spans hold the glyphs where they stood.
     if (iMovedFrom < int(edges.size())) {
-        spans.clear();
-        iSpanBytes = 0;
+        forgetSpans();
     }
     const int iStart = std::min(iFirst, std::max(iMovedFrom - 1, 0));
     const int iStop = iMovedFrom < int(edges.size()) ? int(edges.size()) - 1 : iEnd;
@@ -181,16 +178,14 @@ bool TimecodeLabel::event(QEvent *event)
     case QEvent::ParentChange:
     case QEvent::StyleChange:
         // Another window or style may paint the same characters otherwise.
-        spans.clear();
-        iSpanBytes = 0;
+        forgetSpans();
         followBackground();
         break;
     case QEvent::Show:
         followBackground();
         break;
     case QEvent::ScreenChangeInternal:
-        spans.clear(); // another resolution
-        iSpanBytes = 0;
+        forgetSpans(); // another resolution
         break;
     default:
         break;
@@ -226,12 +221,23 @@ void TimecodeLabel::paintEvent(QPaintEvent *event)
         keepSpan(painter, dirty, std::move(key));
 }
 
+bool TimecodeLabel::reaches(int i, const QRect &dirty) const
+{
+    return edges.at(i + 1) + iMargin >= dirty.left() && edges.at(i) - iMargin <= dirty.right();
+}
+
+void TimecodeLabel::forgetSpans()
+{
+    spans.clear();
+    iSpanBytes = 0;
+}
+
 void TimecodeLabel::drawGlyphs(QPainter &painter, const QRect &dirty) const
 {
     // One glyph at a time, each at its own edge, so that a partial repaint
     // draws exactly what a whole one would.
     for (int i = 0; i < sText.size(); ++i) {
-        if (edges.at(i + 1) + iMargin < dirty.left() || edges.at(i) - iMargin > dirty.right())
+        if (!reaches(i, dirty))
             continue;
         painter.drawStaticText(QPointF(edges.at(i), rTop), glyph(sText.at(i)).text);
     }
@@ -255,7 +261,7 @@ bool TimecodeLabel::spanKey(QPainter &painter, const QRect &dirty, const QBrush 
     key.iFirst = -1;
     int iLast = -1;
     for (int i = 0; i < sText.size(); ++i) {
-        if (edges.at(i + 1) + iMargin < dirty.left() || edges.at(i) - iMargin > dirty.right())
+        if (!reaches(i, dirty))
             continue;
         if (key.iFirst < 0)
             key.iFirst = i;

@@ -90,6 +90,9 @@ private:
     // Reads the span just painted back from the image it was painted on.
     void keepSpan(QPainter &painter, const QRect &dirty, SpanKey key);
     void drawGlyphs(QPainter &painter, const QRect &dirty) const;
+    // Whether character i, with the glyphs' overhang, reaches into dirty.
+    bool reaches(int i, const QRect &dirty) const;
+    void forgetSpans();
 
     QString sText;
     mutable QHash<QChar, Glyph> glyphs; // for the current font

@@ -1,12 +1,13 @@
 #include "timecode/FrameEventDispatcher.h"
 
+#include "timecode/Clock.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimerEvent>
 
 #include <algorithm>
 #include <cstddef>
-#include <ctime>
 
 #if defined(Q_OS_LINUX)
 #include <cerrno>
@@ -19,11 +20,10 @@ namespace {
 
 constexpr qint64 NanosPerMs = 1000000;
 
+// The system's, never a test's: poll() waits on it.
 qint64 monotonicNanos()
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    return SystemClock().monotonicNanos();
 }
 
 } // namespace

@@ -1,10 +1,9 @@
 #include "timecode/TimeCodeHandOver.h"
 
 #include "base/NextFrame.h"
+#include "timecode/Clock.h"
 
 #include <QSocketNotifier>
-
-#include <ctime>
 
 #if defined(Q_OS_LINUX)
 #include <sys/timerfd.h>
@@ -13,11 +12,10 @@
 
 namespace {
 
+// The system's, never a test's: the wake timers run on it.
 std::int64_t monotonicNow()
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+    return SystemClock().monotonicNanos();
 }
 
 // Due instants further than this from now are not on this clock (a test's

@@ -64,8 +64,6 @@ public:
     {
         for (Watched &watched : fds) {
             watched.notifier.reset();
-            if (loop && watched.fd >= 0)
-                loop->unwatch(watched.fd);
             if (watched.fd >= 0)
                 ::close(watched.fd);
         }
@@ -117,13 +115,6 @@ private:
         watched.fd = timerfd_create(id, TFD_NONBLOCK | TFD_CLOEXEC);
         if (watched.fd < 0)
             return false;
-        // The calculator's thread loop calls the wake directly, without an
-        // event through the application.
-        loop = FrameEventDispatcher::ofCurrentThread();
-        if (loop) {
-            loop->watchReadable(watched.fd, [this, base] { expired(base); });
-            return true;
-        }
         watched.notifier = std::make_unique<QSocketNotifier>(qintptr(watched.fd), QSocketNotifier::Read);
         QObject::connect(watched.notifier.get(), &QSocketNotifier::activated, [this, base] { expired(base); });
         return true;
@@ -175,13 +166,13 @@ private:
     }
 
     Watched fds[2];
-    QPointer<FrameEventDispatcher> loop; // gone with its thread
 };
 
-qint64 readClock(clockid_t id)
+// The wall clock's instant alone, without the local time of day.
+qint64 realtimeNanos()
 {
     timespec now{};
-    clock_gettime(id, &now);
+    clock_gettime(CLOCK_REALTIME, &now);
     return qint64(now.tv_sec) * NanosPerSecond + now.tv_nsec;
 }
 
@@ -228,7 +219,7 @@ public:
         if (!loop)
             return;
         bOnWall = base == ClockBase::Wall;
-        loop->armDeadline(bOnWall ? at - readClock(CLOCK_REALTIME) + readClock(CLOCK_MONOTONIC) : at);
+        loop->armDeadline(bOnWall ? at - realtimeNanos() + SystemClock().monotonicNanos() : at);
     }
 
     void disarm() override
