@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <system_error>
 
 namespace {
 // libjack prints every failed attempt to reach a server on standard error;
@@ -46,10 +47,72 @@ std::vector<std::string> takeNames(const char **ppNames)
 }
 
 constexpr std::chrono::milliseconds ClockInterval{100};
+// How long a close may take once the server has gone.
+constexpr std::chrono::milliseconds GoneCloseBound{1000};
+
+// Runs close on a thread of its own and waits for it that long at most: once
+// its server has gone, libjack's close can wait forever. One that does not
+// return in time is left to itself with the client; the thread owns all it
+// uses (keep: what libjack's callbacks are given).
+void closeWithin(const std::function<int(jack_client_t *)> &close, jack_client_t *pHandle,
+                 const std::shared_ptr<void> &keep, std::chrono::milliseconds bound)
+{
+    struct Returned
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool bReturned = false;
+    };
+    auto returned = std::make_shared<Returned>();
+    try {
+        std::thread([close, pHandle, keep, returned] {
+            close(pHandle);
+            std::lock_guard<std::mutex> lock(returned->mutex);
+            returned->bReturned = true;
+            returned->changed.notify_all();
+        }).detach();
+    } catch (const std::system_error &) {
+        close(pHandle); // no thread to spare: here, as before
+        return;
+    }
+    std::unique_lock<std::mutex> lock(returned->mutex);
+    returned->changed.wait_for(lock, bound, [&] { return returned->bReturned; });
+}
 } // namespace
 
+// What libjack's callbacks are given, one for each connection. A close left
+// hanging keeps it, and libjack may still call back through it after the
+// JackClient is gone: so the link forgets the JackClient first.
+struct JackClient::Link
+{
+    Link(JackClient *pOwner, jack_client_t *pClient) : pOwner(pOwner), pClient(pClient) {}
+
+    // Runs f on the client unless the link forgot it. Not in the process
+    // cycle: it may wait on the forgetting.
+    template <typename F> static void withOwner(void *pArgument, F f)
+    {
+        auto *pLink = static_cast<Link *>(pArgument);
+        std::lock_guard<std::mutex> lock(pLink->mutex);
+        if (JackClient *self = pLink->pOwner.load())
+            f(self);
+    }
+
+    void forgetOwner()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        pOwner = nullptr;
+    }
+
+    std::atomic<JackClient *> pOwner;
+    jack_client_t *const pClient;
+    std::mutex mutex; // withOwner against forgetOwner
+};
+
 JackClient::JackClient(Options options, StatusReceiver onStatus)
-    : options(std::move(options)), onStatus(std::move(onStatus)), remembered(this->options.remembered)
+    : options(std::move(options)),
+      onStatus(std::move(onStatus)),
+      closeFunction(this->options.closeClient ? this->options.closeClient : jack_client_close),
+      remembered(this->options.remembered)
 {
     silenceLibraryOnce();
 }
@@ -134,7 +197,7 @@ void JackClient::supervise()
             continue;
         }
         if (bShutdown.exchange(false)) {
-            disconnect();
+            disconnect(true);
             setStatus(Status::ServerGone);
             continue;
         }
@@ -146,7 +209,7 @@ void JackClient::supervise()
         if (bConnectionsChanged.exchange(false))
             rememberConnections();
     }
-    disconnect();
+    disconnect(bShutdown.load());
 }
 
 bool JackClient::connect()
@@ -160,12 +223,13 @@ bool JackClient::connect()
     if (!pClient)
         return false;
     bShutdown = false;
-    jack_set_process_callback(pClient, processThunk, this);
+    link = std::make_shared<Link>(this, pClient);
+    jack_set_process_callback(pClient, processThunk, link.get());
     jack_on_info_shutdown(
         pClient, [](jack_status_t code, const char *pReason, void *pArgument) { shutdownThunk(int(code), pReason, pArgument); },
-        this);
-    jack_set_port_registration_callback(pClient, portRegistrationThunk, this);
-    jack_set_port_connect_callback(pClient, portConnectThunk, this);
+        link.get());
+    jack_set_port_registration_callback(pClient, portRegistrationThunk, link.get());
+    jack_set_port_connect_callback(pClient, portConnectThunk, link.get());
 
     const std::string sName = jack_get_client_name(pClient);
     ownPorts.clear();
@@ -175,7 +239,7 @@ bool JackClient::connect()
     }
     measureClock();
     if (jack_activate(pClient) != 0) {
-        disconnect();
+        disconnect(bShutdown.load());
         return false;
     }
     {
@@ -186,13 +250,21 @@ bool JackClient::connect()
     return true;
 }
 
-void JackClient::disconnect()
+void JackClient::disconnect(bool bServerGone)
 {
     if (!pClient)
         return;
-    // Closing deactivates first: no process cycle runs after this.
-    jack_client_close(pClient);
+    if (bServerGone) {
+        // No process cycle runs without a server: the client may be left
+        // open if closing it hangs.
+        link->forgetOwner();
+        closeWithin(closeFunction, pClient, link, GoneCloseBound);
+    } else {
+        // Closing deactivates first: no process cycle runs after this.
+        closeFunction(pClient);
+    }
     pClient = nullptr;
+    link.reset();
     for (JackPortUser *pUser : users)
         pUser->detach();
     ownPorts.clear();
@@ -293,7 +365,10 @@ void JackClient::setStatus(Status status)
 
 int JackClient::processThunk(std::uint32_t iFrames, void *pArgument)
 {
-    auto *self = static_cast<JackClient *>(pArgument);
+    const auto *pLink = static_cast<const Link *>(pArgument);
+    JackClient *self = pLink->pOwner.load(std::memory_order_relaxed);
+    if (!self)
+        return 0;
     JackCycle cycle;
     cycle.iFrames = iFrames;
     jack_nframes_t firstFrame = 0;
@@ -301,7 +376,7 @@ int JackClient::processThunk(std::uint32_t iFrames, void *pArgument)
     jack_time_t nextUsecs = 0;
     float periodUsecs = 0;
     cycle.bTimesValid =
-        jack_get_cycle_times(self->pClient, &firstFrame, &firstUsecs, &nextUsecs, &periodUsecs) == 0;
+        jack_get_cycle_times(pLink->pClient, &firstFrame, &firstUsecs, &nextUsecs, &periodUsecs) == 0;
     cycle.iFirstFrame = firstFrame;
     cycle.iFirstUsecs = firstUsecs;
     cycle.iNextUsecs = nextUsecs;
@@ -314,17 +389,18 @@ int JackClient::processThunk(std::uint32_t iFrames, void *pArgument)
 
 void JackClient::shutdownThunk(int, const char *, void *pArgument)
 {
-    auto *self = static_cast<JackClient *>(pArgument);
-    self->bShutdown = true;
-    self->wake.notify_all();
+    Link::withOwner(pArgument, [](JackClient *self) {
+        self->bShutdown = true;
+        self->wake.notify_all();
+    });
 }
 
 void JackClient::portRegistrationThunk(std::uint32_t, int, void *pArgument)
 {
-    static_cast<JackClient *>(pArgument)->bPortsChanged = true;
+    Link::withOwner(pArgument, [](JackClient *self) { self->bPortsChanged = true; });
 }
 
 void JackClient::portConnectThunk(std::uint32_t, std::uint32_t, int, void *pArgument)
 {
-    static_cast<JackClient *>(pArgument)->bConnectionsChanged = true;
+    Link::withOwner(pArgument, [](JackClient *self) { self->bConnectionsChanged = true; });
 }

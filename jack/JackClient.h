@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -39,6 +40,9 @@ public:
         // Connections made by hand to keep, by port (from an earlier
         // client's rememberedConnections()).
         std::map<std::string, std::set<std::string>> remembered;
+        // Closes a client; empty: jack_client_close. For tests, to plant a
+        // close that hangs.
+        std::function<int(jack_client_t *)> closeClient;
     };
 
     // Called in the supervising thread at every change.
@@ -71,9 +75,10 @@ public:
     static bool matches(const std::string &sPattern, const std::string &sPortName);
 
 private:
+    struct Link;
     void supervise();
     bool connect();
-    void disconnect();
+    void disconnect(bool bServerGone);
     void measureClock();
     void connectPorts();
     void rememberConnections();
@@ -87,6 +92,7 @@ private:
 
     const Options options;
     const StatusReceiver onStatus;
+    const std::function<int(jack_client_t *)> closeFunction;
     std::vector<JackPortUser *> users; // fixed once started
 
     std::thread supervisor;
@@ -98,9 +104,10 @@ private:
     std::map<std::string, std::set<std::string>> rememberedThatExisted; // guarded by mutex
     std::string sActualName;                                  // guarded by mutex
 
-    // The supervisor's own; the process cycle reads the client and the
-    // clock offset.
+    // The supervisor's own; the process cycle reads the clock offset, and
+    // the client through the link.
     jack_client_t *pClient = nullptr;
+    std::shared_ptr<Link> link; // what libjack's callbacks for pClient are given
     std::vector<std::string> ownPorts;
     std::atomic<std::int64_t> iMonotonicMinusJackNanos{0};
     std::atomic<bool> bShutdown{false};
