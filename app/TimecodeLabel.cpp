@@ -1,14 +1,17 @@
 #include "app/TimecodeLabel.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 // Spans kept: the frame digits' values and those of the second that follow.
@@ -127,7 +130,9 @@ void TimecodeLabel::setText(const QString &sNewText)
     const qreal rRight = std::max(edges.at(iStop), newEdges.at(iStop));
     const int iLeft = int(std::floor(rLeft)) - iMargin;
     const int iRight = int(std::ceil(rRight)) + iMargin;
-    repaint(QRect(iLeft, 0, iRight - iLeft, height()));
+    const QRect dirty(iLeft, 0, iRight - iLeft, height());
+    if (!blitKept(dirty))
+        repaint(dirty);
 }
 
 QSize TimecodeLabel::sizeHint() const
@@ -193,19 +198,29 @@ bool TimecodeLabel::event(QEvent *event)
     return QWidget::event(event);
 }
 
+QBrush TimecodeLabel::windowBackground() const
+{
+    const QWidget *top = window();
+    const QPalette::ColorRole role = top->autoFillBackground() ? top->backgroundRole() : QPalette::Window;
+    return top->palette().brush(role);
+}
+
+QColor TimecodeLabel::penColour() const
+{
+    return palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole());
+}
+
 void TimecodeLabel::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     const QRect dirty = event->rect();
-    const QColor pen = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole());
+    const QColor pen = penColour();
     SpanKey key;
     bool bKeep = false;
     if (testAttribute(Qt::WA_OpaquePaintEvent)) {
-        // What the window would fill in, in its colour group of now.
-        const QWidget *top = window();
-        const QPalette::ColorRole role = top->autoFillBackground() ? top->backgroundRole() : QPalette::Window;
-        const QBrush background = top->palette().brush(role);
-        bKeep = spanKey(painter, dirty, background, pen, key);
+        const QBrush background = windowBackground();
+        bKeep = spanKey(painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr, dirty, background,
+                        pen, key);
         if (bKeep) {
             if (const QImage *span = keptSpan(key)) {
                 painter.drawImage(QPoint(dirty.left(), 0), *span);
@@ -243,12 +258,11 @@ void TimecodeLabel::drawGlyphs(QPainter &painter, const QRect &dirty) const
     }
 }
 
-bool TimecodeLabel::spanKey(QPainter &painter, const QRect &dirty, const QBrush &background, const QColor &pen,
-                            SpanKey &key) const
+bool TimecodeLabel::spanKey(const QPaintDevice *device, const QRect &dirty, const QBrush &background,
+                            const QColor &pen, SpanKey &key) const
 {
     // Kept are whole-height spans painted straight into an image (the window's
     // backing store) at a whole scale, read back from there as painted.
-    const QPaintDevice *device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
     if (dirty.top() > 0 || dirty.bottom() < height() - 1 || !device || device->devType() != QInternal::Image
         || background.style() != Qt::SolidPattern)
         return false;
@@ -310,6 +324,50 @@ void TimecodeLabel::keepSpan(QPainter &painter, const QRect &dirty, SpanKey key)
     const QString sDrawn = key.drawn.toString();
     key.drawn = QStringView();
     spans.append(Span{key, sDrawn, std::move(image), ++iSpanUses});
+}
+
+bool TimecodeLabel::blitKept(const QRect &dirty)
+{
+    if (spans.isEmpty() || !testAttribute(Qt::WA_OpaquePaintEvent) || !isVisible() || !updatesEnabled())
+        return false;
+    QWidget *top = window();
+    QWindow *handle = top->windowHandle();
+    QBackingStore *store = top->backingStore();
+    if (!handle || !store || !handle->isExposed() || handle->surfaceType() != QSurface::RasterSurface)
+        return false;
+    // The window's image holds this widget where the repaint would put it:
+    // no native window of its own on the way, nothing covering it.
+    for (const QWidget *widget = this; widget != top; widget = widget->parentWidget()) {
+        if (widget->internalWinId())
+            return false;
+    }
+    if (visibleRegion() != QRegion(rect()))
+        return false;
+    SpanKey key;
+    if (!spanKey(store->paintDevice(), dirty, windowBackground(), penColour(), key))
+        return false;
+    const QImage *span = keptSpan(key);
+    if (!span)
+        return false;
+    const QRect inWindow(mapTo(top, dirty.topLeft()), dirty.size());
+    const int iScale = int(key.rScale);
+    const QRect onTarget(inWindow.topLeft() * iScale, inWindow.size() * iScale);
+    store->beginPaint(QRegion(inWindow));
+    auto *target = static_cast<QImage *>(store->paintDevice());
+    const bool bFits = target && target->format() == span->format() && span->size() == onTarget.size()
+                       && target->rect().contains(onTarget);
+    if (bFits) {
+        const qsizetype rowBytes = qsizetype(onTarget.width()) * span->depth() / 8;
+        const qsizetype leftBytes = qsizetype(onTarget.left()) * target->depth() / 8;
+        for (int row = 0; row < onTarget.height(); ++row)
+            std::memcpy(target->scanLine(onTarget.top() + row) + leftBytes, span->constScanLine(row), rowBytes);
+    }
+    store->endPaint();
+    if (!bFits)
+        return false;
+    store->flush(QRegion(inWindow), handle);
+    ++iBlits;
+    return true;
 }
 
 void TimecodeLabel::resizeEvent(QResizeEvent *event)

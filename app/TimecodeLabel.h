@@ -25,7 +25,9 @@
 // pixels of the spans it repainted, read back from the window's image as
 // they were painted, and blits a span it has painted before: the frame
 // digits come round every second, and blending their anti-aliased glyphs
-// anew was the largest part of the display's cost.
+// anew was the largest part of the display's cost. A value whose span is
+// kept is written straight into the window's image and flushed, without the
+// widget repaint around it (two thirds of what was left).
 class QPainter;
 
 class TimecodeLabel : public QWidget
@@ -44,6 +46,8 @@ public:
     // the tests).
     bool paintsOwnBackground() const { return testAttribute(Qt::WA_OpaquePaintEvent); }
     qsizetype keptSpans() const { return spans.size(); }
+    // Values shown by blitting a kept span straight into the window's image.
+    quint64 blits() const { return iBlits; }
 
 protected:
     bool event(QEvent *event) override;
@@ -83,12 +87,20 @@ private:
         QImage::Format format = QImage::Format_Invalid;
         qreal rScale = 1;
     };
-    // Whether this paint can be kept, with its key.
-    bool spanKey(QPainter &painter, const QRect &dirty, const QBrush &background, const QColor &pen,
+    // The background the window would fill in and the pen, in the colour
+    // group of now.
+    QBrush windowBackground() const;
+    QColor penColour() const;
+    // Whether a paint of dirty into target (the window's image, or null) can
+    // be kept, with its key.
+    bool spanKey(const QPaintDevice *target, const QRect &dirty, const QBrush &background, const QColor &pen,
                  SpanKey &key) const;
     const QImage *keptSpan(const SpanKey &key);
     // Reads the span just painted back from the image it was painted on.
     void keepSpan(QPainter &painter, const QRect &dirty, SpanKey key);
+    // Shows dirty from a kept span written straight into the window's image
+    // and flushed, past the widget repaint: false where that cannot be done.
+    bool blitKept(const QRect &dirty);
     void drawGlyphs(QPainter &painter, const QRect &dirty) const;
     // Whether character i, with the glyphs' overhang, reaches into dirty.
     bool reaches(int i, const QRect &dirty) const;
@@ -109,6 +121,7 @@ private:
     };
     QList<Span> spans; // for the current font, size and scale
     quint64 iSpanUses = 0;
+    quint64 iBlits = 0;
     qsizetype iSpanBytes = 0;
     qreal rTop = 0;
     int iMargin = 0;

@@ -119,8 +119,9 @@ private slots:
         const auto show = [&](const char *text) {
             watch.painted = QRegion();
             watch.layoutRequests = 0;
+            const quint64 blitsBefore = label->blits();
             label->setText(QString::fromLatin1(text));
-            QTRY_VERIFY(!watch.painted.isEmpty());
+            QTRY_VERIFY(!watch.painted.isEmpty() || label->blits() > blitsBefore);
             QCOMPARE(watch.layoutRequests, 0);
             paintedWidth = watch.painted.boundingRect().width();
             const QImage incremental = window.screen()->grabWindow(window.winId()).toImage();
@@ -144,13 +145,26 @@ private slots:
         label->setEnabled(true);
         QTRY_VERIFY(!watch.painted.isEmpty());
 
-        // Spans painted before come from the label's own pixels: the frame
-        // digits round a second, and a second's edge, twice over.
+        // Spans painted before come from the label's own pixels, blitted
+        // into the window's image: the frame digits round a second, and a
+        // second's edge, twice over.
         for (int round = 0; round < 2; ++round) {
             for (const char *text : {"00:00:00:28", "00:00:00:29", "00:00:01:00", "00:00:01:01", "00:00:01:02"})
                 show(text);
         }
         QVERIFY(label->keptSpans() > 0);
+        QVERIFY(label->blits() >= 4);
+        // Covered in part, it is repainted (clipped) instead.
+        QWidget cover(&window);
+        cover.setAutoFillBackground(true);
+        cover.setGeometry(label->geometry().center().x(), label->geometry().top(), 40, label->height());
+        cover.show();
+        QApplication::processEvents();
+        const quint64 blitsUncovered = label->blits();
+        show("00:00:00:28");
+        show("00:00:00:29");
+        QCOMPARE(label->blits(), blitsUncovered);
+        cover.hide();
         // Characters of another width move the text: nothing kept is used.
         show("11:11:11:11");
         show("11:11:11:12");
