@@ -352,20 +352,24 @@ bool TimecodeLabel::blitKept(const QRect &dirty)
     const QRect inWindow(mapTo(top, dirty.topLeft()), dirty.size());
     const int iScale = int(key.rScale);
     const QRect onTarget(inWindow.topLeft() * iScale, inWindow.size() * iScale);
-    store->beginPaint(QRegion(inWindow));
+    const QRegion region(inWindow);
+    store->beginPaint(region);
     auto *target = static_cast<QImage *>(store->paintDevice());
     const bool bFits = target && target->format() == span->format() && span->size() == onTarget.size()
                        && target->rect().contains(onTarget);
     if (bFits) {
         const qsizetype rowBytes = qsizetype(onTarget.width()) * span->depth() / 8;
-        const qsizetype leftBytes = qsizetype(onTarget.left()) * target->depth() / 8;
-        for (int row = 0; row < onTarget.height(); ++row)
-            std::memcpy(target->scanLine(onTarget.top() + row) + leftBytes, span->constScanLine(row), rowBytes);
+        const qsizetype targetLine = target->bytesPerLine();
+        const qsizetype spanLine = span->bytesPerLine();
+        uchar *to = target->bits() + onTarget.top() * targetLine + qsizetype(onTarget.left()) * target->depth() / 8;
+        const uchar *from = span->constBits();
+        for (int row = 0; row < onTarget.height(); ++row, to += targetLine, from += spanLine)
+            std::memcpy(to, from, rowBytes);
     }
     store->endPaint();
     if (!bFits)
         return false;
-    store->flush(QRegion(inWindow), handle);
+    store->flush(region, handle);
     ++iBlits;
     return true;
 }
