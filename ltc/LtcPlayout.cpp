@@ -45,6 +45,12 @@ void LtcPlayout::process(const JackCycle &cycle, float *pOut, LtcFrameQueue &que
         renderer.setSignal(LtcSignal{dLevelDbfs.load(), dRiseTimeMicros.load()});
     }
     LtcCounters &counters = queue.counters();
+    // Without JACK's times for this period nothing can be placed: a frame a
+    // period late beats one that starts anywhere. After its driver woke late,
+    // JACK's timer starts this period at the wake and keeps the next one
+    // where it was foretold, before it: every instant would map to the
+    // period's first sample, and the frames ahead would all count as late.
+    const bool bPlaceable = cycle.bTimesValid && cycle.iNextUsecs > cycle.iFirstUsecs;
     std::uint32_t i = 0;
     while (i < n) {
         if (iFramePosition < iFrameLength) {
@@ -63,9 +69,7 @@ void LtcPlayout::process(const JackCycle &cycle, float *pOut, LtcFrameQueue &que
             }
             continue;
         }
-        // Without JACK's times for this period nothing can be placed: a
-        // frame a period late beats one that starts anywhere.
-        const LtcFrameSlot *pSlot = cycle.bTimesValid ? queue.front() : nullptr;
+        const LtcFrameSlot *pSlot = bPlaceable ? queue.front() : nullptr;
         double start = 0;
         while (pSlot) {
             start = cycle.frameOffsetOf(pSlot->iDueNanos);

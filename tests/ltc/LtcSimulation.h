@@ -82,6 +82,12 @@ public:
             cycle.iFirstUsecs = std::uint64_t((start + jump) / 1000);
             cycle.iNextUsecs = std::uint64_t((nanosOf(double(out.size() + size_t(iPeriod))) + jump) / 1000);
             cycle.bTimesValid = !(start >= invalidFrom && start < invalidTo);
+            // Its driver woke late: JACK's timer starts this one period at
+            // the wake and keeps the next one where it was foretold.
+            if (start >= lateWakeAt) {
+                cycle.iFirstUsecs = std::uint64_t((start + lateWakeNanos) / 1000);
+                lateWakeAt = std::numeric_limits<std::int64_t>::max();
+            }
             cycle.iMonotonicMinusJackNanos = 0;
             const size_t first = out.size();
             out.resize(first + size_t(iPeriod));
@@ -117,6 +123,8 @@ public:
     std::multimap<std::int64_t, std::function<void()>> events;
     std::int64_t invalidFrom = 0;
     std::int64_t invalidTo = 0;
+    std::int64_t lateWakeAt = std::numeric_limits<std::int64_t>::max();
+    std::int64_t lateWakeNanos = 0;
     std::int64_t jumpAt = std::numeric_limits<std::int64_t>::max();
     std::int64_t jumpNanos = 0;
 };

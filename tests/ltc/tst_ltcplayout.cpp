@@ -256,6 +256,30 @@ private slots:
         QVERIFY(sim.queue.counters().iDroppedLate.load() >= 2);
         QVERIFY(reading.values.back().Seconds == 2 || reading.values.back().Frame >= 23);
     }
+
+    // JACK's timer starting over after its driver woke late, in the period
+    // where a frame ends: the period's next start lies before its own, and
+    // places nothing. The frame due in it is dropped, not those queued
+    // behind it; the line rests and goes on, each frame on its instant.
+    void periodOfALateWake()
+    {
+        LtcSimulation sim;
+        const std::int64_t first = sim.nanosOf(500);
+        sim.frames(code(1, 0, 0, 0, Fps25), first, first + 1000000000);
+        // The period in which the eleventh frame is due, woken 5 ms late.
+        const double due = sim.sampleOf(first + 400000000);
+        sim.lateWakeAt = sim.nanosOf(due - std::fmod(due, double(sim.iPeriod)));
+        sim.lateWakeNanos = 5000000;
+        sim.runUntil(first + 1000000000);
+        const LtcCounters &counters = sim.queue.counters();
+        QCOMPARE(counters.iDroppedLate.load(), 1ull);
+        QCOMPARE(counters.iStops.load(), 1ull);
+        const Reading reading = read(sim, Fps25);
+        QVERIFY(reading.values.size() >= 21);
+        for (size_t i = 0; i < reading.values.size(); ++i)
+            QVERIFY2(std::abs(reading.offsets[i]) <= 3, qPrintable(text(reading.values[i])));
+        QCOMPARE(reading.values.back(), code(1, 0, 0, 24, Fps25));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLtcPlayout)
