@@ -108,6 +108,19 @@ bool patch(const QString &sServer, const char *pFrom, const char *pTo)
     return bDone;
 }
 
+// Whether the capture read every period: each one's frame time follows the
+// last one's. A period it read a cycle late holds another period's samples,
+// and a frame across it may read as digits that were never sent.
+bool readEveryPeriod(const JackAudioCapture &capture)
+{
+    const auto periods = capture.periodList();
+    for (size_t i = 1; i < periods.size(); ++i) {
+        if (periods[i].iFrameTime != periods[i - 1].iFrameTime + periods[i - 1].iFrames)
+            return false;
+    }
+    return true;
+}
+
 double percentile(std::vector<double> values, double p)
 {
     if (values.empty())
@@ -159,15 +172,17 @@ private slots:
     void sameRunAsArtnet()
     {
         // Whether frames start within 0.5 ms of their datagrams depends on
-        // the machine waking the calculator in time: a run it stalled is run
-        // again, a few times at most. What the line carries is judged in
-        // every run.
+        // the machine waking the calculator in time, and the capture records
+        // the line only where the machine ran each JACK cycle in time: a run
+        // it stalled is run again, a few times at most. What the line
+        // carries is judged in every run the capture read whole, and in the
+        // last.
         for (int attempt = 1; attempt <= 3; ++attempt) {
-            QString sTiming;
-            runSameRunAsArtnet(attempt == 3, &sTiming);
-            if (QTest::currentTestFailed() || sTiming.isEmpty())
+            QString sAgain;
+            runSameRunAsArtnet(attempt == 3, &sAgain);
+            if (QTest::currentTestFailed() || sAgain.isEmpty())
                 return;
-            qInfo("run %d: %s; again", attempt, qPrintable(sTiming));
+            qInfo("run %d: %s; again", attempt, qPrintable(sAgain));
             core.reset();
             QVERIFY(WorkerThreads::waitForAll(10000));
         }
@@ -260,7 +275,7 @@ private slots:
     }
 
 private:
-    void runSameRunAsArtnet(bool bLastAttempt, QString *pTiming)
+    void runSameRunAsArtnet(bool bLastAttempt, QString *pAgain)
     {
         JackAudioCapture capture;
         QVERIFY(capture.open(server->name()));
@@ -326,6 +341,7 @@ private:
         std::vector<bool> heard(sent.size(), false);
         int iFramesAfterPause = 0;
         int iForetoldBeforeJump = 0;
+        QStringList lineFaults;
         for (const LtcTestDecoder::Frame &frame : decoder.frames) {
             const std::int64_t at = capture.nanosOfSample(frame.iStart);
             if (at > pausedAt + 40000000 && at < playAt)
@@ -345,9 +361,10 @@ private:
                 // when the command comes. Only there.
                 const auto after = std::find_if(sent.begin(), sent.end(),
                                                 [&](const auto &datagram) { return datagram.second >= at - 5000000; });
-                QVERIFY2(after != sent.end() && jump[size_t(after - sent.begin())],
-                         qPrintable(text(frame.value) + QStringLiteral(" was not sent then")));
-                ++iForetoldBeforeJump;
+                if (after == sent.end() || !jump[size_t(after - sent.begin())])
+                    lineFaults << text(frame.value) + QStringLiteral(" was not sent then");
+                else
+                    ++iForetoldBeforeJump;
                 continue;
             }
             const size_t n = size_t(same - sent.begin());
@@ -358,14 +375,25 @@ private:
             if (!jump[n] && !jump[n - 1])
                 offsets.push_back(std::abs(double(same->second - at)) / 1e6);
         }
-        QVERIFY(iForetoldBeforeJump <= iJumps);
+        if (iForetoldBeforeJump > iJumps)
+            lineFaults << QStringLiteral("%1 frames foretold for a jump, %2 jumps")
+                              .arg(iForetoldBeforeJump)
+                              .arg(iJumps);
         // After a jump the first frame is known too late, and the decoder
         // may take one more to find the new bit length after the rest.
         int iMissing = 0;
         for (size_t n = 1; n < sent.size(); ++n)
             iMissing += heard[n] ? 0 : 1;
-        QVERIFY2(iMissing <= 3 * iJumps + 2, qPrintable(QStringLiteral("%1 of %2 frames not heard, %3 jumps")
-                                                             .arg(iMissing).arg(sent.size()).arg(iJumps)));
+        if (iMissing > 3 * iJumps + 2)
+            lineFaults << QStringLiteral("%1 of %2 frames not heard, %3 jumps")
+                              .arg(iMissing)
+                              .arg(sent.size())
+                              .arg(iJumps);
+        if (!lineFaults.isEmpty() && !bLastAttempt && !readEveryPeriod(capture)) {
+            *pAgain = QStringLiteral("the capture missed a period; ") + lineFaults.join(QStringLiteral(", "));
+            return;
+        }
+        QVERIFY2(lineFaults.isEmpty(), qPrintable(lineFaults.join(QStringLiteral(", "))));
         QCOMPARE(iFramesAfterPause, 0);
         // A run of a few hundred frames: its p99 is the one or two frames the
         // machine woke the calculator late for. Nine in ten here, as in the
@@ -377,7 +405,7 @@ private:
                                     .arg(percentile(offsets, 0.5));
         QVERIFY2(p90 <= 0.5 || !bLastAttempt, qPrintable(sTiming));
         if (p90 > 0.5)
-            *pTiming = sTiming;
+            *pAgain = sTiming;
         // Silent while paused, from the fade after the held frame on.
         const auto periods = capture.periodList();
         for (const auto &period : periods) {

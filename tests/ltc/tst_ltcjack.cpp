@@ -101,6 +101,42 @@ bool inSequence(const std::vector<LtcTestDecoder::Frame> &frames)
     }
     return true;
 }
+
+// Seconds:frame@first sample of each frame read.
+QString listed(const std::vector<LtcTestDecoder::Frame> &frames)
+{
+    QStringList parts;
+    for (const LtcTestDecoder::Frame &frame : frames)
+        parts << QStringLiteral("%1:%2@%3").arg(frame.value.Seconds).arg(frame.value.Frame).arg(frame.iStart);
+    return parts.join(QLatin1Char(' '));
+}
+
+// What is wrong with a line read after a gap: at least iAtLeast frames, in
+// sequence, and (with pAfter) none from before that frame. Empty when whole.
+QString lineFault(const std::vector<LtcTestDecoder::Frame> &frames, size_t iAtLeast, const TimeCode *pAfter = nullptr)
+{
+    QString sFault;
+    if (frames.size() < iAtLeast)
+        sFault = QStringLiteral("%1 frames read").arg(frames.size());
+    else if (!inSequence(frames))
+        sFault = QStringLiteral("not in sequence");
+    else if (pAfter && !(frames.front().value.Seconds == pAfter->Seconds && frames.front().value.Frame > pAfter->Frame))
+        sFault = QStringLiteral("a frame from before the gap");
+    return sFault.isEmpty() ? sFault : sFault + QStringLiteral(": ") + listed(frames);
+}
+
+// Whether the capture read every period: each one's frame time follows the
+// last one's. A period it read a cycle late holds another period's samples:
+// what it recorded there is not the line.
+bool readEveryPeriod(const JackAudioCapture &capture)
+{
+    const auto periods = capture.periodList();
+    for (size_t i = 1; i < periods.size(); ++i) {
+        if (periods[i].iFrameTime != periods[i - 1].iFrameTime + periods[i - 1].iFrames)
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 class TestLtcJack : public QObject
@@ -122,6 +158,39 @@ private slots:
     // port (a pattern) and to one connected by hand.
     void serverMissingGoneBackAndStalledReader()
     {
+        // What the captures read is the line only where the machine ran every
+        // JACK cycle in time: a run whose line was read broken in a stretch
+        // the machine disturbed is run again, a few times at most. A line
+        // read broken in an undisturbed stretch, or in the last run, fails.
+        for (int attempt = 1; attempt <= 4; ++attempt) {
+            QString sDisturbed;
+            runServerMissingGoneBackAndStalledReader(attempt == 4, &sDisturbed);
+            if (QTest::currentTestFailed() || sDisturbed.isEmpty())
+                return;
+            qInfo("run %d: %s; again", attempt, qPrintable(sDisturbed));
+        }
+    }
+
+private:
+    // One run; *pDisturbed says why a line read broken is not judged.
+    void runServerMissingGoneBackAndStalledReader(bool bLastAttempt, QString *pDisturbed)
+    {
+        // A line read broken by a capture the machine kept from reading every
+        // period: the run is given up (unless it is the last), and why kept.
+        const auto givenUp = [&](const char *pWhere, const QString &sFault,
+                                 std::initializer_list<const JackAudioCapture *> captures) {
+            if (sFault.isEmpty() || bLastAttempt)
+                return false;
+            for (const JackAudioCapture *pCapture : captures) {
+                if (!readEveryPeriod(*pCapture)) {
+                    *pDisturbed =
+                        QStringLiteral("%1, a capture missed a period; %2").arg(QLatin1String(pWhere), sFault);
+                    return true;
+                }
+            }
+            return false;
+        };
+
         JackTestServer server(JackTestServer::uniqueName("ltc"));
         LtcJackOutput output;
         JackClient::Options options;
@@ -155,10 +224,10 @@ private slots:
         feed.frames(20);
         QThread::msleep(100);
         auto frames = decoded(capture);
-        QVERIFY2(frames.size() >= 16, qPrintable(QString::number(frames.size())));
-        QVERIFY(inSequence(frames));
-        QVERIFY2(frames.front().value.Seconds == resumed.Seconds && frames.front().value.Frame > resumed.Frame,
-                 "a frame from before the server came");
+        QString sFault = lineFault(frames, 16, &resumed);
+        if (givenUp("after the server came", sFault, {&capture}))
+            return;
+        QVERIFY2(sFault.isEmpty(), qPrintable(sFault));
         QVERIFY(output.counters().iDroppedLate.load() > 0);
 
         // Crashed: the sink goes on without waiting; back, the line follows
@@ -182,9 +251,12 @@ private slots:
         feed.frames(15);
         QThread::msleep(100);
         frames = decoded(capture);
-        QVERIFY2(frames.size() >= 10, qPrintable(QString::number(frames.size())));
-        QVERIFY(inSequence(frames));
-        QVERIFY(decoded(other).size() >= 10);
+        sFault = lineFault(frames, 10);
+        if (sFault.isEmpty())
+            sFault = lineFault(decoded(other), 10);
+        if (givenUp("after the server came back", sFault, {&capture, &other}))
+            return;
+        QVERIFY2(sFault.isEmpty(), qPrintable(sFault));
 
         // A reader that holds up the server's cycle: the sink never waits,
         // and once it reads again the line is whole again.
@@ -199,8 +271,10 @@ private slots:
         feed.frames(15);
         QThread::msleep(100);
         frames = decoded(capture);
-        QVERIFY2(frames.size() >= 10, qPrintable(QString::number(frames.size())));
-        QVERIFY(inSequence(frames));
+        sFault = lineFault(frames, 10);
+        if (givenUp("after the reader stalled", sFault, {&capture}))
+            return;
+        QVERIFY2(sFault.isEmpty(), qPrintable(sFault));
         QCOMPARE(client.status(), JackClient::Status::Running);
         capture.close();
         other.close();
