@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <mutex>
-#include <system_error>
 
 namespace {
 // libjack prints every failed attempt to reach a server on standard error;
@@ -47,41 +46,21 @@ std::vector<std::string> takeNames(const char **ppNames)
 }
 
 constexpr std::chrono::milliseconds ClockInterval{100};
-// How long a close may take once the server has gone.
-constexpr std::chrono::milliseconds GoneCloseBound{1000};
 
-// Runs close on a thread of its own and waits for it that long at most: once
-// its server has gone, libjack's close can wait forever. One that does not
-// return in time is left to itself with the client; the thread owns all it
-// uses (keep: what libjack's callbacks are given).
-void closeWithin(const std::function<int(jack_client_t *)> &close, jack_client_t *pHandle,
-                 const std::shared_ptr<void> &keep, std::chrono::milliseconds bound)
+// Keeps what libjack's callbacks were given for a client let go after its
+// server went away: libjack may still call through it, even at exit, so it
+// is never freed.
+void keepForever(std::shared_ptr<void> given)
 {
-    struct Returned
-    {
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool bReturned = false;
-    };
-    auto returned = std::make_shared<Returned>();
-    try {
-        std::thread([close, pHandle, keep, returned] {
-            close(pHandle);
-            std::lock_guard<std::mutex> lock(returned->mutex);
-            returned->bReturned = true;
-            returned->changed.notify_all();
-        }).detach();
-    } catch (const std::system_error &) {
-        close(pHandle); // no thread to spare: here, as before
-        return;
-    }
-    std::unique_lock<std::mutex> lock(returned->mutex);
-    returned->changed.wait_for(lock, bound, [&] { return returned->bReturned; });
+    static std::mutex *const pMutex = new std::mutex;
+    static auto *const pKept = new std::vector<std::shared_ptr<void>>;
+    std::lock_guard<std::mutex> lock(*pMutex);
+    pKept->push_back(std::move(given));
 }
 } // namespace
 
-// What libjack's callbacks are given, one for each connection. A close left
-// hanging keeps it, and libjack may still call back through it after the
+// What libjack's callbacks are given, one for each connection. A client let
+// go keeps it, and libjack may still call back through it after the
 // JackClient is gone: so the link forgets the JackClient first.
 struct JackClient::Link
 {
@@ -255,10 +234,11 @@ void JackClient::disconnect(bool bServerGone)
     if (!pClient)
         return;
     if (bServerGone) {
-        // No process cycle runs without a server: the client may be left
-        // open if closing it hangs.
+        // Let go, not closed: once its server has gone, libjack's close can
+        // wait forever, and hold a lock that the next client's open waits
+        // for. No process cycle runs without a server.
         link->forgetOwner();
-        closeWithin(closeFunction, pClient, link, GoneCloseBound);
+        keepForever(link);
     } else {
         // Closing deactivates first: no process cycle runs after this.
         closeFunction(pClient);

@@ -40,8 +40,8 @@ public:
         // Connections made by hand to keep, by port (from an earlier
         // client's rememberedConnections()).
         std::map<std::string, std::set<std::string>> remembered;
-        // Closes a client; empty: jack_client_close. For tests, to plant a
-        // close that hangs.
+        // Closes a client; empty: jack_client_close. For tests, to see which
+        // clients are closed (one whose server went away is let go instead).
         std::function<int(jack_client_t *)> closeClient;
     };
 

@@ -25,54 +25,6 @@ std::int64_t frameNanosOf(int type)
     return nanos;
 }
 
-// A client's close that, once armed, holds the next call until released, as
-// libjack's own close once hung after its server had gone; the others close.
-// A held client is left open: closing it once its server went could crash.
-class HeldClose
-{
-public:
-    int operator()(jack_client_t *pClient)
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        if (!bArmed) {
-            lock.unlock();
-            return jack_client_close(pClient);
-        }
-        bArmed = false;
-        bHolding = true;
-        changed.notify_all();
-        changed.wait(lock, [this] { return bReleased; });
-        return 0;
-    }
-    void arm()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        bArmed = true;
-    }
-    bool waitUntilHolding()
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(5), [this] { return bHolding; });
-    }
-    bool holding()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return bHolding && !bReleased;
-    }
-    void release()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        bReleased = true;
-        changed.notify_all();
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool bArmed = false;
-    bool bHolding = false;
-    bool bReleased = false;
-};
 } // namespace
 
 class TestMtcJack : public QObject
@@ -305,36 +257,31 @@ private slots:
         QVERIFY(waitUntil([&] { return rig.reader.count() >= 12 && other.count() >= 12; }, 1000));
     }
 
-    // The client's close hanging after its server went away holds nothing
-    // up: the server is said gone, the client comes back to the server
-    // started again, with its connection, and goes without waiting for the
-    // close, which is let go only at the end.
-    void closeHangingAfterServerGone()
+    // After its server went away the client is let go, not closed: libjack's
+    // close may then wait forever, holding a lock that the next client's
+    // open waits for. The server is said gone, the client comes back to the
+    // server started again, with its connection, and closes that one alone.
+    void clientOfAGoneServerIsNotClosed()
     {
         MtcJackRig rig;
-        auto held = std::make_shared<HeldClose>();
-        // Released before the rig goes, also after a failed check: a client
-        // still waiting on the close would never go.
-        const std::unique_ptr<HeldClose, void (*)(HeldClose *)> releaseAtEnd(held.get(),
-                                                                               [](HeldClose *p) { p->release(); });
+        auto closes = std::make_shared<std::atomic<int>>(0);
         QVERIFY(rig.server.start());
         QVERIFY(rig.reader.open(rig.server.name()));
         JackClient::Options options;
         options.sServerName = rig.server.name().toStdString();
         options.retryInterval = std::chrono::milliseconds(100);
-        options.closeClient = [held](jack_client_t *pClient) { return (*held)(pClient); };
+        options.closeClient = [closes](jack_client_t *pClient) {
+            ++*closes;
+            return jack_client_close(pClient);
+        };
         rig.client = std::make_unique<JackClient>(options);
         rig.client->addUser(&rig.output);
         rig.client->setConnections(MtcJackOutput::PortName, {"reader:in"});
         rig.client->start();
         QVERIFY(waitUntil([&] { return rig.readerConnected(); }));
 
-        held->arm();
         rig.server.crash();
-        QVERIFY(held->waitUntilHolding());
         QVERIFY(waitUntil([&] { return rig.status() == JackClient::Status::ServerGone; }));
-        QVERIFY(held->holding());
-
         rig.reader.abandon();
         QVERIFY(rig.server.start());
         QVERIFY(rig.reader.open(rig.server.name()));
@@ -342,9 +289,10 @@ private slots:
         QVERIFY(waitUntil([&] { return rig.readerConnected(); }));
         const std::uint64_t iCycles = rig.client->cycles();
         QVERIFY(waitUntil([&] { return rig.client->cycles() > iCycles; }));
+        QCOMPARE(closes->load(), 0);
 
         rig.client.reset();
-        QVERIFY(held->holding());
+        QCOMPARE(closes->load(), 1);
     }
 
     // A reader that stops keeping up holds neither the sink nor, once it
