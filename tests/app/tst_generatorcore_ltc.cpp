@@ -108,19 +108,6 @@ bool patch(const QString &sServer, const char *pFrom, const char *pTo)
     return bDone;
 }
 
-// Whether the capture read every period: each one's frame time follows the
-// last one's. A period it read a cycle late holds another period's samples,
-// and a frame across it may read as digits that were never sent.
-bool readEveryPeriod(const JackAudioCapture &capture)
-{
-    const auto periods = capture.periodList();
-    for (size_t i = 1; i < periods.size(); ++i) {
-        if (periods[i].iFrameTime != periods[i - 1].iFrameTime + periods[i - 1].iFrames)
-            return false;
-    }
-    return true;
-}
-
 double percentile(std::vector<double> values, double p)
 {
     if (values.empty())
@@ -389,7 +376,7 @@ private:
                               .arg(iMissing)
                               .arg(sent.size())
                               .arg(iJumps);
-        if (!lineFaults.isEmpty() && !bLastAttempt && !readEveryPeriod(capture)) {
+        if (!lineFaults.isEmpty() && !bLastAttempt && !capture.readEveryPeriod()) {
             *pAgain = QStringLiteral("the capture missed a period; ") + lineFaults.join(QStringLiteral(", "));
             return;
         }

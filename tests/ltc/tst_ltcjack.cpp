@@ -124,19 +124,6 @@ QString lineFault(const std::vector<LtcTestDecoder::Frame> &frames, size_t iAtLe
         sFault = QStringLiteral("a frame from before the gap");
     return sFault.isEmpty() ? sFault : sFault + QStringLiteral(": ") + listed(frames);
 }
-
-// Whether the capture read every period: each one's frame time follows the
-// last one's. A period it read a cycle late holds another period's samples:
-// what it recorded there is not the line.
-bool readEveryPeriod(const JackAudioCapture &capture)
-{
-    const auto periods = capture.periodList();
-    for (size_t i = 1; i < periods.size(); ++i) {
-        if (periods[i].iFrameTime != periods[i - 1].iFrameTime + periods[i - 1].iFrames)
-            return false;
-    }
-    return true;
-}
 } // namespace
 
 class TestLtcJack : public QObject
@@ -182,7 +169,7 @@ private:
             if (sFault.isEmpty() || bLastAttempt)
                 return false;
             for (const JackAudioCapture *pCapture : captures) {
-                if (!readEveryPeriod(*pCapture)) {
+                if (!pCapture->readEveryPeriod()) {
                     *pDisturbed =
                         QStringLiteral("%1, a capture missed a period; %2").arg(QLatin1String(pWhere), sFault);
                     return true;

@@ -94,6 +94,18 @@ public:
         const size_t n = std::min(iPeriods.load(std::memory_order_acquire), periods.size());
         return std::vector<Period>(periods.begin(), periods.begin() + std::ptrdiff_t(n));
     }
+    // Whether it read every period: each one's frame time follows the last
+    // one's. A period it read a cycle late holds another period's samples,
+    // and a frame across it may read as digits that were never sent.
+    bool readEveryPeriod() const
+    {
+        const auto list = periodList();
+        for (size_t i = 1; i < list.size(); ++i) {
+            if (list[i].iFrameTime != list[i - 1].iFrameTime + list[i - 1].iFrames)
+                return false;
+        }
+        return true;
+    }
     double sampleRate() const { return dSampleRate; }
 
     // The monotonic instant of recorded sample k.
