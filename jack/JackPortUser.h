@@ -19,12 +19,18 @@ struct JackCycle
     bool bTimesValid = false;
     std::int64_t iMonotonicMinusJackNanos = 0;
 
+    // Whether an instant can be placed in this period. After its driver woke
+    // late, JACK starts the period at the wake, keeps the next one where it
+    // was foretold, before it, and still calls the times valid: every
+    // instant would then map to the period's first sample.
+    bool hasPlaceableTimes() const { return bTimesValid && iNextUsecs > iFirstUsecs; }
+
     // Offset within this period of the monotonic instant, as JACK's frame
     // time maps it: negative when it lies before the period, iFrames or more
-    // when after. Without valid times, 0.
+    // when after. Without placeable times, 0.
     double frameOffsetOf(std::int64_t iMonotonicNanos) const
     {
-        if (!bTimesValid || iNextUsecs <= iFirstUsecs)
+        if (!hasPlaceableTimes())
             return 0;
         const double usecs = double(iMonotonicNanos - iMonotonicMinusJackNanos) / 1000.0 - double(iFirstUsecs);
         return usecs * double(iFrames) / double(iNextUsecs - iFirstUsecs);

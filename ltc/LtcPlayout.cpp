@@ -46,11 +46,9 @@ void LtcPlayout::process(const JackCycle &cycle, float *pOut, LtcFrameQueue &que
     }
     LtcCounters &counters = queue.counters();
     // Without JACK's times for this period nothing can be placed: a frame a
-    // period late beats one that starts anywhere. After its driver woke late,
-    // JACK's timer starts this period at the wake and keeps the next one
-    // where it was foretold, before it: every instant would map to the
-    // period's first sample, and the frames ahead would all count as late.
-    const bool bPlaceable = cycle.bTimesValid && cycle.iNextUsecs > cycle.iFirstUsecs;
+    // period late beats one that starts anywhere, and after a late wake the
+    // frames ahead would all count as late.
+    const bool bPlaceable = cycle.hasPlaceableTimes();
     std::uint32_t i = 0;
     while (i < n) {
         if (iFramePosition < iFrameLength) {

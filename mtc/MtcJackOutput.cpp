@@ -38,10 +38,20 @@ void MtcJackOutput::process(const JackCycle &cycle)
         return;
     void *pBuffer = jack_port_get_buffer(pPort, cycle.iFrames);
     jack_midi_clear_buffer(pBuffer);
+    place(
+        cycle,
+        [](void *pContext, std::uint32_t iOffset, const std::uint8_t *pBytes, std::size_t iSize) {
+            return jack_midi_event_write(pContext, iOffset, pBytes, iSize) == 0;
+        },
+        pBuffer);
+}
+
+void MtcJackOutput::place(const JackCycle &cycle, EventWriter write, void *pContext)
+{
     // Without JACK's times for this period (its timer starting over after an
-    // overrun) nothing can be placed: a period late beats a quarter frame
-    // early.
-    if (!cycle.bTimesValid)
+    // overrun, or a late wake) nothing can be placed: a period late beats a
+    // quarter frame early.
+    if (!cycle.hasPlaceableTimes())
         return;
     const std::int64_t iLatestNanos = cycle.monotonicNanosOf(0) - MaxLatenessNanos;
     std::uint32_t iLastOffset = 0;
@@ -70,7 +80,7 @@ void MtcJackOutput::process(const JackCycle &cycle)
             MidiOutputCounters::add(stCounters.iLate);
         if (iOffset < iLastOffset)
             iOffset = iLastOffset;
-        if (jack_midi_event_write(pBuffer, iOffset, event.bytes, event.iSize) == 0) {
+        if (write(pContext, iOffset, event.bytes, event.iSize)) {
             MidiOutputCounters::add(stCounters.iWritten);
             iLastOffset = iOffset;
         } else {

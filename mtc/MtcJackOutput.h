@@ -27,6 +27,12 @@ public:
     void detach() override;
     void process(const JackCycle &cycle) override;
 
+    // The placing of a period's messages, apart from JACK's buffer: write
+    // puts one at a sample offset and returns false when the buffer is full.
+    using EventWriter = bool (*)(void *pContext, std::uint32_t iOffset, const std::uint8_t *pBytes,
+                                 std::size_t iSize);
+    void place(const JackCycle &cycle, EventWriter write, void *pContext);
+
     const MidiOutputCounters &counters() const { return stCounters; }
 
     // A message older than this when its period comes is dropped: it waited
