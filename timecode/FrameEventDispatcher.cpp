@@ -3,6 +3,7 @@
 #include "timecode/Clock.h"
 
 #include <QCoreApplication>
+#include <QMetaMethod>
 #include <QSocketNotifier>
 #include <QTimerEvent>
 
@@ -107,7 +108,9 @@ void FrameEventDispatcher::releaseDeadline()
 bool FrameEventDispatcher::processEvents(QEventLoop::ProcessEventsFlags flags)
 {
     bInterrupted.store(false);
-    emit awake();
+    const bool bAwakeWanted = bAwakeHeard.load(std::memory_order_relaxed);
+    if (bAwakeWanted)
+        emit awake();
     QCoreApplication::sendPostedEvents();
 
     if (iDepth == 0) {
@@ -146,14 +149,14 @@ bool FrameEventDispatcher::processEvents(QEventLoop::ProcessEventsFlags flags)
         }
     }
 
-    if (timeout != 0)
+    if (timeout != 0 && bAboutToBlockHeard.load(std::memory_order_relaxed))
         emit aboutToBlock();
     timespec wait{time_t(timeout / 1000000000), long(timeout % 1000000000)};
     int ready = ppoll(reinterpret_cast<pollfd *>(pollFds.data()), nfds_t(pollFds.size()),
                       timeout < 0 ? nullptr : &wait, nullptr);
     if (ready < 0) // EINTR: a signal; the loop comes round again
         ready = 0;
-    if (timeout != 0)
+    if (timeout != 0 && bAwakeWanted)
         emit awake();
 
     bool bHandled = false;
@@ -357,6 +360,15 @@ bool FrameEventDispatcher::fireDueTimers()
             after->bFiring = false;
     }
     return !dueTimers.empty();
+}
+
+void FrameEventDispatcher::connectNotify(const QMetaMethod &signal)
+{
+    // Never cleared: a listener gone costs the emits it cost before.
+    if (signal == QMetaMethod::fromSignal(&QAbstractEventDispatcher::awake))
+        bAwakeHeard.store(true, std::memory_order_relaxed);
+    else if (signal == QMetaMethod::fromSignal(&QAbstractEventDispatcher::aboutToBlock))
+        bAboutToBlockHeard.store(true, std::memory_order_relaxed);
 }
 
 void FrameEventDispatcher::wakeUp()

@@ -58,6 +58,12 @@ public:
     void wakeUp() override;
     void interrupt() override;
 
+protected:
+    // awake() and aboutToBlock() go out only once something has listened:
+    // emitting one that nobody hears, three times a pass, still walks the
+    // cold meta-object data of the class.
+    void connectNotify(const QMetaMethod &signal) override;
+
 private:
     explicit FrameEventDispatcher(int wakeFd);
 
@@ -91,6 +97,8 @@ private:
     const int wakeFd;
     std::atomic<bool> bWakeUpPending{false};
     std::atomic<bool> bInterrupted{false};
+    std::atomic<bool> bAwakeHeard{false};
+    std::atomic<bool> bAboutToBlockHeard{false};
     std::vector<Watch> watches;
     std::vector<Notified> notified;
     std::vector<Timer> timers;

@@ -6,6 +6,8 @@
 #include "config/PlacesLayout.h"
 #include "base/StandardOutput.h"
 
+#include <QMetaMethod>
+
 namespace {
 qint64 monotonicNow()
 {
@@ -202,9 +204,10 @@ void TimecodeCalculator::slotSendTimecodeTimeOut()
     feedSinks(value, base, readAt, nanosOfDay);
     if (bChanged) {
         stLastTimeCode = value;
-        if (!bFreeze && !bPause)
+        if (!bFreeze && !bPause && bTimeCodeHeard.load(std::memory_order_relaxed))
             emit signalSendTimecodeTimeOut(value.Hour, value.Minute, value.Seconds, value.Frame, value.Type);
-        emit signalArtnetCheckDmxIn();
+        if (bDmxCheckHeard.load(std::memory_order_relaxed))
+            emit signalArtnetCheckDmxIn();
     }
     // A command from a directly connected receiver has aimed the timer anew.
     if (iCommands == commandsBefore)
@@ -252,6 +255,14 @@ void TimecodeCalculator::wakeNow()
         pWakeTimer->armAt(ClockBase::Wall, clock.wallTime().iEpochNanos);
     else
         pWakeTimer->armAt(ClockBase::Monotonic, clock.monotonicNanos());
+}
+
+void TimecodeCalculator::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&TimecodeCalculator::signalSendTimecodeTimeOut))
+        bTimeCodeHeard.store(true, std::memory_order_relaxed);
+    else if (signal == QMetaMethod::fromSignal(&TimecodeCalculator::signalArtnetCheckDmxIn))
+        bDmxCheckHeard.store(true, std::memory_order_relaxed);
 }
 
 void TimecodeCalculator::slotChangedFreeze()

@@ -7,6 +7,7 @@
 #include "timecode/TimecodeTimer.h"
 #include "timecode/WakeTimer.h"
 
+#include <atomic>
 #include <memory>
 
 // The clock of the system. It works out the time code of its mode (system
@@ -100,6 +101,11 @@ signals:
     void signalArtnetCheckDmxIn();
     void signalClose();
 
+protected:
+    // The two per-frame signals go out only once something has listened;
+    // an emit nobody hears, every frame, walks cold meta-object data.
+    void connectNotify(const QMetaMethod &signal) override;
+
 private:
     // Take the monotonic time already read, so a tick reads the clock once.
     void setPauseAt(bool bPauseOn, qint64 now);
@@ -126,4 +132,7 @@ private:
     std::unique_ptr<WakeTimer> pWakeTimer;
     TimeCodeSinks sinks;
     quint64 iCommands = 0; // counts the commands that re-aim the wake-up
+    // Set from the connecting thread, never cleared.
+    std::atomic<bool> bTimeCodeHeard{false};
+    std::atomic<bool> bDmxCheckHeard{false};
 };

@@ -189,6 +189,24 @@ private slots:
         loop.run([&] { dispatcher->unwatch(pipe.fds[0]); });
     }
 
+    // awake() and aboutToBlock() reach a listener that comes while the loop
+    // runs: around every sleep, once each way.
+    void listenersOfTheLoopsSignalsHearThem()
+    {
+        LoopThread loop;
+        QAbstractEventDispatcher *dispatcher = loop.thread.eventDispatcher();
+        std::atomic<int> awakes{0};
+        std::atomic<int> blocks{0};
+        loop.run([] {}); // running, with nobody listening
+        connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, [&] { ++awakes; }, Qt::DirectConnection);
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [&] { ++blocks; },
+                Qt::DirectConnection);
+        for (int i = 0; i < 3; ++i)
+            loop.run([] {});
+        QTRY_VERIFY(blocks.load() >= 3);
+        QVERIFY(awakes.load() >= blocks.load());
+    }
+
     // quit() from another thread ends the loop at once, and what was
     // handed to deleteLater() goes with it.
     void quitEndsTheLoopAndDeletesLater()
