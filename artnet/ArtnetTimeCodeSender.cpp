@@ -4,6 +4,8 @@
 
 #include <QMutexLocker>
 
+#include <cerrno>
+
 #include <utility>
 
 #ifdef Q_OS_WIN
@@ -28,6 +30,14 @@ qintptr duplicateOf(qintptr)
     return -1;
 }
 void closeDescriptor(qintptr) {}
+int connectedSocketTo(quint32)
+{
+    return -1;
+}
+bool isQueueFull()
+{
+    return false;
+}
 #else
 using NativeSocket = int;
 // The node's socket is non-blocking already; this holds for every send
@@ -48,7 +58,72 @@ void closeDescriptor(qintptr iDescriptor)
 {
     ::close(int(iDescriptor));
 }
+
+#if defined(Q_OS_LINUX)
+// A socket from port 6454 connected to a broadcast address, -1 where the
+// system refuses it. Bound beside the node's socket (which shares its
+// address), it receives nothing: Linux gives a connected socket only what
+// comes from the address it is connected to, and no peer sends from a
+// broadcast address.
+int connectedSocketTo(quint32 iBroadcast)
+{
+    const int iFd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (iFd < 0)
+        return -1;
+    const int iOne = 1;
+    const int iSmallest = 1; // the system's least receive buffer: it never holds a datagram
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(ArtnetPacket::Port);
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    sockaddr_in peer = local;
+    peer.sin_addr.s_addr = htonl(iBroadcast);
+    if (::setsockopt(iFd, SOL_SOCKET, SO_REUSEADDR, &iOne, sizeof iOne) != 0
+        || ::setsockopt(iFd, SOL_SOCKET, SO_BROADCAST, &iOne, sizeof iOne) != 0
+        || ::setsockopt(iFd, SOL_SOCKET, SO_RCVBUF, &iSmallest, sizeof iSmallest) != 0
+        || ::bind(iFd, reinterpret_cast<const sockaddr *>(&local), sizeof local) != 0
+        || ::connect(iFd, reinterpret_cast<const sockaddr *>(&peer), sizeof peer) != 0) {
+        ::close(iFd);
+        return -1;
+    }
+    return iFd;
+}
+#else
+int connectedSocketTo(quint32)
+{
+    return -1;
+}
 #endif
+
+bool isQueueFull()
+{
+    return errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS;
+}
+#endif
+}
+
+ArtnetTimeCodeSender::Destinations::Destinations(Destinations &&other) noexcept
+    : addresses(std::move(other.addresses)), connected(std::move(other.connected)),
+      bUnreachable(other.bUnreachable), iCopiesComingBack(other.iCopiesComingBack)
+{
+    other.connected.clear();
+}
+
+ArtnetTimeCodeSender::Destinations &ArtnetTimeCodeSender::Destinations::operator=(Destinations &&other) noexcept
+{
+    std::swap(addresses, other.addresses);
+    std::swap(connected, other.connected);
+    std::swap(bUnreachable, other.bUnreachable);
+    std::swap(iCopiesComingBack, other.iCopiesComingBack);
+    return *this;
+}
+
+ArtnetTimeCodeSender::Destinations::~Destinations()
+{
+    for (const int iFd : connected) {
+        if (iFd >= 0)
+            closeDescriptor(iFd);
+    }
 }
 
 ArtnetTimeCodeSender::ArtnetTimeCodeSender(DatagramSink datagramSink) : datagramSink(std::move(datagramSink)) {}
@@ -67,6 +142,7 @@ void ArtnetTimeCodeSender::setSocketDescriptor(qintptr iDescriptor)
     // is borrowed: the node clears it here before it closes it.
     if (!bOwnsNew)
         iNew = iDescriptor;
+    QMutexLocker configuration(&configurationMutex);
     {
         QMutexLocker locker(&mutex);
         std::swap(iSocket, iNew);
@@ -74,6 +150,10 @@ void ArtnetTimeCodeSender::setSocketDescriptor(qintptr iDescriptor)
     }
     if (bOwnsNew)
         closeDescriptor(iNew);
+    // The connected sockets live while the node's does, so that they never
+    // hold port 6454 against a node that binds it anew.
+    bNodeSocketOpen = iDescriptor >= 0;
+    installDestinations();
 }
 
 void ArtnetTimeCodeSender::setBroadcasts(const QList<QHostAddress> &all)
@@ -123,12 +203,23 @@ void ArtnetTimeCodeSender::installDestinations()
         installed = destinationsFor(chosenBroadcast ? QList<QHostAddress>{*chosenBroadcast} : broadcasts);
         // Every broadcast comes back to the node's socket once.
         installed.iCopiesComingBack = int(installed.addresses.size());
+        connectBroadcasts(installed);
     }
+    installed.connected.resize(installed.addresses.size(), -1);
     {
         QMutexLocker locker(&mutex);
         std::swap(destinations, installed);
     }
-    // The old list is freed here, outside the lock.
+    // The old list and its sockets are closed here, outside the lock.
+}
+
+void ArtnetTimeCodeSender::connectBroadcasts(Destinations &installed) const
+{
+    if (datagramSink || !bNodeSocketOpen)
+        return;
+    installed.connected.reserve(installed.addresses.size());
+    for (const quint32 iAddress : installed.addresses)
+        installed.connected.push_back(connectedSocketTo(iAddress));
 }
 
 bool ArtnetTimeCodeSender::canSend() const
@@ -145,8 +236,8 @@ bool ArtnetTimeCodeSender::send(const TimeCode &value)
     // Before the datagrams leave: no copy may come back before it is known.
     echoes.noteSent(value, destinations.iCopiesComingBack);
     bool bAllSent = !destinations.addresses.empty() && !destinations.bUnreachable;
-    for (const quint32 iDestination : destinations.addresses)
-        bAllSent = sendLocked(datagram, iDestination) && bAllSent;
+    for (std::size_t i = 0; i < destinations.addresses.size(); ++i)
+        bAllSent = sendLocked(datagram, i) && bAllSent;
     return bAllSent;
 }
 
@@ -160,7 +251,7 @@ bool ArtnetTimeCodeSender::sendTo(const TimeCode &value, const QHostAddress &des
     ArtnetPacket::buildTimeCode(value, datagram);
     echoes.noteSent(value, 1);
     QMutexLocker locker(&mutex);
-    return sendLocked(datagram, iDestination);
+    return sendToLocked(datagram, iDestination);
 }
 
 void ArtnetTimeCodeSender::frame(const TimeCode &value, std::int64_t)
@@ -169,7 +260,27 @@ void ArtnetTimeCodeSender::frame(const TimeCode &value, std::int64_t)
         iDroppedFrames.fetch_add(1, std::memory_order_relaxed);
 }
 
-bool ArtnetTimeCodeSender::sendLocked(const uchar *pDatagram, quint32 iDestination)
+bool ArtnetTimeCodeSender::sendLocked(const uchar *pDatagram, std::size_t iIndex)
+{
+    int &iConnected = destinations.connected[iIndex];
+    if (iConnected >= 0 && !datagramSink && iSocket >= 0) {
+        if (::send(NativeSocket(iConnected), reinterpret_cast<const char *>(pDatagram), ArtnetPacket::TimeCodeSize,
+                   SendFlags)
+            == ArtnetPacket::TimeCodeSize)
+            return true;
+        // A full send queue drops this frame, as below.
+        if (isQueueFull())
+            return false;
+        // It keeps the source address it was connected from: when that
+        // address has gone, this frame and every later one go through the
+        // node's socket, which picks the source for each datagram.
+        closeDescriptor(iConnected);
+        iConnected = -1;
+    }
+    return sendToLocked(pDatagram, destinations.addresses[iIndex]);
+}
+
+bool ArtnetTimeCodeSender::sendToLocked(const uchar *pDatagram, quint32 iDestination)
 {
     if (datagramSink) {
         datagramSink(QByteArray(reinterpret_cast<const char *>(pDatagram), ArtnetPacket::TimeCodeSize),

@@ -9,6 +9,7 @@
 #include <QMutex>
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -24,7 +25,10 @@
 // duplicate where the system has them): the datagrams leave from port 6454
 // as the node's do, a second socket bound there would take unicast polls
 // away from the node, and the node's close never pulls the descriptor from
-// under a send. The node and the calculator both hold this object, so
+// under a send. To a broadcast address it sends, where the system lets it,
+// through a socket of its own bound to port 6454 beside the node's and
+// connected there, which keeps the route; such a socket takes no datagram
+// from anyone. The node and the calculator both hold this object, so
 // either may end first.
 class ArtnetTimeCodeSender : public TimeCodeSink
 {
@@ -76,7 +80,17 @@ private:
     // never be sent to and makes every send report a failure.
     struct Destinations
     {
+        Destinations() = default;
+        Destinations(Destinations &&other) noexcept;
+        Destinations &operator=(Destinations &&other) noexcept;
+        ~Destinations();
+
         std::vector<quint32> addresses;
+        // Per address, a socket of its own connected there, or -1: a send on
+        // it skips the route lookup that every sendto() makes. Only for the
+        // broadcast addresses, from which no peer ever sends: a socket
+        // connected to a peer would take that peer's datagrams from the node.
+        std::vector<int> connected;
         bool bUnreachable = false;
         int iCopiesComingBack = 0;
     };
@@ -84,7 +98,11 @@ private:
     // Built outside the lock, swapped in under it: the sending thread never
     // waits for more than a swap.
     void installDestinations();
-    bool sendLocked(const uchar *pDatagram, quint32 iDestination);
+    // Connects a socket from port 6454 to each broadcast address while the
+    // node's socket is open, and none otherwise or where that fails.
+    void connectBroadcasts(Destinations &installed) const;
+    bool sendLocked(const uchar *pDatagram, std::size_t iIndex);
+    bool sendToLocked(const uchar *pDatagram, quint32 iDestination);
 
     const DatagramSink datagramSink;
     std::atomic<bool> bEnabled{false};
@@ -96,6 +114,7 @@ private:
     std::optional<QHostAddress> chosenBroadcast; // guarded by configurationMutex
     QList<QHostAddress> targets; // guarded by configurationMutex
     int iTargetCopiesComingBack = 0; // guarded by configurationMutex
+    bool bNodeSocketOpen = false; // guarded by configurationMutex
 
     // What a send reads.
     mutable QMutex mutex;
