@@ -2,8 +2,7 @@
 
 #include "base/NextFrame.h"
 #include "timecode/Clock.h"
-
-#include <QSocketNotifier>
+#include "timecode/DescriptorWatch.h"
 
 #if defined(Q_OS_LINUX)
 #include <sys/timerfd.h>
@@ -49,13 +48,11 @@ TimeCodeHandOver::TimeCodeHandOver(ValueReceiver onValue, CheckReceiver onCheck,
     if (wake == Wake::Timer)
         pChannel->timerFd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (pChannel->timerFd >= 0) {
-        pNotifier = new QSocketNotifier(qintptr(pChannel->timerFd), QSocketNotifier::Read, this);
-        connect(pNotifier, &QSocketNotifier::activated, this, &TimeCodeHandOver::deliver);
+        pWakeWatch = std::make_unique<DescriptorWatch>(pChannel->timerFd, [this] { deliver(); });
         // Without its own timer the receiver is woken for every value.
         ownTimerFd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
         if (ownTimerFd >= 0) {
-            pOwnNotifier = new QSocketNotifier(qintptr(ownTimerFd), QSocketNotifier::Read, this);
-            connect(pOwnNotifier, &QSocketNotifier::activated, this, &TimeCodeHandOver::ownWakeExpired);
+            pOwnWakeWatch = std::make_unique<DescriptorWatch>(ownTimerFd, [this] { ownWakeExpired(); });
         }
     }
 #else
@@ -68,9 +65,9 @@ TimeCodeHandOver::TimeCodeHandOver(ValueReceiver onValue, CheckReceiver onCheck,
 TimeCodeHandOver::~TimeCodeHandOver()
 {
     pChannel->receiverWakeAt.store(0);
-    // The notifiers go before their descriptors are closed.
-    delete pNotifier;
-    delete pOwnNotifier;
+    // The watches go before their descriptors are closed.
+    pWakeWatch.reset();
+    pOwnWakeWatch.reset();
 #if defined(Q_OS_LINUX)
     if (ownTimerFd >= 0)
         ::close(ownTimerFd);

@@ -12,7 +12,7 @@
 #include <memory>
 #include <mutex>
 
-class QSocketNotifier;
+class DescriptorWatch;
 
 // Carries the calculator's values and its once-a-frame remote-control check
 // to the thread that shows them, in order. Waking another thread costs the
@@ -112,9 +112,9 @@ private:
     ValueReceiver onValue;
     CheckReceiver onCheck;
     std::shared_ptr<Channel> pChannel;
-    QSocketNotifier *pNotifier = nullptr;
+    std::unique_ptr<DescriptorWatch> pWakeWatch;
     int ownTimerFd = -1;
-    QSocketNotifier *pOwnNotifier = nullptr;
+    std::unique_ptr<DescriptorWatch> pOwnWakeWatch;
     FrameFollowingWake followingWake;
     int iIdleOwnWakes = 0;
     int iLastType = -1;

@@ -2,16 +2,19 @@
 // shows them: the lock-free ring on its own, then the hand-over with both of
 // its wakes, written to from a thread of its own as the calculator does.
 #include "base/NextFrame.h"
+#include "timecode/DescriptorWatch.h"
 #include "timecode/FrameFollowingWake.h"
 #include "timecode/TimeCodeHandOver.h"
 #include "timecode/TimeCodeRing.h"
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QtTest>
 
 #include <atomic>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -82,6 +85,64 @@ class TestTimeCodeHandOver : public QObject
     Q_OBJECT
 
 private slots:
+    // The wake timers' watch calls back in the thread that made it: straight
+    // from glib's loop on the main thread, through a notifier on another;
+    // and never once it is gone.
+    void descriptorWatchCallsBackInItsThread_data()
+    {
+        QTest::addColumn<bool>("bWorker");
+        QTest::newRow("main thread") << false;
+        QTest::newRow("another thread") << true;
+    }
+
+    void descriptorWatchCallsBackInItsThread()
+    {
+        QFETCH(bool, bWorker);
+        int fds[2] = {-1, -1};
+        QVERIFY(::pipe(fds) == 0);
+        std::atomic<int> calls{0};
+        std::atomic<QThread *> calledIn{nullptr};
+        std::unique_ptr<DescriptorWatch> watch;
+        bool bDirect = false;
+        bool bOnGlib = false;
+        QThread worker;
+        QObject inWorker;
+        const auto inItsThread = [&](auto work) {
+            if (bWorker)
+                QMetaObject::invokeMethod(&inWorker, work, Qt::BlockingQueuedConnection);
+            else
+                work();
+        };
+        if (bWorker) {
+            inWorker.moveToThread(&worker);
+            worker.start();
+        }
+        inItsThread([&] {
+            watch = std::make_unique<DescriptorWatch>(fds[0], [&] {
+                char byte = 0;
+                [[maybe_unused]] const ssize_t ignored = ::read(fds[0], &byte, 1);
+                calledIn = QThread::currentThread();
+                ++calls;
+            });
+            bDirect = watch->isDirect();
+            bOnGlib = QAbstractEventDispatcher::instance()->inherits("QEventDispatcherGlib");
+        });
+        QCOMPARE(bDirect, !bWorker && bOnGlib);
+        for (int n = 1; n <= 3; ++n) {
+            QCOMPARE(::write(fds[1], "x", 1), ssize_t(1));
+            QTRY_COMPARE(calls.load(), n);
+        }
+        QCOMPARE(calledIn.load(), bWorker ? &worker : QThread::currentThread());
+        inItsThread([&] { watch.reset(); });
+        QCOMPARE(::write(fds[1], "x", 1), ssize_t(1));
+        QTest::qWait(30);
+        QCOMPARE(calls.load(), 3);
+        worker.quit();
+        worker.wait();
+        ::close(fds[0]);
+        ::close(fds[1]);
+    }
+
     void ringKeepsOrderAndLosesOnlyTheOldest()
     {
         TimeCodeRing ring;
