@@ -5,6 +5,11 @@
 #include <fnmatch.h>
 #include <time.h>
 
+#if defined(__linux__)
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <mutex>
 
@@ -178,6 +183,7 @@ void JackClient::supervise()
         if (bShutdown.exchange(false)) {
             disconnect(true);
             setStatus(Status::ServerGone);
+            waitForTheNoticeToEnd();
             continue;
         }
         measureClock();
@@ -189,6 +195,25 @@ void JackClient::supervise()
             rememberConnections();
     }
     disconnect(bShutdown.load());
+}
+
+void JackClient::waitForTheNoticeToEnd()
+{
+    // The next open closes the clients let go, and stops their threads
+    // without waiting for them: one stopped while it still finished the
+    // notice kept a lock of libjack's, and every open after it waited
+    // for good.
+#if defined(__linux__)
+    const long iThread = iShutdownThread.exchange(0);
+    const std::string sTask = "/proc/self/task/" + std::to_string(iThread);
+    const std::int64_t iGiveUpAt = monotonicNanos() + 2000000000;
+    while (iThread != 0 && ::access(sTask.c_str(), F_OK) == 0 && monotonicNanos() < iGiveUpAt) {
+        if (!waitFor(std::chrono::milliseconds(5)))
+            return;
+    }
+#endif
+    // Its other thread sees the server gone as soon.
+    waitFor(std::chrono::milliseconds(50));
 }
 
 bool JackClient::connect()
@@ -370,6 +395,9 @@ int JackClient::processThunk(std::uint32_t iFrames, void *pArgument)
 void JackClient::shutdownThunk(int, const char *, void *pArgument)
 {
     Link::withOwner(pArgument, [](JackClient *self) {
+#if defined(__linux__)
+        self->iShutdownThread = long(::syscall(SYS_gettid));
+#endif
         self->bShutdown = true;
         self->wake.notify_all();
     });

@@ -84,6 +84,9 @@ private:
     void rememberConnections();
     void setStatus(Status status);
     bool waitFor(std::chrono::milliseconds interval);
+    // After a shutdown notice: until libjack's thread that gave it has
+    // ended, or a while at most.
+    void waitForTheNoticeToEnd();
 
     static int processThunk(std::uint32_t iFrames, void *pArgument);
     static void shutdownThunk(int iCode, const char *pReason, void *pArgument); // iCode: a jack_status_t
@@ -111,6 +114,7 @@ private:
     std::vector<std::string> ownPorts;
     std::atomic<std::int64_t> iMonotonicMinusJackNanos{0};
     std::atomic<bool> bShutdown{false};
+    std::atomic<long> iShutdownThread{0}; // the system's id of the thread that gave the notice
     std::atomic<bool> bPortsChanged{false};
     std::atomic<bool> bConnectionsChanged{false};
     std::atomic<bool> bConnectionsListed{false};
