@@ -2,6 +2,7 @@
 // under it, in a network namespace of this test's own: the change would
 // pull the address from under every other test.
 #include "artnet/ArtnetTimeCodeSender.h"
+#include "UdpReceive.h"
 
 #include <QDir>
 #include <QNetworkDatagram>
@@ -10,6 +11,8 @@
 #include <QtTest>
 
 #include <sched.h>
+
+using UdpTestSupport::receive;
 
 namespace {
 const QHostAddress Broadcast(QStringLiteral("192.168.77.255"));
@@ -25,18 +28,6 @@ bool ip(const QString &sArguments)
 int openDescriptors()
 {
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
-}
-
-QList<QNetworkDatagram> receive(QUdpSocket &socket, int iCount)
-{
-    QList<QNetworkDatagram> datagrams;
-    for (int i = 0; i < 300 && datagrams.size() < iCount; ++i) {
-        while (socket.hasPendingDatagrams())
-            datagrams.append(socket.receiveDatagram());
-        if (datagrams.size() < iCount)
-            QTest::qWait(10);
-    }
-    return datagrams;
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "artnet/ArtnetNode.h"
 #include "artnet/OwnTimeCodeFilter.h"
 #include "TestNetworkAddresses.h"
+#include "UdpReceive.h"
 
 #include <QNetworkDatagram>
 #include <QScopeGuard>
@@ -26,6 +27,7 @@
 
 using namespace ArtnetDatagrams;
 using namespace TestNetworkAddresses;
+using UdpTestSupport::receive;
 
 namespace {
 // Local but on no listed subnet: polls go to NodeAddress, and a reply to an
@@ -40,18 +42,6 @@ std::unique_ptr<QUdpSocket> bound(const QHostAddress &address, quint16 iPort)
     if (!socket->bind(address, iPort, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
         qFatal("cannot bind %s:%u", qPrintable(address.toString()), iPort);
     return socket;
-}
-
-QList<QNetworkDatagram> receive(QUdpSocket &socket, int iCount)
-{
-    QList<QNetworkDatagram> datagrams;
-    for (int i = 0; i < 500 && datagrams.size() < iCount; ++i) {
-        while (socket.hasPendingDatagrams())
-            datagrams.append(socket.receiveDatagram());
-        if (datagrams.size() < iCount)
-            QTest::qWait(10);
-    }
-    return datagrams;
 }
 
 // Runs the event loop until fTry succeeds; each attempt counts once (unlike
