@@ -326,6 +326,32 @@ void TimecodeLabel::keepSpan(QPainter &painter, const QRect &dirty, SpanKey key)
     spans.append(Span{key, sDrawn, std::move(image), ++iSpanUses});
 }
 
+bool TimecodeLabel::isUncovered() const
+{
+    for (const QObject *child : children()) {
+        if (child->isWidgetType() && static_cast<const QWidget *>(child)->isVisible())
+            return false;
+    }
+    // The stacking order is the order of the parent's children.
+    QRect area = rect();
+    for (const QWidget *widget = this; !widget->isWindow(); widget = widget->parentWidget()) {
+        const QWidget *parent = widget->parentWidget();
+        area.translate(widget->pos());
+        if (!parent->rect().contains(area))
+            return false;
+        const QObjectList &siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget *>(widget)) + 1; i < siblings.size(); ++i) {
+            const QObject *object = siblings.at(i);
+            if (!object->isWidgetType())
+                continue;
+            const auto *sibling = static_cast<const QWidget *>(object);
+            if (!sibling->isWindow() && sibling->isVisible() && sibling->geometry().intersects(area))
+                return false;
+        }
+    }
+    return true;
+}
+
 bool TimecodeLabel::blitKept(const QRect &dirty)
 {
     if (spans.isEmpty() || !testAttribute(Qt::WA_OpaquePaintEvent) || !isVisible() || !updatesEnabled())
@@ -341,7 +367,7 @@ bool TimecodeLabel::blitKept(const QRect &dirty)
         if (widget->internalWinId())
             return false;
     }
-    if (visibleRegion() != QRegion(rect()))
+    if (!isUncovered())
         return false;
     SpanKey key;
     if (!spanKey(store->paintDevice(), dirty, windowBackground(), penColour(), key))

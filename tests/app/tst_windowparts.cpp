@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QTranslator>
 #include <QVBoxLayout>
+#include <QLabel>
 #include <QtTest>
 
 // The window's tables and arithmetic, without a window.
@@ -165,6 +166,15 @@ private slots:
         show("00:00:00:29");
         QCOMPARE(label->blits(), blitsUncovered);
         cover.hide();
+        // So it is under a see-through sibling, whose text a blit would wipe.
+        QLabel glass(QStringLiteral("glass over the digits"), &window);
+        glass.setGeometry(label->geometry().center().x(), label->geometry().top(), 120, label->height());
+        glass.show();
+        QApplication::processEvents();
+        show("00:00:00:28");
+        show("00:00:00:29");
+        QCOMPARE(label->blits(), blitsUncovered);
+        glass.hide();
         // Characters of another width move the text: nothing kept is used.
         show("11:11:11:11");
         show("11:11:11:12");
