@@ -1,5 +1,7 @@
 #include "jack/JackClient.h"
 
+#include "jack/JackClockReading.h"
+
 #include <jack/jack.h>
 
 #include <fnmatch.h>
@@ -51,6 +53,8 @@ std::vector<std::string> takeNames(const char **ppNames)
 }
 
 constexpr std::chrono::milliseconds ClockInterval{100};
+// A twentieth of a millisecond: about a sample at 48 kHz.
+constexpr std::int64_t MaxClockReadingSpreadNanos = 20000;
 
 // Keeps what libjack's callbacks were given for a client let go after its
 // server went away: libjack may still call through it, even at exit, so it
@@ -282,12 +286,20 @@ void JackClient::measureClock()
 {
     // JACK keeps its own clock (the raw monotonic one on Linux), which
     // drifts from the monotonic clock while that one is slewed: read both
-    // often, the monotonic clock on both sides of JACK's.
-    const std::int64_t before = monotonicNanos();
-    const jack_time_t jackUsecs = jack_get_time();
-    const std::int64_t after = monotonicNanos();
-    iMonotonicMinusJackNanos.store(before + (after - before) / 2 - std::int64_t(jackUsecs) * 1000,
-                                   std::memory_order_relaxed);
+    // often, the monotonic clock on both sides of JACK's, the tightest of a
+    // few. One stopped for longer than a sample keeps the last offset: a
+    // quarter frame placed by it would move by half the stop.
+    const JackClockReading reading = JackClockReading::best([] {
+        JackClockReading one;
+        one.iBeforeNanos = monotonicNanos();
+        one.iJackUsecs = jack_get_time();
+        one.iAfterNanos = monotonicNanos();
+        return one;
+    });
+    if (bClockMeasured && reading.spreadNanos() > MaxClockReadingSpreadNanos)
+        return;
+    iMonotonicMinusJackNanos.store(reading.monotonicMinusJackNanos(), std::memory_order_relaxed);
+    bClockMeasured = true;
 }
 
 void JackClient::connectPorts()

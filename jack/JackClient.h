@@ -115,6 +115,7 @@ private:
     std::atomic<std::int64_t> iMonotonicMinusJackNanos{0};
     std::atomic<bool> bShutdown{false};
     std::atomic<long> iShutdownThread{0}; // the system's id of the thread that gave the notice
+    bool bClockMeasured = false; // the supervisor's own
     std::atomic<bool> bPortsChanged{false};
     std::atomic<bool> bConnectionsChanged{false};
     std::atomic<bool> bConnectionsListed{false};

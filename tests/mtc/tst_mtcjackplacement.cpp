@@ -1,3 +1,4 @@
+#include "jack/JackClockReading.h"
 #include "mtc/MtcJackOutput.h"
 
 #include <QtTest>
@@ -5,7 +6,7 @@
 #include <vector>
 
 // Where the JACK MIDI output puts each queued message within a period, as
-// JACK's cycle times map it, without a server.
+// JACK's cycle times and the clock offset map it, without a server.
 class TestMtcJackPlacement : public QObject
 {
     Q_OBJECT
@@ -13,6 +14,7 @@ class TestMtcJackPlacement : public QObject
 private slots:
     void neverEarlyAcrossUnplaceablePeriods_data();
     void neverEarlyAcrossUnplaceablePeriods();
+    void clockOffsetFromTheTightestReading();
 };
 
 namespace {
@@ -116,6 +118,38 @@ void TestMtcJackPlacement::neverEarlyAcrossUnplaceablePeriods()
                                      return d >= unplaceable * PeriodNanos && d < (unplaceable + 1) * PeriodNanos;
                                  });
     QCOMPARE(late, bOneDueThere ? 1u : 0u);
+}
+
+// The offset between the monotonic clock and JACK's comes from the tightest
+// of a few readings: one whose thread was stopped between its reads would
+// move every message placed by it.
+void TestMtcJackPlacement::clockOffsetFromTheTightestReading()
+{
+    // JACK's clock reads 1,000,000.7 µs when the monotonic one reads 5 s.
+    const std::int64_t trueOffset = 5000000000 - 1000000700;
+    const auto reading = [](std::int64_t before, std::int64_t after) {
+        // JACK's microseconds, cut, at the middle of the reading.
+        const std::int64_t jackNanos = 1000000700 + (before + after) / 2 - 5000000000;
+        return JackClockReading{before, std::uint64_t(jackNanos / 1000), after};
+    };
+    const JackClockReading readings[] = {
+        reading(4999990000, 5000070000), // stopped 80 µs, JACK read late in it
+        reading(4999999900, 5000000100),
+        reading(4999999800, 5000000300),
+    };
+    // JACK was read 30 µs after the middle of the stopped one.
+    JackClockReading stopped = readings[0];
+    stopped.iJackUsecs += 30;
+    const JackClockReading withStop[] = {stopped, readings[1], readings[2]};
+    const JackClockReading &best = JackClockReading::tightest(withStop, 3);
+    QCOMPARE(best.spreadNanos(), std::int64_t(200));
+    QVERIFY2(std::abs(best.monotonicMinusJackNanos() - trueOffset) <= 500,
+             qPrintable(QString::number(best.monotonicMinusJackNanos() - trueOffset)));
+    QVERIFY(std::abs(stopped.monotonicMinusJackNanos() - trueOffset) > 20000);
+    // Reading several times takes the tightest of them.
+    int i = 0;
+    const JackClockReading picked = JackClockReading::best([&] { return withStop[i++ % 3]; }, 3);
+    QCOMPARE(picked.spreadNanos(), std::int64_t(200));
 }
 
 QTEST_GUILESS_MAIN(TestMtcJackPlacement)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "jack/JackClockReading.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -181,10 +183,13 @@ public:
     // Monotonic clock minus JACK's, read around JACK's.
     void measureClock()
     {
-        const std::int64_t before = monotonicNanosNow();
-        const jack_time_t usecs = jack_get_time();
-        const std::int64_t after = monotonicNanosNow();
-        iOffsetNanos = before + (after - before) / 2 - std::int64_t(usecs) * 1000;
+        iOffsetNanos = JackClockReading::best([] {
+                           JackClockReading one;
+                           one.iBeforeNanos = monotonicNanosNow();
+                           one.iJackUsecs = jack_get_time();
+                           one.iAfterNanos = monotonicNanosNow();
+                           return one;
+                       }).monotonicMinusJackNanos();
     }
 
     // Makes the process callback sleep this long every cycle (a reader that
