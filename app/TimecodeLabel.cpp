@@ -335,6 +335,8 @@ bool TimecodeLabel::isUncovered() const
     // The stacking order is the order of the parent's children.
     QRect area = rect();
     for (const QWidget *widget = this; !widget->isWindow(); widget = widget->parentWidget()) {
+        if (widget->internalWinId())
+            return false; // a native window of its own on the way
         const QWidget *parent = widget->parentWidget();
         area.translate(widget->pos());
         if (!parent->rect().contains(area))
@@ -361,12 +363,7 @@ bool TimecodeLabel::blitKept(const QRect &dirty)
     QBackingStore *store = top->backingStore();
     if (!handle || !store || !handle->isExposed() || handle->surfaceType() != QSurface::RasterSurface)
         return false;
-    // The window's image holds this widget where the repaint would put it:
-    // no native window of its own on the way, nothing covering it.
-    for (const QWidget *widget = this; widget != top; widget = widget->parentWidget()) {
-        if (widget->internalWinId())
-            return false;
-    }
+    // The window's image holds this widget where the repaint would put it.
     if (!isUncovered())
         return false;
     SpanKey key;

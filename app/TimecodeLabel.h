@@ -101,9 +101,9 @@ private:
     // Shows dirty from a kept span written straight into the window's image
     // and flushed, past the widget repaint: false where that cannot be done.
     bool blitKept(const QRect &dirty);
-    // Whether the window shows all of this label and nothing over it: no
-    // ancestor clips it, and no child and no sibling above it or above an
-    // ancestor overlaps it, see-through or not.
+    // Whether the window's image shows all of this label and nothing over
+    // it: no native window on the way, no ancestor clips it, and no child and
+    // no sibling above it or above an ancestor overlaps it, see-through or not.
     bool isUncovered() const;
     void drawGlyphs(QPainter &painter, const QRect &dirty) const;
     // Whether character i, with the glyphs' overhang, reaches into dirty.

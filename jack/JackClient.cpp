@@ -289,13 +289,8 @@ void JackClient::measureClock()
     // often, the monotonic clock on both sides of JACK's, the tightest of a
     // few. One stopped for longer than a sample keeps the last offset: a
     // quarter frame placed by it would move by half the stop.
-    const JackClockReading reading = JackClockReading::best([] {
-        JackClockReading one;
-        one.iBeforeNanos = monotonicNanos();
-        one.iJackUsecs = jack_get_time();
-        one.iAfterNanos = monotonicNanos();
-        return one;
-    });
+    const JackClockReading reading =
+        JackClockReading::best([] { return JackClockReading::around(monotonicNanos, jack_get_time); });
     if (bClockMeasured && reading.spreadNanos() > MaxClockReadingSpreadNanos)
         return;
     iMonotonicMinusJackNanos.store(reading.monotonicMinusJackNanos(), std::memory_order_relaxed);

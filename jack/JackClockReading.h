@@ -18,6 +18,16 @@ struct JackClockReading
         return iBeforeNanos + spreadNanos() / 2 - (std::int64_t(iJackUsecs) * 1000 + 500);
     }
 
+    // One reading: monotonicNanos() on both sides of jackUsecs().
+    template <typename Monotonic, typename Jack> static JackClockReading around(Monotonic monotonicNanos, Jack jackUsecs)
+    {
+        JackClockReading one;
+        one.iBeforeNanos = monotonicNanos();
+        one.iJackUsecs = jackUsecs();
+        one.iAfterNanos = monotonicNanos();
+        return one;
+    }
+
     // The tightest of iCount readings: a thread stopped between the two
     // reads of one moves its offset by up to half the stop.
     static const JackClockReading &tightest(const JackClockReading *pReadings, int iCount)

@@ -66,13 +66,9 @@ public:
 
     void measureClock()
     {
-        iOffsetNanos = JackClockReading::best([] {
-                           JackClockReading one;
-                           one.iBeforeNanos = monotonicNanosNow();
-                           one.iJackUsecs = jack_get_time();
-                           one.iAfterNanos = monotonicNanosNow();
-                           return one;
-                       }).monotonicMinusJackNanos();
+        iOffsetNanos =
+            JackClockReading::best([] { return JackClockReading::around(monotonicNanosNow, jack_get_time); })
+                .monotonicMinusJackNanos();
     }
 
     // Makes the process callback sleep this long every cycle; 0 ends it.

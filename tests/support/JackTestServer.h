@@ -183,13 +183,9 @@ public:
     // Monotonic clock minus JACK's, read around JACK's.
     void measureClock()
     {
-        iOffsetNanos = JackClockReading::best([] {
-                           JackClockReading one;
-                           one.iBeforeNanos = monotonicNanosNow();
-                           one.iJackUsecs = jack_get_time();
-                           one.iAfterNanos = monotonicNanosNow();
-                           return one;
-                       }).monotonicMinusJackNanos();
+        iOffsetNanos =
+            JackClockReading::best([] { return JackClockReading::around(monotonicNanosNow, jack_get_time); })
+                .monotonicMinusJackNanos();
     }
 
     // Makes the process callback sleep this long every cycle (a reader that
