@@ -6,8 +6,8 @@
 # Both are measured in the same run, so the machine's noise hits both.
 #
 #   bench/e2e_latency.sh [--seconds 60] [--type 3] [--load] [--sender-fifo]
-#                        [--program-ordinary] [--all-networks] [--build build-rel]
-#                        [--display :N]
+#                        [--program-ordinary] [--all-networks] [--same-instant]
+#                        [--build build-rel] [--display :N]
 #
 # The program sends on the sender's network only, so both send one datagram
 # a frame; --all-networks keeps the default of every network (here two).
@@ -16,12 +16,16 @@
 # --program-ordinary denies the program real-time scheduling, as a user
 # without the rtprio limit has it: both then run with the ordinary scheduler.
 # --display runs the window on that X display (xcb) instead of offscreen.
+# The sender sends each value half a frame after its frame starts, and its
+# lateness is counted from there: sent at the same instant, the two meet in
+# the kernel, where the second finds the path's memory warm from the first
+# and both contend for its locks. --same-instant sends them together.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 . "$root/bench/program_in_netns.sh"
 
 arguments=("$@")
-seconds=60 type=3 load=0 fifo=0 ordinary=0 all=0 build="$root/build-rel" display=""
+seconds=60 type=3 load=0 fifo=0 ordinary=0 all=0 same=0 build="$root/build-rel" display=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --seconds) seconds="$2"; shift 2 ;;
@@ -30,15 +34,17 @@ while [ $# -gt 0 ]; do
         --sender-fifo) fifo=1; shift ;;
         --program-ordinary) ordinary=1; shift ;;
         --all-networks) all=1; shift ;;
+        --same-instant) same=1; shift ;;
         --build) build="$(realpath -m "$2")"; shift 2 ;;
         --display) display="$2"; shift 2 ;;
         *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
 case "$type" in
-    0) word=24fps ;; 1) word=25fps ;; 2) word=30drop ;; 3) word=30fps ;;
+    0) word=24fps fps=24 ;; 1) word=25fps fps=25 ;; 2) word=30drop fps=30 ;; 3) word=30fps fps=30 ;;
     *) echo "--type must be 0 .. 3" >&2; exit 2 ;;
 esac
+after=$([ "$same" = 1 ] && echo 0 || echo $((1000000000 / fps / 2)))
 
 if ! bench_inside; then
     bench_prepare "$build"
@@ -67,13 +73,13 @@ if [ "$load" = 1 ]; then
 fi
 sleep 1 # the load settles; the receiver waits for the first values
 
-$([ "$fifo" = 1 ] && echo chrt -f 10) "$build/bench-e2e/timecode_sender" 192.168.1.255 6455 "$type" $((seconds + 3)) &
+$([ "$fifo" = 1 ] && echo chrt -f 10) "$build/bench-e2e/timecode_sender" 192.168.1.255 6455 "$type" $((seconds + 3)) "$after" &
 sender=$!
 bench_pids+=("$sender")
 sleep 1
 
-echo "$(date -u +%FT%TZ), type $type, $seconds s, program sends on $([ "$all" = 1 ] && echo "every network" || echo "the sender's network"), sender $([ "$fifo" = 1 ] && echo SCHED_FIFO 10 || echo ordinary), load $([ "$load" = 1 ] && echo "$(nproc) spinning processes" || echo none), $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
-out="$("$build/bench-e2e/timecode_receiver" kvtest0p "$seconds" program=6454 sender=6455 \
+echo "$(date -u +%FT%TZ), type $type, $seconds s, program sends on $([ "$all" = 1 ] && echo "every network" || echo "the sender's network"), sender $([ "$fifo" = 1 ] && echo SCHED_FIFO 10 || echo ordinary) $([ "$after" = 0 ] && echo "at the frame start" || echo "$((after / 1000)) µs after it"), load $([ "$load" = 1 ] && echo "$(nproc) spinning processes" || echo none), $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+out="$("$build/bench-e2e/timecode_receiver" kvtest0p "$seconds" program=6454 sender=6455+"$after" \
     --cpu program="$program" --cpu sender="$sender")"
 echo "$out"
 echo "program threads (class, real-time priority):"

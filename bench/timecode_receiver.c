@@ -3,9 +3,10 @@
  * by destination port, how late each value came against the start of its
  * frame in the local time of day, and the frames skipped or repeated. Reads
  * the CPU time of every thread of the given processes at the start and at
- * the end.
+ * the end. A sender that sends each value AFTER_NS after its frame starts
+ * (NAME=PORT+AFTER_NS) is measured from that instant.
  *
- *   timecode_receiver INTERFACE SECONDS NAME=PORT... [--cpu NAME=PID]...
+ *   timecode_receiver INTERFACE SECONDS NAME=PORT[+AFTER_NS]... [--cpu NAME=PID]...
  *
  * Runs only inside scripts/netns.sh. */
 #define _GNU_SOURCE
@@ -32,6 +33,7 @@
 struct source {
     const char *name;
     int port;
+    long long after; /* ns, where the sender aims behind each frame start */
     long long *late; /* ns */
     size_t count, capacity;
     long long last_index;
@@ -159,7 +161,7 @@ static void record(struct source *s, const unsigned char *tc, long long rx_realt
     localtime_r(&rx_seconds, &local);
     const long long rx_day = (((long long)rx_seconds + local.tm_gmtoff) % 86400 + 86400) % 86400 * NS + rx_realtime % NS;
     const long long start_ms = ((hour * 60LL + minute) * 60 + second) * 1000 + (frame * 1000 + fps - 1) / fps;
-    long long late = rx_day - start_ms * 1000000;
+    long long late = rx_day - start_ms * 1000000 - s->after;
     if (late > DAY_NS / 2)
         late -= DAY_NS;
     else if (late < -DAY_NS / 2)
@@ -186,7 +188,7 @@ int main(int argc, char **argv)
 {
     const char *netns = getenv("KELVANE_IN_NETNS");
     if (!netns || strcmp(netns, "1") != 0 || argc < 4) {
-        fprintf(stderr, "usage inside scripts/netns.sh: timecode_receiver INTERFACE SECONDS NAME=PORT... "
+        fprintf(stderr, "usage inside scripts/netns.sh: timecode_receiver INTERFACE SECONDS NAME=PORT[+AFTER_NS]... "
                         "[--cpu NAME=PID]...\n");
         return 2;
     }
@@ -206,6 +208,8 @@ int main(int argc, char **argv)
         } else if (!is_cpu && source_count < MAX_SOURCES) {
             sources[source_count].name = arg;
             sources[source_count].last_index = -1;
+            const char *plus = strchr(equals + 1, '+');
+            sources[source_count].after = plus ? atoll(plus + 1) : 0;
             sources[source_count++].port = atoi(equals + 1);
         }
     }
@@ -277,7 +281,8 @@ int main(int argc, char **argv)
     for (int i = 0; i < process_count; ++i)
         sample(&processes[i], 1);
 
-    printf("%.1f s on %s, lateness = kernel receive time minus the start of the value's frame\n", elapsed, argv[1]);
+    printf("%.1f s on %s, lateness = kernel receive time minus the start of the value's frame"
+           " (for the sender, the instant it aims at)\n", elapsed, argv[1]);
     for (int i = 0; i < source_count; ++i) {
         struct source *s = &sources[i];
         qsort(s->late, s->count, sizeof *s->late, compare);

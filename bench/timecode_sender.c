@@ -2,9 +2,12 @@
  * to the start of each frame of the local time of day and broadcast the same
  * 20-byte ArtTimeCode the generator sends. The yardstick of the end-to-end
  * benchmark; frames start where the generator's do (the first millisecond
- * whose truncated frame number reaches them).
+ * whose truncated frame number reaches them). With AFTER_NS it sends each
+ * value that long after its frame starts, so that it does not meet the
+ * generator's datagram in the kernel: one sender would find the network
+ * path's memory warm from the other, and they would contend for its locks.
  *
- *   timecode_sender BROADCAST PORT TYPE SECONDS
+ *   timecode_sender BROADCAST PORT TYPE SECONDS [AFTER_NS]
  *
  * Runs only inside scripts/netns.sh. */
 #define _GNU_SOURCE
@@ -25,13 +28,19 @@ static int fps_of(int type) { return type == 0 ? 24 : type == 1 ? 25 : 30; }
 int main(int argc, char **argv)
 {
     const char *netns = getenv("KELVANE_IN_NETNS");
-    if (!netns || strcmp(netns, "1") != 0 || argc != 5) {
-        fprintf(stderr, "usage inside scripts/netns.sh: timecode_sender BROADCAST PORT TYPE SECONDS\n");
+    if (!netns || strcmp(netns, "1") != 0 || argc < 5 || argc > 6) {
+        fprintf(stderr, "usage inside scripts/netns.sh: timecode_sender BROADCAST PORT TYPE SECONDS [AFTER_NS]\n");
         return 2;
     }
     const int type = atoi(argv[3]);
     const int fps = fps_of(type);
     const long long seconds = atoll(argv[4]);
+    const long long after = argc > 5 ? atoll(argv[5]) : 0;
+    /* Further on, a late wake could find the next frame begun and skip it. */
+    if (after < 0 || after > NS / fps / 2) {
+        fprintf(stderr, "timecode_sender: AFTER_NS must lie within the first half of a frame\n");
+        return 2;
+    }
 
     int fd = socket(AF_INET, SOCK_DGRAM, 0);
     const int on = 1;
@@ -58,7 +67,7 @@ int main(int argc, char **argv)
         const long long ms = day / 1000000;
         const int frame = (int)((ms % 1000) * fps / 1000) + 1;
         long long next = (ms / 1000) * 1000 + (frame < fps ? (frame * 1000 + fps - 1) / fps : 1000);
-        const long long at = (long long)now.tv_sec * NS + now.tv_nsec + (next * 1000000 - day);
+        const long long at = (long long)now.tv_sec * NS + now.tv_nsec + (next * 1000000 - day) + after;
         const struct timespec wake = {at / NS, at % NS};
         while (clock_nanosleep(CLOCK_REALTIME, TIMER_ABSTIME, &wake, NULL) == EINTR) {
         }
