@@ -7,7 +7,7 @@
 #
 #   bench/e2e_latency.sh [--seconds 60] [--type 3] [--load] [--sender-fifo]
 #                        [--program-ordinary] [--all-networks] [--same-instant]
-#                        [--build build-rel] [--display :N]
+#                        [--sender-deaf] [--build build-rel] [--display :N]
 #
 # The program sends on the sender's network only, so both send one datagram
 # a frame; --all-networks keeps the default of every network (here two).
@@ -20,12 +20,17 @@
 # lateness is counted from there: sent at the same instant, the two meet in
 # the kernel, where the second finds the path's memory warm from the first
 # and both contend for its locks. --same-instant sends them together.
+# The sender listens on its port as a node must (the program's node hears
+# the polls on 6454), so the local copy of each of its broadcasts comes back
+# to it as the program's come back to the program's node, and a socket
+# filter drops them, as the node's does. --sender-deaf sends from a socket
+# that hears nothing.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 . "$root/bench/program_in_netns.sh"
 
 arguments=("$@")
-seconds=60 type=3 load=0 fifo=0 ordinary=0 all=0 same=0 build="$root/build-rel" display=""
+seconds=60 type=3 load=0 fifo=0 ordinary=0 all=0 same=0 deaf=0 build="$root/build-rel" display=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --seconds) seconds="$2"; shift 2 ;;
@@ -35,6 +40,7 @@ while [ $# -gt 0 ]; do
         --program-ordinary) ordinary=1; shift ;;
         --all-networks) all=1; shift ;;
         --same-instant) same=1; shift ;;
+        --sender-deaf) deaf=1; shift ;;
         --build) build="$(realpath -m "$2")"; shift 2 ;;
         --display) display="$2"; shift 2 ;;
         *) echo "unknown option $1" >&2; exit 2 ;;
@@ -73,12 +79,13 @@ if [ "$load" = 1 ]; then
 fi
 sleep 1 # the load settles; the receiver waits for the first values
 
-$([ "$fifo" = 1 ] && echo chrt -f 10) "$build/bench-e2e/timecode_sender" 192.168.1.255 6455 "$type" $((seconds + 3)) "$after" &
+$([ "$fifo" = 1 ] && echo chrt -f 10) "$build/bench-e2e/timecode_sender" --after "$after" \
+    $([ "$deaf" = 0 ] && echo --listen) 192.168.1.255 6455 "$type" $((seconds + 3)) &
 sender=$!
 bench_pids+=("$sender")
 sleep 1
 
-echo "$(date -u +%FT%TZ), type $type, $seconds s, program sends on $([ "$all" = 1 ] && echo "every network" || echo "the sender's network"), sender $([ "$fifo" = 1 ] && echo SCHED_FIFO 10 || echo ordinary) $([ "$after" = 0 ] && echo "at the frame start" || echo "$((after / 1000)) µs after it"), load $([ "$load" = 1 ] && echo "$(nproc) spinning processes" || echo none), $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "$(date -u +%FT%TZ), type $type, $seconds s, program sends on $([ "$all" = 1 ] && echo "every network" || echo "the sender's network"), sender $([ "$fifo" = 1 ] && echo SCHED_FIFO 10 || echo ordinary) $([ "$after" = 0 ] && echo "at the frame start" || echo "$((after / 1000)) µs after it") $([ "$deaf" = 0 ] && echo listening || echo deaf), load $([ "$load" = 1 ] && echo "$(nproc) spinning processes" || echo none), $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 out="$("$build/bench-e2e/timecode_receiver" kvtest0p "$seconds" program=6454 sender=6455+"$after" \
     --cpu program="$program" --cpu sender="$sender")"
 echo "$out"

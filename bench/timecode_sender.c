@@ -2,17 +2,24 @@
  * to the start of each frame of the local time of day and broadcast the same
  * 20-byte ArtTimeCode the generator sends. The yardstick of the end-to-end
  * benchmark; frames start where the generator's do (the first millisecond
- * whose truncated frame number reaches them). With AFTER_NS it sends each
- * value that long after its frame starts, so that it does not meet the
- * generator's datagram in the kernel: one sender would find the network
- * path's memory warm from the other, and they would contend for its locks.
+ * whose truncated frame number reaches them).
  *
- *   timecode_sender BROADCAST PORT TYPE SECONDS [AFTER_NS]
+ * --after NS sends each value that long after its frame starts, so that it
+ * does not meet the generator's datagram in the kernel: one sender would
+ * find the network path's memory warm from the other, and they would
+ * contend for its locks.
+ * --listen makes it the least an Art-Net node does: its socket is bound to
+ * PORT on every address, as a node's must be to hear polls, so Linux brings
+ * the local copy of each of its broadcasts back to it; a socket filter drops
+ * the copies in the kernel, as the generator's node drops its own.
+ *
+ *   timecode_sender [--after NS] [--listen] BROADCAST PORT TYPE SECONDS
  *
  * Runs only inside scripts/netns.sh. */
 #define _GNU_SOURCE
 #include <arpa/inet.h>
 #include <errno.h>
+#include <linux/filter.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -27,18 +34,28 @@ static int fps_of(int type) { return type == 0 ? 24 : type == 1 ? 25 : 30; }
 
 int main(int argc, char **argv)
 {
+    long long after = 0;
+    int listen = 0, first = 1;
+    for (; first < argc && strncmp(argv[first], "--", 2) == 0; ++first) {
+        if (strcmp(argv[first], "--after") == 0 && first + 1 < argc)
+            after = atoll(argv[++first]);
+        else if (strcmp(argv[first], "--listen") == 0)
+            listen = 1;
+        else
+            break;
+    }
     const char *netns = getenv("KELVANE_IN_NETNS");
-    if (!netns || strcmp(netns, "1") != 0 || argc < 5 || argc > 6) {
-        fprintf(stderr, "usage inside scripts/netns.sh: timecode_sender BROADCAST PORT TYPE SECONDS [AFTER_NS]\n");
+    if (!netns || strcmp(netns, "1") != 0 || argc - first != 4) {
+        fprintf(stderr, "usage inside scripts/netns.sh: timecode_sender [--after NS] [--listen] BROADCAST PORT TYPE SECONDS\n");
         return 2;
     }
+    argv += first - 1;
     const int type = atoi(argv[3]);
     const int fps = fps_of(type);
     const long long seconds = atoll(argv[4]);
-    const long long after = argc > 5 ? atoll(argv[5]) : 0;
     /* Further on, a late wake could find the next frame begun and skip it. */
     if (after < 0 || after > NS / fps / 2) {
-        fprintf(stderr, "timecode_sender: AFTER_NS must lie within the first half of a frame\n");
+        fprintf(stderr, "timecode_sender: --after must lie within the first half of a frame\n");
         return 2;
     }
 
@@ -49,6 +66,17 @@ int main(int argc, char **argv)
     if (fd < 0 || inet_pton(AF_INET, argv[1], &to.sin_addr) != 1) {
         perror("timecode_sender");
         return 1;
+    }
+    if (listen) {
+        const struct sockaddr_in any = {.sin_family = AF_INET, .sin_port = to.sin_port};
+        struct sock_filter drop = BPF_STMT(BPF_RET | BPF_K, 0);
+        const struct sock_fprog filter = {1, &drop};
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        if (bind(fd, (const struct sockaddr *)&any, sizeof any) != 0
+            || setsockopt(fd, SOL_SOCKET, SO_ATTACH_FILTER, &filter, sizeof filter) != 0) {
+            perror("timecode_sender");
+            return 1;
+        }
     }
 
     unsigned char packet[20] = {'A', 'r', 't', '-', 'N', 'e', 't', 0, 0x00, 0x97, 0, 14};
