@@ -111,7 +111,12 @@ bool FrameEventDispatcher::processEvents(QEventLoop::ProcessEventsFlags flags)
     const bool bAwakeWanted = bAwakeHeard.load(std::memory_order_relaxed);
     if (bAwakeWanted)
         emit awake();
-    QCoreApplication::sendPostedEvents();
+    // A frame's pass, with nothing posted, stays off Qt's thread data and
+    // its lock. Every post wakes the loop, and so does every exit(): a
+    // deferred delete that a nested loop could not deliver is sent once that
+    // loop has returned.
+    if (bPostsWaiting.exchange(false, std::memory_order_acquire))
+        QCoreApplication::sendPostedEvents();
 
     if (iDepth == 0) {
         watches.erase(std::remove_if(watches.begin(), watches.end(), [](const Watch &w) { return w.fd < 0; }),
@@ -374,6 +379,7 @@ void FrameEventDispatcher::connectNotify(const QMetaMethod &signal)
 void FrameEventDispatcher::wakeUp()
 {
 #if defined(Q_OS_LINUX)
+    bPostsWaiting.store(true, std::memory_order_release);
     if (!bWakeUpPending.exchange(true))
         eventfd_write(wakeFd, 1);
 #endif

@@ -96,6 +96,9 @@ private:
 
     const int wakeFd;
     std::atomic<bool> bWakeUpPending{false};
+    // Set by every wakeUp(), which Qt calls for every post and every exit:
+    // clear, there is nothing for sendPostedEvents() to send.
+    std::atomic<bool> bPostsWaiting{true};
     std::atomic<bool> bInterrupted{false};
     std::atomic<bool> bAwakeHeard{false};
     std::atomic<bool> bAboutToBlockHeard{false};

@@ -3,7 +3,10 @@
 // quit, deleteLater) and the descriptors it calls directly.
 #include "timecode/FrameEventDispatcher.h"
 
+#include "timecode/Clock.h"
+
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -187,6 +190,53 @@ private slots:
         loop.run([&] { dispatcher->watchReadable(pipe.fds[0], [&] { pipe.read(), ++calls; }); });
         QTRY_COMPARE(calls.load(), 4);
         loop.run([&] { dispatcher->unwatch(pipe.fds[0]); });
+    }
+
+    // Posts made where nothing else wakes the loop: from the deadline's own
+    // callback with the next deadline far off, and a deleteLater() from a
+    // callback in a nested loop, due only once that loop has returned. Each
+    // arrives at once.
+    void postsFromTheLoopsOwnThreadArrive()
+    {
+        LoopThread loop;
+        FrameEventDispatcher *dispatcher = nullptr;
+        std::atomic<int> deadlines{0};
+        std::atomic<int> posted{0};
+        const auto now = [] { return SystemClock().monotonicNanos(); };
+        bool bClaimed = false;
+        loop.run([&] {
+            dispatcher = FrameEventDispatcher::ofCurrentThread();
+            bClaimed = dispatcher->claimDeadline([&] {
+                // A frame's wake: the next one an hour away, then one post.
+                dispatcher->armDeadline(now() + 3600LL * 1000000000);
+                if (++deadlines <= 3)
+                    QMetaObject::invokeMethod(&loop.object, [&] { ++posted; }, Qt::QueuedConnection);
+            });
+        });
+        QVERIFY(bClaimed);
+        for (int n = 1; n <= 3; ++n) {
+            loop.run([&] { dispatcher->armDeadline(now() + 5000000); });
+            QTRY_COMPARE_WITH_TIMEOUT(posted.load(), n, 2000);
+        }
+
+        auto *doomed = new QObject;
+        doomed->moveToThread(&loop.thread);
+        std::atomic<bool> destroyed{false};
+        connect(doomed, &QObject::destroyed, doomed, [&] { destroyed = true; }, Qt::DirectConnection);
+        Pipe pipe;
+        loop.run([&] {
+            QEventLoop nested;
+            dispatcher->watchReadable(pipe.fds[0], [&] {
+                pipe.read();
+                doomed->deleteLater();
+                nested.quit();
+            });
+            pipe.write();
+            nested.exec();
+            dispatcher->unwatch(pipe.fds[0]);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(destroyed, 2000);
+        loop.run([&] { dispatcher->releaseDeadline(); });
     }
 
     // awake() and aboutToBlock() reach a listener that comes while the loop
