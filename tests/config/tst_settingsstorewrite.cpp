@@ -6,7 +6,9 @@
 #include "StoreFixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
 
 #include <memory>
@@ -194,6 +196,42 @@ private slots:
         }
         QVERIFY(WriteSettingsStore(show(QStringLiteral("new"), 1)).bWritten);
         QCOMPARE(storeFolder(), QStringList{QFileInfo(storeFile()).fileName()});
+    }
+
+    // Another program in the middle of its save: its lock held, its file
+    // being written. The write waits its while, gives up before the other
+    // program is done, and touches neither the store nor that file.
+    void storeLockedByAnotherProgram()
+    {
+        QVERIFY(WriteSettingsStore(show(QStringLiteral("old"), 1)).bWritten);
+        const QByteArray old = fileBytes(storeFile());
+        const QString sTheirs = storeFile() + QStringLiteral(".saving-x");
+        const QByteArray theirs = "[General]\nstart_hour_0=9\n";
+        {
+            QFile file(sTheirs);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(theirs), theirs.size());
+        }
+        constexpr int HeldMs = 30000;
+        QProcess holder;
+        holder.start(QStringLiteral(KELVANE_LOCK_HOLDER),
+                     {storeFile() + QStringLiteral(".lock"), QString::number(HeldMs)});
+        QVERIFY2(holder.waitForReadyRead(10000), qPrintable(holder.errorString()));
+        QCOMPARE(holder.readAllStandardOutput(), QByteArray("locked\n"));
+
+        QElapsedTimer waited;
+        waited.start();
+        const StoreWriteOutcome outcome = WriteSettingsStore(show(QStringLiteral("new"), 1));
+        QVERIFY2(waited.elapsed() < HeldMs, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY(!outcome.bWritten);
+        QCOMPARE(outcome.sReason, QStringLiteral("Another program keeps it locked"));
+        QCOMPARE(fileBytes(storeFile()), old);
+        QCOMPARE(fileBytes(sTheirs), theirs);
+        QCOMPARE(holder.state(), QProcess::Running);
+
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(10000));
+        QCOMPARE(holder.exitCode(), 0);
     }
 
     // A store kept elsewhere through a link stays there, and the link stays.
