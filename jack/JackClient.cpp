@@ -1,6 +1,7 @@
 #include "jack/JackClient.h"
 
 #include "jack/JackClockReading.h"
+#include "jack/RememberedConnection.h"
 
 #include <jack/jack.h>
 
@@ -348,15 +349,13 @@ void JackClient::rememberConnections()
         std::lock_guard<std::mutex> lock(mutex);
         std::set<std::string> &kept = remembered[sPort];
         std::set<std::string> &existed = rememberedThatExisted[sPort];
-        // A connection whose other end was there at the last look and still
-        // is was undone on purpose; one whose other end went away comes back
-        // with it, and one whose other end just came is connected next.
         for (auto it = kept.begin(); it != kept.end();) {
             const bool bConnected = std::find(current.begin(), current.end(), *it) != current.end();
-            if (!bConnected && existed.count(*it) && jack_port_by_name(pClient, it->c_str()))
-                it = kept.erase(it);
-            else
+            const bool bPeerExists = jack_port_by_name(pClient, it->c_str()) != nullptr;
+            if (keepsRememberedConnection(bConnected, existed.count(*it) > 0, bPeerExists))
                 ++it;
+            else
+                it = kept.erase(it);
         }
         kept.insert(current.begin(), current.end());
         existed.clear();

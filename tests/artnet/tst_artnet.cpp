@@ -29,10 +29,10 @@ ArtnetInterfaceSource kv0()
 
 QByteArray run(artnet &node, const QList<QByteArray> &datagrams)
 {
-    StdoutCapture capture;
-    for (const QByteArray &datagram : datagrams)
-        node.handlePacket(datagram, poller);
-    return capture.text();
+    return stdoutOf([&] {
+        for (const QByteArray &datagram : datagrams)
+            node.handlePacket(datagram, poller);
+    });
 }
 }
 
@@ -133,26 +133,29 @@ private slots:
         QSignalSpy foreign(&node, &artnet::signalForeignTimeCode);
         QSignalSpy gone(&node, &artnet::signalForeignTimeCodeGone);
         const QHostAddress other(QStringLiteral("192.168.1.20"));
-        StdoutCapture capture;
         artnet warmUp(false, noInterfaces); // the process-wide first-time-code line
-        warmUp.handlePacket(artTimeCode(), other);
-
-        for (int iFrame = 0; iFrame < 25; ++iFrame, iNow += 40)
-            node.handlePacket(artTimeCode(10, 0, 1, iFrame, Fps25), other);
+        StdoutCapture capture;
+        capture.record([&] {
+            warmUp.handlePacket(artTimeCode(), other);
+            for (int iFrame = 0; iFrame < 25; ++iFrame, iNow += 40)
+                node.handlePacket(artTimeCode(10, 0, 1, iFrame, Fps25), other);
+        });
         QCOMPARE(foreign.size(), 1); // appeared; the next value is due a second later
-        node.handlePacket(artTimeCode(10, 0, 2, 0, Fps25), other);
+        capture.record([&] { node.handlePacket(artTimeCode(10, 0, 2, 0, Fps25), other); });
         QCOMPARE(foreign.size(), 2);
         QCOMPARE(foreign.last().at(1).value<TimeCode>(), (TimeCode{0, 2, 0, 10, Fps25}));
 
         iNow += ForeignTimeCodeSources::GoneAfterMs - 1;
-        node.checkForeignTimeCodeSources();
+        capture.record([&] { node.checkForeignTimeCodeSources(); });
         QCOMPARE(gone.size(), 0);
         iNow += 1;
-        node.checkForeignTimeCodeSources();
-        node.checkForeignTimeCodeSources();
+        capture.record([&] {
+            node.checkForeignTimeCodeSources();
+            node.checkForeignTimeCodeSources();
+        });
         QCOMPARE(gone.size(), 1);
         QCOMPARE(gone.first().first().toString(), QStringLiteral("192.168.1.20"));
-        node.handlePacket(artTimeCode(11, 0, 0, 0, Fps30), other); // back again
+        capture.record([&] { node.handlePacket(artTimeCode(11, 0, 0, 0, Fps30), other); }); // back again
         QCOMPARE(foreign.size(), 3);
 
         const QByteArray expected = bLogged ? QByteArray("Art-Net TIMECODE from another source: 192.168.1.20, 25 fps, 10:00:01:00\n"

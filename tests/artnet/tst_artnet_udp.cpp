@@ -104,14 +104,6 @@ class TestArtnetUdp : public QObject
         QCOMPARE(socket->writeDatagram(datagram, NodeAddress, Port), qint64(datagram.size()));
     }
 
-    // A poll answered to 10.20.30.40 (or to 192.168.1.10): everything the
-    // node sent before that answer has been delivered by then.
-    void settle(const QHostAddress &poller = Net1)
-    {
-        pollFrom(poller);
-        QCOMPARE(receive(poller == Net1 ? *replies1 : *replies0, 1).size(), 1);
-    }
-
     QByteArray pollReplyTo(const QHostAddress &poller, QUdpSocket &replies)
     {
         pollFrom(poller);
@@ -349,15 +341,20 @@ private slots:
             held->bShareAddress = bShare;
             held->iPortRetryMs = RetryMs;
             QSignalSpy portOpen(held.get(), &artnet::signalPortOpen);
-            StdoutCapture capture;
-            held->setAnswerPoll(true);
-            held->openForTimeCode();
-            QVERIFY(!held->timeCodeSender()->send(code(1, 2, 3, 4, 1)));
-            held->openForTimeCode();
-            uchar buffer[4];
-            quint16 iLength = 4;
-            QVERIFY(!held->getDmxIn(buffer, &iLength));
-            QCOMPARE(capture.text(), QByteArray("cannot open UDP port 6454, another program holds it: nothing is "
+            bool bSent = true;
+            bool bDmxIn = true;
+            const QByteArray printed = stdoutOf([&] {
+                held->setAnswerPoll(true);
+                held->openForTimeCode();
+                bSent = held->timeCodeSender()->send(code(1, 2, 3, 4, 1));
+                held->openForTimeCode();
+                uchar buffer[4];
+                quint16 iLength = 4;
+                bDmxIn = held->getDmxIn(buffer, &iLength);
+            });
+            QVERIFY(!bSent);
+            QVERIFY(!bDmxIn);
+            QCOMPARE(printed, QByteArray("cannot open UDP port 6454, another program holds it: nothing is "
                                                 "sent or answered, trying again every second\n"));
             QCOMPARE(portOpen.size(), 1);
             QCOMPARE(portOpen.first().first().toBool(), false);
@@ -369,11 +366,13 @@ private slots:
         // The last node opens on its own and answers the poll asked for before.
         QSignalSpy portOpen(held.get(), &artnet::signalPortOpen);
         StdoutCapture capture;
-        QTRY_COMPARE_WITH_TIMEOUT(portOpen.size(), 1, 3000);
+        QVERIFY(capture.record([&] { return QTest::qWaitFor([&] { return !portOpen.isEmpty(); }, 3000); }));
+        QCOMPARE(portOpen.size(), 1);
         QCOMPARE(portOpen.first().first().toBool(), true);
-        QCOMPARE(int(pollReplyTo(Net0, *replies0).at(ArtnetPacket::PollReply::NumPortsLo)), 0);
+        const QByteArray reply = capture.record([&] { return pollReplyTo(Net0, *replies0); });
+        QCOMPARE(int(reply.at(ArtnetPacket::PollReply::NumPortsLo)), 0);
         // Said once: a retry that went on would open the port anew every time.
-        QTest::qWait(10 * RetryMs);
+        capture.record([&] { QTest::qWait(10 * RetryMs); });
         QCOMPARE(portOpen.size(), 1);
         QCOMPARE(capture.text().count("UDP port 6454 open\n"), 1);
         const QList<QTimer *> timers = held->findChildren<QTimer *>();
@@ -397,12 +396,15 @@ private slots:
     {
         StdoutCapture capture;
         node.reset();
-        node = std::make_unique<artnet>(true);
-        configure(*node);
-        node->setAnswerPoll(true);
+        capture.record([&] {
+            node = std::make_unique<artnet>(true);
+            configure(*node);
+            node->setAnswerPoll(true);
+        });
         pollFrom(Net0);
-        QCOMPARE(receive(*replies0, 1).size(), 1);
-        settle();
+        QCOMPARE(capture.record([&] { return receive(*replies0, 1); }).size(), 1);
+        pollFrom(Net1);
+        QCOMPARE(capture.record([&] { return receive(*replies1, 1); }).size(), 1);
         const QString sMac = QNetworkInterface::interfaceFromName(QStringLiteral("kvtest0")).hardwareAddress();
         const QByteArray text = capture.text();
         QVERIFY2(text.startsWith("found IpV4 - 127.0.0.1 memory for later\n"), text.constData());
@@ -421,20 +423,24 @@ private slots:
     void quietNodeWritesNothing()
     {
         StdoutCapture capture;
-        node->setAnswerPoll(true);
-        uchar buffer[8];
-        quint16 iLength = 8;
-        node->getDmxIn(buffer, &iLength);
-        node->openForTimeCode();
-        node->timeCodeSender()->send(code(1, 2, 3, 4, 1));
+        capture.record([&] {
+            node->setAnswerPoll(true);
+            uchar buffer[8];
+            quint16 iLength = 8;
+            node->getDmxIn(buffer, &iLength);
+            node->openForTimeCode();
+            node->timeCodeSender()->send(code(1, 2, 3, 4, 1));
+        });
         sendTo(artSync());
         sendTo(artTimeCode());
         sendTo(artPollReply());
         sendTo(header(0x2400, 14));
         sendTo(artDmx(255, 8, 8));
         pollFrom(Net0);
-        settle();
-        QCOMPARE(receive(*replies0, 1).size(), 1);
+        // Answered to 10.20.30.40: all the node did before is done by then.
+        pollFrom(Net1);
+        QCOMPARE(capture.record([&] { return receive(*replies1, 1); }).size(), 1);
+        QCOMPARE(capture.record([&] { return receive(*replies0, 1); }).size(), 1);
         QCOMPARE(capture.text(), QByteArray());
     }
 };

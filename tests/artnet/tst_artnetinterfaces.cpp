@@ -223,18 +223,8 @@ private slots:
 
     void verboseNodeWritesDiscoveryLinesToStdout()
     {
-        StdoutCapture capture;
-        {
-            artnet quiet(false, twoSubnets);
-        }
-        const QByteArray silent = capture.text();
-        QCOMPARE(silent, QByteArray());
-
-        StdoutCapture verboseCapture;
-        {
-            artnet verbose(true, {loopback()});
-        }
-        QCOMPARE(verboseCapture.text(),
+        QCOMPARE(stdoutOf([] { artnet quiet(false, twoSubnets); }), QByteArray());
+        QCOMPARE(stdoutOf([] { artnet verbose(true, {loopback()}); }),
                  QByteArray("found IpV4 - 127.0.0.1 memory for later\n"
                             "found IpV6 - ::1 dont' use it\n"
                             "found IpV4 - 127.0.0.1 broadcast  netmask 255.0.0.0 do not use it\n"

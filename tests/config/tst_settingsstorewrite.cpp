@@ -6,7 +6,9 @@
 #include "StoreFixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
 
 #include <memory>
@@ -36,12 +38,33 @@ StoreChange show(const QString &sName, int iEntries)
     };
 }
 
+// The length of the store that change makes of old, up to the end of the
+// line that runs through the middle of what it adds: the settings
+// library's own write of it, on a copy beside the store.
+qint64 pastLineInTheMiddle(const QString &sStore, const QByteArray &old, const StoreChange &change)
+{
+    const QString sCopy = sStore + QStringLiteral(".copy");
+    {
+        QFile copy(sCopy);
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(old) != old.size())
+            return -1;
+    }
+    {
+        QSettings copy(sCopy, QSettings::IniFormat);
+        change(copy);
+    }
+    const QByteArray changed = fileBytes(sCopy);
+    QFile::remove(sCopy);
+    return changed.indexOf('\n', (old.size() + changed.size()) / 2) + 1;
+}
+
 } // namespace
 
 class TestSettingsStoreWrite : public QObject
 {
     Q_OBJECT
 
+    static constexpr int LineInTheMiddle = -2;
     std::unique_ptr<TemporaryStore> store;
     QString storeFile() const { return SettingsStore().fileName(); }
     QStringList storeFolder() const
@@ -80,13 +103,18 @@ private slots:
     void failedWriteLeavesTheStoreAsItWas_data()
     {
         QTest::addColumn<int>("entries");   // of the new show
-        QTest::addColumn<int>("room");      // bytes the disk takes past the old store; -1: none at all
+        // Bytes the disk takes past the old store; -1: none at all;
+        // LineInTheMiddle: up to the end of a line halfway through what the
+        // change adds.
+        QTest::addColumn<int>("room");
         QTest::addColumn<QString>("reason"); // empty: any reason
         // Below the settings library's buffer its save loses the end of the
         // file on a full disk and still reports success.
         QTest::newRow("disk full, small store") << 40 << 200 << "The file could not be written whole";
         QTest::newRow("disk full, large store") << 800 << 200 << "The file could not be written whole";
         QTest::newRow("disk full from the start") << 40 << -1 << QString();
+        // The file it leaves ends as a whole one does, but lacks keys.
+        QTest::newRow("disk full after a line's end") << 40 << LineInTheMiddle << "The file could not be written whole";
     }
     void failedWriteLeavesTheStoreAsItWas()
     {
@@ -97,10 +125,16 @@ private slots:
         const QByteArray old = fileBytes(storeFile());
         const QStringList folder = storeFolder();
 
+        const StoreChange change = show(QStringLiteral("new"), entries);
+        qint64 limit = room < 0 ? 0 : old.size() + room;
+        if (room == LineInTheMiddle) {
+            limit = pastLineInTheMiddle(storeFile(), old, change);
+            QVERIFY2(limit > old.size(), qPrintable(QString::number(limit)));
+        }
         StoreWriteOutcome outcome;
         {
-            const FileSizeLimit full(room < 0 ? 0 : rlim_t(old.size() + room));
-            outcome = WriteSettingsStore(show(QStringLiteral("new"), entries));
+            const FileSizeLimit full{rlim_t(limit)};
+            outcome = WriteSettingsStore(change);
         }
         QVERIFY(!outcome.bWritten);
         QVERIFY(!outcome.sReason.isEmpty());
@@ -162,6 +196,42 @@ private slots:
         }
         QVERIFY(WriteSettingsStore(show(QStringLiteral("new"), 1)).bWritten);
         QCOMPARE(storeFolder(), QStringList{QFileInfo(storeFile()).fileName()});
+    }
+
+    // Another program in the middle of its save: its lock held, its file
+    // being written. The write waits its while, gives up before the other
+    // program is done, and touches neither the store nor that file.
+    void storeLockedByAnotherProgram()
+    {
+        QVERIFY(WriteSettingsStore(show(QStringLiteral("old"), 1)).bWritten);
+        const QByteArray old = fileBytes(storeFile());
+        const QString sTheirs = storeFile() + QStringLiteral(".saving-x");
+        const QByteArray theirs = "[General]\nstart_hour_0=9\n";
+        {
+            QFile file(sTheirs);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(theirs), theirs.size());
+        }
+        constexpr int HeldMs = 30000;
+        QProcess holder;
+        holder.start(QStringLiteral(KELVANE_LOCK_HOLDER),
+                     {storeFile() + QStringLiteral(".lock"), QString::number(HeldMs)});
+        QVERIFY2(holder.waitForReadyRead(10000), qPrintable(holder.errorString()));
+        QCOMPARE(holder.readAllStandardOutput(), QByteArray("locked\n"));
+
+        QElapsedTimer waited;
+        waited.start();
+        const StoreWriteOutcome outcome = WriteSettingsStore(show(QStringLiteral("new"), 1));
+        QVERIFY2(waited.elapsed() < HeldMs, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY(!outcome.bWritten);
+        QCOMPARE(outcome.sReason, QStringLiteral("Another program keeps it locked"));
+        QCOMPARE(fileBytes(storeFile()), old);
+        QCOMPARE(fileBytes(sTheirs), theirs);
+        QCOMPARE(holder.state(), QProcess::Running);
+
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(10000));
+        QCOMPARE(holder.exitCode(), 0);
     }
 
     // A store kept elsewhere through a link stays there, and the link stays.

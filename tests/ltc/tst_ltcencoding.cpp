@@ -112,6 +112,36 @@ private slots:
         QCOMPARE(zeros % 2, 0);
     }
 
+    void flagBits_data()
+    {
+        QTest::addColumn<TimeCode>("value");
+        QTest::addColumn<QList<int>>("bits"); // 27, 43, 58, 59
+        // The parity correction makes the count of ones even, the sync
+        // word's thirteen included. At 25 fps it is bit 59 (27, 43 and 58
+        // are the binary group flags), at the other rates bit 27 (43, 58
+        // and 59 the flags); no flag is set without user bits.
+        // 19:48:37:24 has twelve ones in its digits.
+        QTest::newRow("25, parity 1") << code(19, 48, 37, 24, Fps25) << QList<int>{0, 0, 0, 1};
+        // One one in the digits.
+        QTest::newRow("25, parity 0") << code(0, 0, 0, 1, Fps25) << QList<int>{0, 0, 0, 0};
+        // 12:34:56:29: twelve.
+        QTest::newRow("30, parity 1") << code(12, 34, 56, 29, Fps30) << QList<int>{1, 0, 0, 0};
+        // 23:59:59:23: fourteen.
+        QTest::newRow("24, parity 1") << code(23, 59, 59, 23, Fps24) << QList<int>{1, 0, 0, 0};
+        // 01:10:00;00: two, and the drop-frame flag.
+        QTest::newRow("30 drop, parity 0") << code(1, 10, 0, 0, Fps30Drop) << QList<int>{0, 0, 0, 0};
+    }
+
+    // Where the parity correction and the binary group flags go.
+    void flagBits()
+    {
+        QFETCH(TimeCode, value);
+        QFETCH(QList<int>, bits);
+        const LTCFrame frame = LtcFrameCode::frameOf(value);
+        const QList<int> flags{bitOf(frame, 27), bitOf(frame, 43), bitOf(frame, 58), bitOf(frame, 59)};
+        QCOMPARE(flags, bits);
+    }
+
     void decodedBack_data()
     {
         QTest::addColumn<TimeCode>("start");

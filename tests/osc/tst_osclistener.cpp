@@ -67,17 +67,20 @@ OscAction actionAt(const QSignalSpy &spy, int i)
 }
 
 // Sends datagrams one after another and waits until the listener has read
-// them all: the last one is a state request, answered to `socket`.
-void sendAllAndWait(QUdpSocket &socket, const QList<QByteArray> &datagrams)
+// them all: the last one is a state request, answered to `socket`. False
+// when a datagram could not be sent or the answer did not come.
+bool sendAllAndWait(QUdpSocket &socket, const QList<QByteArray> &datagrams)
 {
-    for (const QByteArray &datagram : datagrams)
-        sendFrom(socket, datagram);
-    sendFrom(socket, message("/kelvane/state", ","));
+    for (const QByteArray &datagram : datagrams + QList<QByteArray>{message("/kelvane/state", ",")}) {
+        if (socket.writeDatagram(datagram, socket.localAddress(), Port) != datagram.size())
+            return false;
+    }
     for (int i = 0; i < 500 && !socket.hasPendingDatagrams(); ++i)
         QTest::qWait(10);
-    QVERIFY2(socket.hasPendingDatagrams(), "the listener did not read everything");
+    const bool bAnswered = socket.hasPendingDatagrams();
     while (socket.hasPendingDatagrams())
         socket.receiveDatagram();
+    return bAnswered;
 }
 
 // A clock the test moves: the gate and the log limits see no time pass.
@@ -112,14 +115,15 @@ private slots:
     {
         StdoutCapture capture;
         OscListener listener(true, 9);
-        QVERIFY(listener.applySettings(settings(QStringLiteral("192.168.1.0/24"))));
+        QVERIFY(capture.record([&] { return listener.applySettings(settings(QStringLiteral("192.168.1.0/24"))); }));
         QVERIFY(listener.isListening());
         QSignalSpy spy(&listener, &OscListener::signalCommand);
         auto stranger = bound(Net1);
         auto desk = bound(Net0);
         sendFrom(*stranger, message("/kelvane/reset", ","));
         sendFrom(*desk, message("/kelvane/place", ",i", u32(4)));
-        QTRY_COMPARE(spy.size(), 1);
+        QVERIFY(capture.record([&] { return QTest::qWaitFor([&] { return spy.size() >= 1; }); }));
+        QCOMPARE(spy.size(), 1);
         const OscCommand command = spy.at(0).at(0).value<OscCommand>();
         QCOMPARE(command.action, OscAction::SelectPlace);
         QCOMPARE(command.iPlace, 3);
@@ -164,13 +168,14 @@ private slots:
     {
         StdoutCapture capture;
         OscListener listener(true, 9);
-        QVERIFY(listener.applySettings(settings(QStringLiteral("192.168.1.10"))));
+        QVERIFY(capture.record([&] { return listener.applySettings(settings(QStringLiteral("192.168.1.10"))); }));
         QSignalSpy spy(&listener, &OscListener::signalCommand);
         auto desk = bound(Net0);
         sendFrom(*desk, message("/kelvane/fps", ",i")); // argument missing
         sendFrom(*desk, message("/kelvane/fps", ",i", u32(31)));
         sendFrom(*desk, bundle(element(message("/kelvane/pause", ",")) + element(message("/kelvane/fps", ",s", str("30drop")))));
-        QTRY_COMPARE(spy.size(), 2);
+        QVERIFY(capture.record([&] { return QTest::qWaitFor([&] { return spy.size() >= 2; }); }));
+        QCOMPARE(spy.size(), 2);
         QCOMPARE(actionAt(spy, 0), OscAction::Pause);
         QCOMPARE(spy.at(1).at(0).value<OscCommand>().iFrameFormat, int(Fps30Drop));
 
@@ -237,10 +242,10 @@ private slots:
     {
         StdoutCapture capture;
         OscListener listener(true, 9);
-        QVERIFY(listener.applySettings(settings(QStringLiteral("192.168.1.0/24"))));
+        QVERIFY(capture.record([&] { return listener.applySettings(settings(QStringLiteral("192.168.1.0/24"))); }));
         auto sender = bound(Net0);
         sendFrom(*sender, message("/kelvane/state", ",i", u32(1023)));
-        sendAllAndWait(*sender, {});
+        QVERIFY(capture.record([&] { return sendAllAndWait(*sender, {}); }));
         const QByteArray log = capture.text();
         QVERIFY2(log.contains("/kelvane/state 1023 from 192.168.1.10:"), log);
         QVERIFY2(log.contains(" rejected: takes no argument, 1 (0 is a button release) or a reply port 1024 .. 65535"), log);
@@ -303,13 +308,13 @@ private slots:
         QSignalSpy spy(&listener, &OscListener::signalCommand);
         auto desk = bound(Net0);
         const QList<QByteArray> toggles(200, message("/kelvane/toggle", ","));
-        sendAllAndWait(*desk, toggles);
+        QVERIFY(sendAllAndWait(*desk, toggles));
         QCOMPARE(spy.size(), OscCommandGate::CommandsPerSecond);
 
         // A second later there is room again.
         *clock.ms += 1000;
         spy.clear();
-        sendAllAndWait(*desk, QList<QByteArray>(100, message("/kelvane/toggle", ",")));
+        QVERIFY(sendAllAndWait(*desk, QList<QByteArray>(100, message("/kelvane/toggle", ","))));
         QCOMPARE(spy.size(), OscCommandGate::CommandsPerSecond);
     }
 
@@ -319,7 +324,7 @@ private slots:
         StdoutCapture capture;
         OscListener listener(true, 9);
         listener.setClock(clock.function());
-        QVERIFY(listener.applySettings(settings(QStringLiteral("192.168.1.0/24"))));
+        QVERIFY(capture.record([&] { return listener.applySettings(settings(QStringLiteral("192.168.1.0/24"))); }));
         QSignalSpy spy(&listener, &OscListener::signalCommand);
         auto desk = bound(Net0);
         QByteArray elements;
@@ -327,7 +332,7 @@ private slots:
             elements += element(message("/kelvane/play", ","));
         const QByteArray full = bundle(elements);
         const QByteArray tooMany = bundle(elements + element(message("/kelvane/pause", ",")));
-        sendAllAndWait(*desk, {tooMany, full});
+        QVERIFY(capture.record([&] { return sendAllAndWait(*desk, {tooMany, full}); }));
         QCOMPARE(spy.size(), 1);
         QCOMPARE(actionAt(spy, 0), OscAction::Play);
         const QByteArray log = capture.text();
@@ -355,16 +360,16 @@ private slots:
         StdoutCapture capture;
         OscListener listener(true, 9);
         listener.setClock(clock.function());
-        QVERIFY(listener.applySettings(settings(QStringLiteral("192.168.1.10"))));
+        QVERIFY(capture.record([&] { return listener.applySettings(settings(QStringLiteral("192.168.1.10"))); }));
         auto stranger = bound(Net1);
         auto desk = bound(Net0);
         const QByteArray huge = message("/kelvane/fps", ",s", str(QByteArray(60000, 'x')));
         for (int n = 0; n < 200; ++n)
             sendFrom(*stranger, message("/kelvane/play", ","));
-        sendAllAndWait(*desk, QList<QByteArray>(200, huge));
+        QVERIFY(capture.record([&] { return sendAllAndWait(*desk, QList<QByteArray>(200, huge)); }));
         *clock.ms += 1000;
         sendFrom(*stranger, message("/kelvane/play", ","));
-        sendAllAndWait(*desk, {huge});
+        QVERIFY(capture.record([&] { return sendAllAndWait(*desk, {huge}); }));
         const QByteArray log = capture.text();
         const QList<QByteArray> lines = log.split('\n');
         const auto strangerLines = std::count_if(lines.begin(), lines.end(), [](const QByteArray &line) {

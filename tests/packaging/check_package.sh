@@ -2,6 +2,7 @@
 # Builds the Debian package from a Release build without sanitizers in its own
 # build directory (kept between runs, so a rerun only rebuilds what changed),
 # then checks the control fields, the file list and every packaged file.
+# The build runs CMAKE_BUILD_PARALLEL_LEVEL jobs, or CTEST_PARALLEL_LEVEL.
 # Usage: check_package.sh SOURCE_DIR PACKAGE_BUILD_DIR VERSION APP_ID WEB_ADDRESS [COMPILER_LAUNCHER]
 set -euo pipefail
 . "$(dirname "$0")/tree_checks.sh"
@@ -15,7 +16,10 @@ configure=(-S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCM
     -DKELVANE_WEB_ADDRESS="$web_address")
 [ -n "$launcher" ] && configure+=(-DCMAKE_CXX_COMPILER_LAUNCHER="$launcher")
 cmake "${configure[@]}" >/dev/null
-cmake --build "$build"
+# As many jobs as the caller gives builds, or else tests: on a machine shared
+# with other builds, ninja's default takes every core and more.
+jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-${CTEST_PARALLEL_LEVEL:-}}"
+cmake --build "$build" ${jobs:+--parallel "$jobs"}
 rm -f "$build"/kelvane_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 

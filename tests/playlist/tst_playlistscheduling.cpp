@@ -267,9 +267,7 @@ private slots:
         playlist.appendItem(itemOf(entry(3, -1, -1, -1, -1, 10, 30)));
         QSignalSpy spy(&playlist, &Playlist::signalActivatedItem);
 
-        StdoutCapture capture;
-        playlist.slotSendTimecodeTimeOut();
-        const QByteArray printed = capture.text();
+        const QByteArray printed = stdoutOf([&] { playlist.slotSendTimecodeTimeOut(); });
 
         QCOMPARE(spy.count(), 0);
         QCOMPARE(printed, QByteArray());
@@ -346,9 +344,7 @@ private slots:
             playlist.appendItem(itemOf(stTime));
         QSignalSpy spy(&playlist, &Playlist::signalActivatedItem);
 
-        StdoutCapture capture;
-        playlist.slotSendTimecodeTimeOut();
-        const QByteArray printed = capture.text();
+        const QByteArray printed = stdoutOf([&] { playlist.slotSendTimecodeTimeOut(); });
 
         QCOMPARE(printed, expected);
         QCOMPARE(spy.count(), 1);

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QObject>
+#include <QTest>
 #include <QThread>
 
 #include <algorithm>
@@ -60,11 +61,13 @@ public:
     }
 
     // Moves time ms forward, stopping at every armed wake-up on the way to
-    // wake it. Returns the number of wake-ups.
+    // wake it. Returns the number of wake-ups. A timer that keeps waking at
+    // one instant would hold the test there for good: it fails the test.
     int advanceWaking(qint64 ms)
     {
         qint64 left = ms * nsPerMs;
         int wakeUps = 0;
+        int wakeUpsAtThisInstant = 0;
         for (;;) {
             std::unique_lock<std::mutex> lock(timers->mutex);
             Timer *next = nullptr;
@@ -80,6 +83,11 @@ public:
             }
             if (!next || nextIn > left)
                 break;
+            wakeUpsAtThisInstant = nextIn > 0 ? 1 : wakeUpsAtThisInstant + 1;
+            if (wakeUpsAtThisInstant > MaxWakeUpsAtOneInstant) {
+                QTest::qFail("the clock's wake-ups never get past one instant", __FILE__, __LINE__);
+                return wakeUps;
+            }
             advanceNanos(nextIn);
             left -= nextIn;
             next->armed = false;
@@ -123,6 +131,8 @@ public:
     }
 
 private:
+    // Far more than a program wakes at one instant when it works.
+    static constexpr int MaxWakeUpsAtOneInstant = 1000;
     static constexpr qint64 msPerDay = 86400000;
     static constexpr qint64 nsPerMs = 1000000;
     // Nanoseconds from 1970 fit in 64 bits; from the Julian day 0 they do not.
