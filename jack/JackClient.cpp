@@ -5,6 +5,7 @@
 #include <jack/jack.h>
 
 #include <fnmatch.h>
+#include <pthread.h>
 #include <time.h>
 
 #if defined(__linux__)
@@ -220,6 +221,10 @@ bool JackClient::waitFor(std::chrono::milliseconds interval)
 
 void JackClient::supervise()
 {
+#if defined(__linux__)
+    // For top -H and the benchmark: the thread that talks to the server.
+    pthread_setname_np(pthread_self(), "kelvane-jack");
+#endif
     bool bWasRunning = false;
     for (;;) {
         if (!pClient) {

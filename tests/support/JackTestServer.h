@@ -85,6 +85,9 @@ public:
         return false;
     }
 
+    // The server's process id while it runs, else 0.
+    qint64 processId() const { return process ? process->processId() : 0; }
+
     // Lines the server wrote to its log so far that contain the text (such
     // as its complaint about a connection to a port it does not know).
     int logLinesWith(const char *pText) const
