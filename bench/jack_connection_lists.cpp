@@ -7,11 +7,11 @@
 //   kelvane_bench_jack_lists [--duration 30] [--missing 1000]
 //
 // Prints the CPU of the client's supervising thread ("kelvane-jack", which
-// talks to the server), of this process (all its threads: that one,
-// libjack's notification and process threads) and of its busiest thread,
-// the server's CPU, the lines the server wrote to its log meanwhile (its
-// complaints about connections to ports it does not know among them), and
-// how long the listed port that comes at the end waits to be connected.
+// talks to the server), of libjack's threads of the client (process and
+// notification), of this whole process and of the server, the lines the
+// server wrote to its log meanwhile (its complaints about connections to
+// ports it does not know among them), and how long the listed port that
+// comes at the end waits to be connected.
 
 #include "jack/JackClient.h"
 #include "mtc/MtcJackOutput.h"
@@ -136,16 +136,25 @@ int main(int argc, char **argv)
     churner.kill();
     churner.waitForFinished(3000);
 
+    // Threads inherit their creator's name: libjack's threads are named as
+    // the supervising thread that opened the client, and come after it.
     double dProcess = 0;
-    double dBusiest = 0;
     double dSupervisor = 0;
+    double dLibjack = 0;
+    int iSupervisor = 0;
     for (const auto &[sThread, dAfter] : threadsAfter) {
         const auto before = threadsBefore.find(sThread);
         const double dUsed = dAfter - (before == threadsBefore.end() ? 0.0 : before->second);
         dProcess += dUsed;
-        dBusiest = std::max(dBusiest, dUsed);
-        if (threadName(sThread) == QLatin1String("kelvane-jack"))
-            dSupervisor += dUsed;
+        if (threadName(sThread) != QLatin1String("kelvane-jack"))
+            continue;
+        if (iSupervisor == 0 || sThread.toInt() < iSupervisor) {
+            dLibjack += dSupervisor;
+            dSupervisor = dUsed;
+            iSupervisor = sThread.toInt();
+        } else {
+            dLibjack += dUsed;
+        }
     }
 
     // The one listed port that comes: how long until it is connected.
@@ -170,11 +179,11 @@ int main(int argc, char **argv)
     std::printf("JACK connection lists: %d listed ports not there, a port registered every 0.1 s by another "
                 "process, %.1f s\n",
                 iMissing, dElapsed);
-    std::printf("  the client's thread (kelvane-jack) %6.1f %% of a core\n", 100 * dSupervisor / dElapsed);
-    std::printf("  this process, all threads     %6.1f %% of a core\n", 100 * dProcess / dElapsed);
-    std::printf("  its busiest thread            %6.1f %% of a core\n", 100 * dBusiest / dElapsed);
-    std::printf("  JACK server                   %6.1f %% of a core\n", 100 * (dServerAfter - dServerBefore) / dElapsed);
-    std::printf("  server log lines              %6d (%d \"Unknown destination port\")\n", iLines, iUnknown);
+    std::printf("  the client's supervising thread   %6.1f %% of a core\n", 100 * dSupervisor / dElapsed);
+    std::printf("  libjack's threads of the client   %6.1f %% of a core\n", 100 * dLibjack / dElapsed);
+    std::printf("  this process, all threads         %6.1f %% of a core\n", 100 * dProcess / dElapsed);
+    std::printf("  JACK server                       %6.1f %% of a core\n", 100 * (dServerAfter - dServerBefore) / dElapsed);
+    std::printf("  server log lines                  %6d (%d \"Unknown destination port\")\n", iLines, iUnknown);
     std::printf("  listed port that came, connected after %.1f ms\n", dConnectMs);
     return 0;
 }
