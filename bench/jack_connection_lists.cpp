@@ -131,10 +131,12 @@ int main(int argc, char **argv)
     const double dElapsed = double(monotonicNanosNow() - iStart) / 1e9;
     const std::map<QString, double> threadsAfter = threadSeconds();
     const double dServerAfter = cpuSecondsOf(sServerStat);
-    const int iLines = server.logLinesWith("") - iLinesBefore;
-    const int iUnknown = server.logLinesWith("Unknown destination port") - iUnknownBefore;
     churner.kill();
     churner.waitForFinished(3000);
+    // What the server still writes of the last registrations.
+    QThread::msleep(1000);
+    const int iLines = server.logLinesWith("") - iLinesBefore;
+    const int iUnknown = server.logLinesWith("Unknown destination port") - iUnknownBefore;
 
     // Threads inherit their creator's name: libjack's threads are named as
     // the supervising thread that opened the client, and come after it.

@@ -19,8 +19,10 @@
 // ports of its users, runs them in JACK's process cycle and connects their
 // ports to the destinations asked for. When the server is missing or goes
 // away it says so and tries again, and on return it restores the
-// connections, the listed ones and those made by hand meanwhile. Nothing of
-// this ever waits in the threads that feed the users.
+// connections, the listed ones and those made by hand meanwhile. A listed or
+// remembered port that is not there is connected when JACK says a port of
+// that name has come, and never tried before. Nothing of this ever waits in
+// the threads that feed the users.
 class JackClient
 {
 public:
