@@ -102,6 +102,8 @@ private:
     void closeSettingsWindow();
     void connectSettings();
     void refreshPlaylistEditor();
+    // The open settings window's line on where LTC is connected.
+    void showLtcConnections();
     QWidget *fileDialogParent();
     void showFrameFormat(int iFormat);
 

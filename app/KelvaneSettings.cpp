@@ -1,6 +1,8 @@
 // The settings window and the configuration file, as the main window runs them.
 #include "app/Kelvane.h"
 
+#include "app/core/JackSession.h"
+#include "app/core/LinearTimeCode.h"
 #include "base/PlaceCode.h"
 #include "config/SettingStruct.h"
 #include "config/SettingsStore.h"
@@ -39,10 +41,20 @@ void Kelvane::slotSettingsEdit()
         connect(pSettings, &Settings::signalImportSettings, this, &Kelvane::slotSettingsImport);
         connect(pSettings->playlistEditor(), &SettingsPlaylist::signalEnabledChanged, this,
                 &Kelvane::refreshPlaylistState);
+        if (pCore->jackSession())
+            connect(pCore->jackSession(), &JackSession::signalStatusChanged, pSettings, [this] { showLtcConnections(); });
+        showLtcConnections();
     }
     pSettings->show();
     pSettings->raise();
     pSettings->activateWindow();
+}
+
+void Kelvane::showLtcConnections()
+{
+    const LinearTimeCode *pLtc = pCore->linearTimeCode();
+    if (pSettings && pLtc)
+        pSettings->showLtcConnections(pLtc->jackOutput() != nullptr, JackSession::portList(pLtc->connectedTo()));
 }
 
 void Kelvane::closeSettingsWindow()

@@ -6,6 +6,7 @@
 #include <jack/jack.h>
 
 #include <fnmatch.h>
+#include <pthread.h>
 #include <time.h>
 
 #if defined(__linux__)
@@ -14,7 +15,9 @@
 #endif
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
+#include <unordered_set>
 
 namespace {
 // libjack prints every failed attempt to reach a server on standard error;
@@ -52,6 +55,50 @@ std::vector<std::string> takeNames(const char **ppNames)
     jack_free(ppNames);
     return names;
 }
+
+// The input ports of a type (JACK's type name) there are now.
+std::vector<std::string> inputsOf(jack_client_t *pClient, const char *pType)
+{
+    return takeNames(jack_get_ports(pClient, nullptr, pType, JackPortIsInput));
+}
+
+// Those of the full names that are input ports of the type now.
+std::vector<std::string> inputsAmong(jack_client_t *pClient, const std::vector<std::string> &names, const char *pType)
+{
+    std::vector<std::string> inputs;
+    for (const std::string &sName : names) {
+        jack_port_t *pPort = jack_port_by_name(pClient, sName.c_str());
+        if (pPort && (jack_port_flags(pPort) & JackPortIsInput) && std::strcmp(jack_port_type(pPort), pType) == 0)
+            inputs.push_back(sName);
+    }
+    return inputs;
+}
+
+// What one port is to be connected to: full names, looked up at once
+// however many there are, and patterns.
+class Wanted
+{
+public:
+    void add(const std::string &sDestination)
+    {
+        if (isPattern(sDestination))
+            patterns.push_back(sDestination);
+        else
+            names.insert(sDestination);
+    }
+    void addName(const std::string &sName) { names.insert(sName); }
+
+    bool has(const std::string &sPortName) const
+    {
+        return names.count(sPortName) > 0
+               || std::any_of(patterns.begin(), patterns.end(),
+                              [&](const std::string &sPattern) { return JackClient::matches(sPattern, sPortName); });
+    }
+
+private:
+    std::unordered_set<std::string> names;
+    std::vector<std::string> patterns;
+};
 
 constexpr std::chrono::milliseconds ClockInterval{100};
 // A twentieth of a millisecond: about a sample at 48 kHz.
@@ -151,6 +198,13 @@ std::map<std::string, std::set<std::string>> JackClient::rememberedConnections()
     return remembered;
 }
 
+JackClient::PortState JackClient::portState(const std::string &sPort) const
+{
+    std::lock_guard<std::mutex> lock(const_cast<std::mutex &>(mutex));
+    const auto it = portStates.find(sPort);
+    return it == portStates.end() ? PortState{} : it->second;
+}
+
 bool JackClient::matches(const std::string &sPattern, const std::string &sPortName)
 {
     if (!isPattern(sPattern))
@@ -168,6 +222,10 @@ bool JackClient::waitFor(std::chrono::milliseconds interval)
 
 void JackClient::supervise()
 {
+#if defined(__linux__)
+    // For top -H and the benchmark: the thread that talks to the server.
+    pthread_setname_np(pthread_self(), "kelvane-jack");
+#endif
     bool bWasRunning = false;
     for (;;) {
         if (!pClient) {
@@ -193,11 +251,21 @@ void JackClient::supervise()
         }
         measureClock();
         // Connect first: a port that just came is connected before its
-        // absence could count as a connection undone.
-        if (bPortsChanged.exchange(false) | bConnectionsListed.exchange(false))
+        // absence could count as a connection undone. Only the ports that
+        // came are looked at: a name not there costs nothing until a port
+        // of that name is registered.
+        const bool bListed = bConnectionsListed.exchange(false);
+        const bool bPorts = bPortsChanged.exchange(false);
+        const std::vector<std::string> appearedNow = bPorts ? takeAppeared() : std::vector<std::string>();
+        if (bListed)
             connectPorts();
-        if (bConnectionsChanged.exchange(false))
+        else if (!appearedNow.empty())
+            connectPorts(&appearedNow);
+        const bool bConnections = bConnectionsChanged.exchange(false);
+        if (bConnections)
             rememberConnections();
+        if (bListed || bPorts || bConnections)
+            reportPortStates();
     }
     disconnect(bShutdown.load());
 }
@@ -238,6 +306,7 @@ bool JackClient::connect()
         pClient, [](jack_status_t code, const char *pReason, void *pArgument) { shutdownThunk(int(code), pReason, pArgument); },
         link.get());
     jack_set_port_registration_callback(pClient, portRegistrationThunk, link.get());
+    jack_set_port_rename_callback(pClient, portRenameThunk, link.get());
     jack_set_port_connect_callback(pClient, portConnectThunk, link.get());
 
     const std::string sName = jack_get_client_name(pClient);
@@ -256,6 +325,7 @@ bool JackClient::connect()
         sActualName = sName;
     }
     connectPorts();
+    reportPortStates();
     return true;
 }
 
@@ -281,6 +351,8 @@ void JackClient::disconnect(bool bServerGone)
     std::lock_guard<std::mutex> lock(mutex);
     sActualName.clear();
     rememberedThatExisted.clear();
+    appeared.clear();
+    portStates.clear();
 }
 
 void JackClient::measureClock()
@@ -298,17 +370,21 @@ void JackClient::measureClock()
     bClockMeasured = true;
 }
 
-void JackClient::connectPorts()
+void JackClient::connectPorts(const std::vector<std::string> *pAppeared)
 {
     if (!pClient)
         return;
-    std::map<std::string, std::vector<std::string>> wanted;
+    std::map<std::string, Wanted> wanted;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        for (const auto &[sPort, destinations] : listed)
-            wanted[sPort] = destinations;
-        for (const auto &[sPort, destinations] : remembered)
-            wanted[sPort].insert(wanted[sPort].end(), destinations.begin(), destinations.end());
+        for (const auto &[sPort, destinations] : listed) {
+            for (const std::string &sDestination : destinations)
+                wanted[sPort].add(sDestination);
+        }
+        for (const auto &[sPort, destinations] : remembered) {
+            for (const std::string &sDestination : destinations)
+                wanted[sPort].addName(sDestination);
+        }
     }
     const std::string sClient = jack_get_client_name(pClient);
     for (const auto &[sPort, destinations] : wanted) {
@@ -317,23 +393,28 @@ void JackClient::connectPorts()
         if (!pSource)
             continue;
         const char *pType = jack_port_type(pSource);
-        std::vector<std::string> candidates;
-        bool bCandidatesRead = false;
-        for (const std::string &sDestination : destinations) {
-            if (!isPattern(sDestination)) {
-                jack_connect(pClient, sSource.c_str(), sDestination.c_str()); // EEXIST when connected
-                continue;
-            }
-            if (!bCandidatesRead) {
-                candidates = takeNames(jack_get_ports(pClient, nullptr, pType, JackPortIsInput));
-                bCandidatesRead = true;
-            }
-            for (const std::string &sCandidate : candidates) {
-                if (matches(sDestination, sCandidate))
-                    jack_connect(pClient, sSource.c_str(), sCandidate.c_str());
-            }
+        const std::vector<std::string> inputs = pAppeared ? inputsAmong(pClient, *pAppeared, pType) : inputsOf(pClient, pType);
+        const std::vector<std::string> current = takeNames(jack_port_get_all_connections(pClient, pSource));
+        for (const std::string &sInput : inputs) {
+            if (destinations.has(sInput) && std::find(current.begin(), current.end(), sInput) == current.end())
+                jack_connect(pClient, sSource.c_str(), sInput.c_str());
         }
     }
+}
+
+std::vector<std::string> JackClient::takeAppeared()
+{
+    std::vector<std::uint32_t> ids;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ids.swap(appeared);
+    }
+    std::vector<std::string> names;
+    for (const std::uint32_t iPort : ids) {
+        if (jack_port_t *pPort = jack_port_by_id(pClient, iPort))
+            names.emplace_back(jack_port_name(pPort));
+    }
+    return names;
 }
 
 void JackClient::rememberConnections()
@@ -364,6 +445,45 @@ void JackClient::rememberConnections()
                 existed.insert(sOther);
         }
     }
+}
+
+void JackClient::reportPortStates()
+{
+    if (!pClient)
+        return;
+    std::map<std::string, std::vector<std::string>> listedNow;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        listedNow = listed;
+    }
+    std::map<std::string, PortState> states;
+    const std::string sClient = jack_get_client_name(pClient);
+    for (const std::string &sPort : ownPorts) {
+        jack_port_t *pPort = jack_port_by_name(pClient, (sClient + ":" + sPort).c_str());
+        if (!pPort)
+            continue;
+        PortState &state = states[sPort];
+        state.connectedTo = takeNames(jack_port_get_all_connections(pClient, pPort));
+        const std::vector<std::string> inputs = inputsOf(pClient, jack_port_type(pPort));
+        const std::unordered_set<std::string> inputNames(inputs.begin(), inputs.end());
+        for (const std::string &sDestination : listedNow[sPort]) {
+            const bool bAnswered =
+                isPattern(sDestination)
+                    ? std::any_of(inputs.begin(), inputs.end(),
+                                  [&](const std::string &sInput) { return matches(sDestination, sInput); })
+                    : inputNames.count(sDestination) > 0;
+            if (!bAnswered && std::find(state.missing.begin(), state.missing.end(), sDestination) == state.missing.end())
+                state.missing.push_back(sDestination);
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (states == portStates)
+            return;
+        portStates = std::move(states);
+    }
+    if (options.onPortStates)
+        options.onPortStates();
 }
 
 void JackClient::setStatus(Status status)
@@ -409,9 +529,22 @@ void JackClient::shutdownThunk(int, const char *, void *pArgument)
     });
 }
 
-void JackClient::portRegistrationThunk(std::uint32_t, int, void *pArgument)
+// Only noted here; the supervisor connects (libjack's thread that calls
+// back must not wait on the server).
+void JackClient::portRegistrationThunk(std::uint32_t iPort, int bRegistered, void *pArgument)
 {
-    Link::withOwner(pArgument, [](JackClient *self) { self->bPortsChanged = true; });
+    Link::withOwner(pArgument, [&](JackClient *self) {
+        if (bRegistered) {
+            std::lock_guard<std::mutex> lock(self->mutex);
+            self->appeared.push_back(iPort);
+        }
+        self->bPortsChanged = true;
+    });
+}
+
+void JackClient::portRenameThunk(std::uint32_t iPort, const char *, const char *, void *pArgument)
+{
+    portRegistrationThunk(iPort, 1, pArgument);
 }
 
 void JackClient::portConnectThunk(std::uint32_t, std::uint32_t, int, void *pArgument)

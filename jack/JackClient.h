@@ -19,8 +19,10 @@
 // ports of its users, runs them in JACK's process cycle and connects their
 // ports to the destinations asked for. When the server is missing or goes
 // away it says so and tries again, and on return it restores the
-// connections, the listed ones and those made by hand meanwhile. Nothing of
-// this ever waits in the threads that feed the users.
+// connections, the listed ones and those made by hand meanwhile. A listed or
+// remembered port that is not there is connected when JACK says a port of
+// that name has come, and never tried before. Nothing of this ever waits in
+// the threads that feed the users.
 class JackClient
 {
 public:
@@ -43,6 +45,23 @@ public:
         // Closes a client; empty: jack_client_close. For tests, to see which
         // clients are closed (one whose server went away is let go instead).
         std::function<int(jack_client_t *)> closeClient;
+        // Called in the supervising thread after portState() changed.
+        std::function<void()> onPortStates;
+    };
+
+    // Where one of the users' ports stands while running.
+    struct PortState
+    {
+        // The ports it is connected to, as JACK has them.
+        std::vector<std::string> connectedTo;
+        // Destinations listed for it that no port answers: names of no input
+        // of its kind, patterns that match none. Connected when one appears.
+        std::vector<std::string> missing;
+
+        bool operator==(const PortState &other) const
+        {
+            return connectedTo == other.connectedTo && missing == other.missing;
+        }
     };
 
     // Called in the supervising thread at every change.
@@ -68,6 +87,8 @@ public:
     std::string clientName() const;
     // The connections made by hand that the client keeps, by port.
     std::map<std::string, std::set<std::string>> rememberedConnections() const;
+    // By the port's short name; empty while not running.
+    PortState portState(const std::string &sPort) const;
     // Process cycles run so far, over all connections.
     std::uint64_t cycles() const { return iCycles.load(std::memory_order_relaxed); }
 
@@ -80,8 +101,13 @@ private:
     bool connect();
     void disconnect(bool bServerGone);
     void measureClock();
-    void connectPorts();
+    // Connects each port to what it wants among the input ports of its kind:
+    // all there are, or (with pAppeared) those among these full names.
+    void connectPorts(const std::vector<std::string> *pAppeared = nullptr);
+    // The names of the ports registered or renamed since the last look.
+    std::vector<std::string> takeAppeared();
     void rememberConnections();
+    void reportPortStates();
     void setStatus(Status status);
     bool waitFor(std::chrono::milliseconds interval);
     // After a shutdown notice: until libjack's thread that gave it has
@@ -91,6 +117,7 @@ private:
     static int processThunk(std::uint32_t iFrames, void *pArgument);
     static void shutdownThunk(int iCode, const char *pReason, void *pArgument); // iCode: a jack_status_t
     static void portRegistrationThunk(std::uint32_t iPort, int bRegistered, void *pArgument);
+    static void portRenameThunk(std::uint32_t iPort, const char *pOldName, const char *pNewName, void *pArgument);
     static void portConnectThunk(std::uint32_t iPortA, std::uint32_t iPortB, int bConnected, void *pArgument);
 
     const Options options;
@@ -106,6 +133,8 @@ private:
     std::map<std::string, std::set<std::string>> remembered;  // guarded by mutex
     std::map<std::string, std::set<std::string>> rememberedThatExisted; // guarded by mutex
     std::string sActualName;                                  // guarded by mutex
+    std::vector<std::uint32_t> appeared; // port ids registered or renamed; guarded by mutex
+    std::map<std::string, PortState> portStates;              // guarded by mutex
 
     // The supervisor's own; the process cycle reads the clock offset, and
     // the client through the link.

@@ -305,6 +305,18 @@ void Settings::createLtcControls()
                                 "full names such as system:playback_1, or patterns with * and ?.\n"
                                 "Kept when the JACK server restarts."));
     connect(pEditLtcJack, &QLineEdit::textChanged, this, &Settings::slotChanged);
+
+    pLabelLtcConnectedTo = new QLabel;
+    pLabelLtcConnectedTo->setObjectName(QStringLiteral("labelLtcConnectedTo"));
+    pLabelLtcConnectedTo->setWordWrap(true);
+    pLabelLtcConnectedTo->hide();
+}
+
+void Settings::showLtcConnections(bool bOn, const QString &sPorts)
+{
+    pLabelLtcConnectedTo->setText(sPorts.isEmpty() ? tr("LTC is now connected to nothing.")
+                                                   : tr("LTC is now connected to %1.").arg(sPorts));
+    pLabelLtcConnectedTo->setVisible(bOn);
 }
 
 void Settings::showMtcConnections()
@@ -490,7 +502,10 @@ void Settings::createLayout()
     mtcLine->addWidget(pEditMtcJack, 1);
     mtcLine->addWidget(pEditMtcAlsa, 1);
 
-    auto *ltcLine = new QHBoxLayout(pGroupLtc);
+    auto *ltcColumn = new QVBoxLayout(pGroupLtc);
+    auto *ltcLine = new QHBoxLayout;
+    ltcColumn->addLayout(ltcLine);
+    ltcColumn->addWidget(pLabelLtcConnectedTo);
     ltcLine->addWidget(pCheckLtc);
     auto *labelLevel = new QLabel(tr("Level:"));
     labelLevel->setBuddy(pSpinLtcLevel);

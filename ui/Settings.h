@@ -39,6 +39,9 @@ public:
     static QString portAddressText(int iUniverse);
     // Tool tip of the time code targets' field: what it accepts.
     static QString artnetTargetsHelpText();
+    // Where the running LTC port is connected (port names for people to
+    // read; empty: nowhere). Hidden while LTC is off.
+    void showLtcConnections(bool bOn, const QString &sPorts);
     // The playlist editor, so the main window can refresh its on/off toggle.
     SettingsPlaylist *playlistEditor() const { return pSettingsPlaylist; }
 
@@ -124,6 +127,7 @@ private:
     QDoubleSpinBox *pSpinLtcLevel = nullptr;
     QDoubleSpinBox *pSpinLtcRiseTime = nullptr;
     QLineEdit *pEditLtcJack = nullptr;
+    QLabel *pLabelLtcConnectedTo = nullptr;
     QGroupBox *pGroupPlaces = nullptr;
     QGroupBox *pGroupPlaylist = nullptr;
     QSplitter *pSplitter = nullptr;

@@ -101,6 +101,7 @@ public:
     QString ltcProblem(bool bTranslated = true) const;
     // Null unless running.
     LinearTimeCode *linearTimeCode() const { return pLinearTimeCode; }
+    JackSession *jackSession() const { return pJackSession; }
     // Why the configured time code targets cannot be used (time code then
     // goes to broadcast); empty when they can, or when it broadcasts anyway.
     QString artnetTargetsError() const { return sArtnetTargetsError; }

@@ -32,9 +32,20 @@ public:
     // Null while no user is on.
     const JackClient *client() const { return pClient.get(); }
     JackClient::Status status() const;
+    // Where a port ("mtc", "ltc") is connected and which of its listed
+    // destinations are not there; empty while no client runs.
+    JackClient::PortState portState(const std::string &sPort) const;
+
+    // Port names for people to read: quoted, the first few and how many
+    // more.
+    static QString portList(const std::vector<std::string> &ports, bool bTranslated = true);
+    // Why an output does not reach all its listed ports: these are not
+    // there. The MIDI time code's and LTC's problem text.
+    static QString missingPortsProblem(const std::vector<std::string> &missing, bool bTranslated = true);
 
 signals:
-    // The client's status changed, or the client came or went.
+    // The client's status changed, the client came or went, or a port's
+    // state changed.
     void signalStatusChanged();
 
 private:

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace {
 std::vector<std::string> entriesOf(const QString &sList)
 {
@@ -48,9 +50,10 @@ void LinearTimeCode::apply(const LtcSettingStruct &stSettings)
     } else {
         // Frames already handed in drain as late once the port is back.
         pOutput->queue().setOpen(false);
-        if (bOn)
+        // Off before the session says its client changed.
+        const bool bWasOn = std::exchange(bOn, false);
+        if (bWasOn)
             jackSession.use(pOutput.get(), LtcJackOutput::PortName, false, {});
-        bOn = false;
         setProblem(nullptr);
     }
     followJack();
@@ -66,6 +69,11 @@ const JackClient *LinearTimeCode::jackClient() const
     return bOn ? jackSession.client() : nullptr;
 }
 
+std::vector<std::string> LinearTimeCode::connectedTo() const
+{
+    return bOn ? jackSession.portState(LtcJackOutput::PortName).connectedTo : std::vector<std::string>();
+}
+
 void LinearTimeCode::followJack()
 {
     if (!bOn)
@@ -79,7 +87,7 @@ void LinearTimeCode::followJack()
         break;
     case JackClient::Status::Running:
     case JackClient::Status::Connecting:
-        setProblem(nullptr);
+        setProblem(nullptr, jackSession.portState(LtcJackOutput::PortName).missing);
         break;
     }
 }
@@ -87,14 +95,15 @@ void LinearTimeCode::followJack()
 QString LinearTimeCode::problem(bool bTranslated) const
 {
     if (!pProblem)
-        return QString();
+        return JackSession::missingPortsProblem(missingPorts, bTranslated);
     return bTranslated ? QCoreApplication::translate("LinearTimeCode", pProblem) : QLatin1String(pProblem);
 }
 
-void LinearTimeCode::setProblem(const char *pText)
+void LinearTimeCode::setProblem(const char *pText, const std::vector<std::string> &missing)
 {
-    if (pText == pProblem)
+    if (pText == pProblem && missing == missingPorts)
         return;
     pProblem = pText;
+    missingPorts = missing;
     emit signalProblem(problem());
 }

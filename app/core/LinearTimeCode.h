@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class JackClient;
 class JackSession;
@@ -37,6 +39,8 @@ public:
     // For tests and the benchmark; null while off.
     const LtcJackOutput *jackOutput() const;
     const JackClient *jackClient() const;
+    // The ports the port "ltc" is connected to; none while off.
+    std::vector<std::string> connectedTo() const;
 
 signals:
     // After every change of problem().
@@ -44,7 +48,8 @@ signals:
 
 private:
     void followJack();
-    void setProblem(const char *pText);
+    // Without a text: the listed JACK ports that are not there.
+    void setProblem(const char *pText, const std::vector<std::string> &missing = {});
 
     JackSession &jackSession;
     // The sink may outlive this object in the calculator: it keeps the
@@ -53,4 +58,5 @@ private:
     std::shared_ptr<LtcSink> pSink;
     bool bOn = false;
     const char *pProblem = nullptr;
+    std::vector<std::string> missingPorts;
 };

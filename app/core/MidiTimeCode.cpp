@@ -118,7 +118,7 @@ void MidiTimeCode::followJack()
         break;
     case JackClient::Status::Running:
     case JackClient::Status::Connecting:
-        setProblem(nullptr);
+        setProblem(nullptr, QString(), jackSession.portState(MtcJackOutput::PortName).missing);
         break;
     }
 }
@@ -145,16 +145,17 @@ void MidiTimeCode::followAlsa()
 QString MidiTimeCode::problem(bool bTranslated) const
 {
     if (!pProblem)
-        return QString();
+        return JackSession::missingPortsProblem(missingPorts, bTranslated);
     const QString sText = bTranslated ? QCoreApplication::translate("MidiTimeCode", pProblem) : QLatin1String(pProblem);
     return sText.contains(QLatin1String("%1")) ? sText.arg(sProblemArgument) : sText;
 }
 
-void MidiTimeCode::setProblem(const char *pText, const QString &sArgument)
+void MidiTimeCode::setProblem(const char *pText, const QString &sArgument, const std::vector<std::string> &missing)
 {
-    if (pText == pProblem && sArgument == sProblemArgument)
+    if (pText == pProblem && sArgument == sProblemArgument && missing == missingPorts)
         return;
     pProblem = pText;
     sProblemArgument = sArgument;
+    missingPorts = missing;
     emit signalProblem(problem());
 }

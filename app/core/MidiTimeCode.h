@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class JackClient;
 class JackSession;
@@ -49,8 +51,10 @@ private:
     void stopAlsa();
     void followJack();
     void followAlsa();
-    // A source text to translate, with its %1.
-    void setProblem(const char *pText, const QString &sArgument = QString());
+    // A source text to translate, with its %1; or, without one, the listed
+    // JACK ports that are not there.
+    void setProblem(const char *pText, const QString &sArgument = QString(),
+                    const std::vector<std::string> &missing = {});
 
     JackSession &jackSession;
     std::shared_ptr<SwitchedMidiOutput> pSwitch;
@@ -62,4 +66,5 @@ private:
     QString sAlsaDestinations;
     const char *pProblem = nullptr;
     QString sProblemArgument;
+    std::vector<std::string> missingPorts;
 };

@@ -89,6 +89,24 @@
     </message>
 </context>
 <context>
+    <name>JackSession</name>
+    <message>
+        <location filename="../../app/core/JackSession.cpp" line="81"/>
+        <source>%1 and %2 more</source>
+        <translation>%1 und %2 weitere</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/JackSession.cpp" line="91"/>
+        <source>to %1 (no such JACK port; connected as soon as it appears)</source>
+        <translation>An %1 (diesen JACK-Port gibt es nicht; wird verbunden, sobald er erscheint)</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/JackSession.cpp" line="92"/>
+        <source>to %1 (no such JACK ports; connected as soon as they appear)</source>
+        <translation>An %1 (diese JACK-Ports gibt es nicht; werden verbunden, sobald sie erscheinen)</translation>
+    </message>
+</context>
+<context>
     <name>Kelvane</name>
     <message>
         <location filename="../../app/core/CommandLine.cpp" line="226"/>
@@ -695,12 +713,12 @@ Möchten Sie die Datei ersetzen?</translation>
         <translation>Wählen Sie eine Datei für den Import</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneSettings.cpp" line="85"/>
+        <location filename="../../app/KelvaneSettings.cpp" line="97"/>
         <source>Playlist on</source>
         <translation>Playlist ein</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneSettings.cpp" line="85"/>
+        <location filename="../../app/KelvaneSettings.cpp" line="97"/>
         <source>Playlist off</source>
         <translation>Playlist aus</translation>
     </message>
@@ -713,12 +731,12 @@ Möchten Sie die Datei ersetzen?</translation>
 <context>
     <name>LinearTimeCode</name>
     <message>
-        <location filename="../../app/core/LinearTimeCode.cpp" line="75"/>
+        <location filename="../../app/core/LinearTimeCode.cpp" line="83"/>
         <source>no JACK server. Trying again every second.</source>
         <translation>Kein JACK-Server. Neuer Versuch jede Sekunde.</translation>
     </message>
     <message>
-        <location filename="../../app/core/LinearTimeCode.cpp" line="78"/>
+        <location filename="../../app/core/LinearTimeCode.cpp" line="86"/>
         <source>the JACK server went away. Trying again every second.</source>
         <translation>Der JACK-Server ist weg. Neuer Versuch jede Sekunde.</translation>
     </message>
@@ -1148,32 +1166,42 @@ volle Namen wie system:playback_1 oder Muster mit * und ?.
 Bleibt erhalten, wenn der JACK-Server neu startet.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="320"/>
+        <location filename="../../ui/Settings.cpp" line="317"/>
+        <source>LTC is now connected to nothing.</source>
+        <translation>LTC ist jetzt mit nichts verbunden.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="318"/>
+        <source>LTC is now connected to %1.</source>
+        <translation>LTC ist jetzt verbunden mit %1.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="332"/>
         <source>OSC</source>
         <translation>OSC</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="321"/>
+        <location filename="../../ui/Settings.cpp" line="333"/>
         <source>OSC Remote Control on Port:</source>
         <translation>OSC-Fernsteuerung auf Port:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="323"/>
+        <location filename="../../ui/Settings.cpp" line="335"/>
         <source>Enable/Disable OSC Remote Control (UDP)</source>
         <translation>OSC-Fernsteuerung (UDP) ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="327"/>
+        <location filename="../../ui/Settings.cpp" line="339"/>
         <source>UDP port for OSC Remote Control</source>
         <translation>UDP-Port für die OSC-Fernsteuerung</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="334"/>
+        <location filename="../../ui/Settings.cpp" line="346"/>
         <source>this computer only</source>
         <translation>nur dieser Computer</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="346"/>
+        <location filename="../../ui/Settings.cpp" line="358"/>
         <source>Send each time code frame once to each of these IPv4 addresses instead of broadcasting it,
 such as 192.168.1.20, 192.168.1.21, separated by commas, semicolons or spaces.
 Fewer devices are disturbed than by broadcast, as Art-Net 4 recommends.</source>
@@ -1182,88 +1210,88 @@ etwa 192.168.1.20, 192.168.1.21, getrennt durch Kommas, Semikolons oder Leerzeic
 So werden weniger Geräte gestört als durch Broadcast, wie Art-Net 4 es empfiehlt.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="354"/>
+        <location filename="../../ui/Settings.cpp" line="366"/>
         <source>broadcast on the interface</source>
         <translation>Broadcast auf der Schnittstelle</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="356"/>
+        <location filename="../../ui/Settings.cpp" line="368"/>
         <source>these addresses:</source>
         <translation>diese Adressen:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="391"/>
+        <location filename="../../ui/Settings.cpp" line="403"/>
         <source>&quot;%1&quot; is no IPv4 address to send time code to. OK is refused until the list of addresses is corrected.</source>
         <translation>&quot;%1&quot; ist keine IPv4-Adresse, an die Timecode gesendet werden kann. OK wird abgelehnt, bis die Adressliste korrigiert ist.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="396"/>
+        <location filename="../../ui/Settings.cpp" line="408"/>
         <source>More than %1 addresses: use broadcast instead.</source>
         <translation>Mehr als %1 Adressen: bitte stattdessen Broadcast verwenden.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="399"/>
+        <location filename="../../ui/Settings.cpp" line="411"/>
         <source>Enter at least one address to send time code to, or choose broadcast.</source>
         <translation>Geben Sie mindestens eine Adresse für den Timecode ein, oder wählen Sie Broadcast.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="414"/>
+        <location filename="../../ui/Settings.cpp" line="426"/>
         <source>&quot;%1&quot; is no IPv4 address or subnet (such as 192.168.1.0/24). OK is refused until the list of allowed senders is corrected.</source>
         <translation>&quot;%1&quot; ist keine IPv4-Adresse und kein Subnetz (wie 192.168.1.0/24). OK wird abgelehnt, bis Sie die Liste der erlaubten Absender korrigiert haben.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="446"/>
+        <location filename="../../ui/Settings.cpp" line="458"/>
         <source>not found</source>
         <translation>nicht gefunden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="463"/>
+        <location filename="../../ui/Settings.cpp" line="475"/>
         <source>Send to:</source>
         <translation>Senden an:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="476"/>
+        <location filename="../../ui/Settings.cpp" line="488"/>
         <source>Allowed Senders:</source>
         <translation>Erlaubte Absender:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="487"/>
-        <location filename="../../ui/Settings.cpp" line="503"/>
+        <location filename="../../ui/Settings.cpp" line="499"/>
+        <location filename="../../ui/Settings.cpp" line="518"/>
         <source>Connect to:</source>
         <translation>Verbinden mit:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="495"/>
+        <location filename="../../ui/Settings.cpp" line="510"/>
         <source>Level:</source>
         <translation>Pegel:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="499"/>
+        <location filename="../../ui/Settings.cpp" line="514"/>
         <source>Rise time:</source>
         <translation>Anstiegszeit:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="510"/>
+        <location filename="../../ui/Settings.cpp" line="525"/>
         <source>Count of Places</source>
         <translation>Anzahl der Plätze</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="515"/>
+        <location filename="../../ui/Settings.cpp" line="530"/>
         <source>Places per Line</source>
         <translation>Plätze pro Zeile</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="519"/>
+        <location filename="../../ui/Settings.cpp" line="534"/>
         <source>Frame rate at start:</source>
         <translation>Bildrate beim Start:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="598"/>
+        <location filename="../../ui/Settings.cpp" line="613"/>
         <source>Restart %1</source>
         <translation>%1 neu starten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="599"/>
+        <location filename="../../ui/Settings.cpp" line="614"/>
         <source>You must restart %1, before changed count of places or places per line</source>
         <translation>Eine geänderte Anzahl der Plätze oder Plätze pro Zeile gilt erst nach einem Neustart von %1.</translation>
     </message>

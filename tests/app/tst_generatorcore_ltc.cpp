@@ -218,6 +218,45 @@ private slots:
         QVERIFY(core->ltcProblem().isEmpty());
     }
 
+    // "*" connects LTC to every audio input there is, the sound card's
+    // playback ports among them, and says where; a listed port that is not
+    // there is named until it comes, and then connected too.
+    void everyPlaybackPortAndOneToCome()
+    {
+        {
+            SettingStruct *record = CreateSettingStruct();
+            SetDefaultSettingStruct(record);
+            record->stLtc.bLtcEnabled = true;
+            record->stLtc.sLtcJackConnections = QStringLiteral("*, desk:in");
+            WriteSettingStruct(record);
+            DeleteSettingStruct(record);
+        }
+        GeneratorCoreOptions options;
+        options.network = NetworkSeam{{{QStringLiteral("test0"), QStringLiteral("02:00:00:00:00:01"),
+                                        {entry("10.0.0.5", "255.0.0.0", "10.255.255.255")}}},
+                                      [](const QByteArray &, const QHostAddress &) {}};
+        options.sJackServer = server->name();
+        core = std::make_unique<GeneratorCore>(options);
+        QVERIFY(core->start());
+        const auto connectedTo = [&] {
+            std::vector<std::string> ports = core->linearTimeCode()->connectedTo();
+            std::sort(ports.begin(), ports.end());
+            return ports;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(connectedTo(), (std::vector<std::string>{"system:playback_1", "system:playback_2"}),
+                                  5000);
+        QTRY_COMPARE_WITH_TIMEOUT(core->ltcProblem(false),
+                                  QStringLiteral("to \"desk:in\" (no such JACK port; connected as soon as it appears)"),
+                                  5000);
+
+        JackAudioCapture desk;
+        QVERIFY(desk.open(server->name(), "desk"));
+        QTRY_COMPARE_WITH_TIMEOUT(connectedTo(),
+                                  (std::vector<std::string>{"desk:in", "system:playback_1", "system:playback_2"}), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(core->ltcProblem().isEmpty(), 5000);
+        QVERIFY(portConnected(server->name(), "system:playback_1"));
+    }
+
     // The start options switch LTC and its connections for this run, over
     // what the store says, and store nothing; without a server the core
     // says so, and switched off it says nothing and has no client.

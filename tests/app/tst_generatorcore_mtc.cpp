@@ -145,10 +145,14 @@ private slots:
         QVERIFY(reader.open(server.name()));
         QTRY_VERIFY_WITH_TIMEOUT(core->mtcProblem().isEmpty(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(connected(server.name(), "reader:in"), 5000);
-        // Said once each: missing, fine, gone, fine.
+        // Said once each: missing, fine, gone, fine. The reader may come a
+        // moment after the client: meanwhile its port is said missing.
         QStringList said;
-        for (const QList<QVariant> &arguments : problems)
-            said << arguments.at(0).toString().section(QLatin1Char('.'), 0, 0);
+        for (const QList<QVariant> &arguments : problems) {
+            const QString sProblem = arguments.at(0).toString().section(QLatin1Char('.'), 0, 0);
+            if (!sProblem.startsWith(QLatin1String("to \"reader:in\"")) && (said.isEmpty() || said.last() != sProblem))
+                said << sProblem;
+        }
         QCOMPARE(said, (QStringList{QStringLiteral("no JACK server"), QString(),
                                     QStringLiteral("the JACK server went away"), QString()}));
 
@@ -157,6 +161,44 @@ private slots:
         core->applyConfiguration();
         QVERIFY(core->mtcProblem().isEmpty());
         QVERIFY(!core->midiTimeCode()->jackClient());
+    }
+
+    // The listed ports that are not there are named (a few, and how many
+    // more), each until it comes; then it is connected.
+    void missingPortsAreNamed()
+    {
+        if (!JackTestServer::available())
+            QSKIP("jackd is not installed (scripts/deps.sh installs it)");
+        JackTestServer server(JackTestServer::uniqueName("missing"));
+        QVERIFY(server.start());
+        storeMtc({true, MtcOutputKind::Jack, QStringLiteral("reader:in, desk:in, a2j:*, rack:1, rack:2"), QString()});
+        startCore(server.name());
+        QTRY_COMPARE_WITH_TIMEOUT(core->mtcProblem(false),
+                                  QStringLiteral("to \"reader:in\", \"desk:in\", \"a2j:*\", \"rack:1\" and 1 more "
+                                                 "(no such JACK ports; connected as soon as they appear)"),
+                                  5000);
+
+        JackMidiReader reader;
+        QVERIFY(reader.open(server.name()));
+        JackMidiReader desk;
+        QVERIFY(desk.open(server.name(), "desk"));
+        JackMidiReader bridge;
+        QVERIFY(bridge.open(server.name(), "a2j"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            core->mtcProblem(false),
+            QStringLiteral("to \"rack:1\", \"rack:2\" (no such JACK ports; connected as soon as they appear)"), 5000);
+        QVERIFY(connected(server.name(), "reader:in"));
+        QVERIFY(connected(server.name(), "desk:in"));
+        QVERIFY(connected(server.name(), "a2j:in"));
+
+        core->settingStruct()->stMtc.sMtcJackConnections = QStringLiteral("reader:in, rack:1");
+        core->applyConfiguration();
+        QTRY_COMPARE_WITH_TIMEOUT(core->mtcProblem(false),
+                                  QStringLiteral("to \"rack:1\" (no such JACK port; connected as soon as it appears)"),
+                                  5000);
+        core->settingStruct()->stMtc.sMtcJackConnections = QStringLiteral("reader:in");
+        core->applyConfiguration();
+        QTRY_VERIFY_WITH_TIMEOUT(core->mtcProblem().isEmpty(), 5000);
     }
 
     void sameRunOnBothWires_data()

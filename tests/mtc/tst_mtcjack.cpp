@@ -295,6 +295,55 @@ private slots:
         QCOMPARE(closes->load(), 1);
     }
 
+    // Listed ports that are not there, and one connected by hand that went
+    // away, cost nothing while another client's ports come and go: no name
+    // is tried until a port of that name is registered (or renamed to it),
+    // and then it is connected at once (the server complains of every
+    // connection to a port it does not know). The missing ones are named.
+    void portsAreConnectedWhenTheyAppear()
+    {
+        MtcJackRig rig;
+        QVERIFY(rig.server.start());
+        std::vector<std::string> listed;
+        for (int i = 0; i < 1000; ++i)
+            listed.push_back("absent:in_" + std::to_string(i));
+        listed.push_back("reader:in");
+        listed.push_back("churn:marker");
+        listed.push_back("churn:renamed");
+        rig.createClient(listed);
+        const auto missing = [&] { return rig.client->portState(MtcJackOutput::PortName).missing; };
+        QVERIFY(waitUntil([&] { return missing() == listed; }));
+        JackMidiReader other;
+        QVERIFY(other.open(rig.server.name(), "other"));
+        QVERIFY(connectByHand(rig.server.name(), "kelvane:mtc", "other:in"));
+        QVERIFY(waitUntil([&] { return rig.client->rememberedConnections()[MtcJackOutput::PortName].count("other:in"); }));
+        other.close();
+
+        JackPortChurn churn;
+        QVERIFY(churn.open(rig.server.name()));
+        for (int i = 0; i < 20; ++i) {
+            QVERIFY(churn.churn());
+            QThread::msleep(10);
+        }
+        // In the order they came: the churn's ports were heard of before.
+        QVERIFY(rig.reader.open(rig.server.name()));
+        QVERIFY(waitUntil([&] { return rig.readerConnected(); }));
+        QVERIFY(other.open(rig.server.name(), "other"));
+        QVERIFY(waitUntil([&] { return rig.readerConnected("other:in"); }));
+        // Renamed once the client has heard of it (a port after it was).
+        QVERIFY(churn.add("first"));
+        QVERIFY(churn.add("marker"));
+        QVERIFY(waitUntil([&] { return rig.readerConnected("churn:marker"); }));
+        QVERIFY(churn.rename("first", "renamed"));
+        QVERIFY(waitUntil([&] { return rig.readerConnected("churn:renamed"); }));
+        QCOMPARE(rig.server.logLinesWith("Unknown destination port"), 0);
+        listed.resize(1000);
+        QVERIFY(waitUntil([&] { return missing() == listed; }));
+        std::vector<std::string> connectedTo = rig.client->portState(MtcJackOutput::PortName).connectedTo;
+        std::sort(connectedTo.begin(), connectedTo.end());
+        QCOMPARE(connectedTo, (std::vector<std::string>{"churn:marker", "churn:renamed", "other:in", "reader:in"}));
+    }
+
     // A reader that stops keeping up holds neither the sink nor, once it
     // reads again, the output.
     void stalledReader()

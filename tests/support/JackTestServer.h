@@ -58,7 +58,7 @@ public:
         process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::MergedChannels);
         // A file, not a pipe: a server that talks on must never block on it.
-        const QString sLog = QDir::temp().filePath(sName + QStringLiteral(".log"));
+        const QString sLog = logPath();
         process->setStandardOutputFile(sLog);
         process->start(QStringLiteral("jackd"), {QStringLiteral("-n"), sName, QStringLiteral("-d"), QStringLiteral("dummy"),
                                                 QStringLiteral("-r"), QString::number(SampleRate), QStringLiteral("-p"),
@@ -85,6 +85,24 @@ public:
         return false;
     }
 
+    // The server's process id while it runs, else 0.
+    qint64 processId() const { return process ? process->processId() : 0; }
+
+    // Lines the server wrote to its log so far that contain the text (such
+    // as its complaint about a connection to a port it does not know).
+    int logLinesWith(const char *pText) const
+    {
+        QFile log(logPath());
+        if (!log.open(QIODevice::ReadOnly))
+            return 0;
+        int iCount = 0;
+        while (!log.atEnd()) {
+            if (log.readLine().contains(pText))
+                ++iCount;
+        }
+        return iCount;
+    }
+
     // As a crash: no goodbye to the clients, and the registry slot stays
     // taken until a server of this name starts again.
     void crash()
@@ -94,7 +112,7 @@ public:
         process->kill();
         process->waitForFinished(3000);
         process.reset();
-        QFile::remove(QDir::temp().filePath(sName + QStringLiteral(".log")));
+        QFile::remove(logPath());
     }
 
     void stop()
@@ -106,12 +124,65 @@ public:
             process->kill();
         process->waitForFinished(3000);
         process.reset();
-        QFile::remove(QDir::temp().filePath(sName + QStringLiteral(".log")));
+        QFile::remove(logPath());
     }
 
 private:
+    QString logPath() const { return QDir::temp().filePath(sName + QStringLiteral(".log")); }
+
     QString sName;
     std::unique_ptr<QProcess> process;
+};
+
+// A client that registers ports and unregisters them again, one after the
+// other, as a program that comes and goes or a patchbay that adds ports:
+// every other client hears of each.
+class JackPortChurn
+{
+public:
+    ~JackPortChurn() { close(); }
+
+    bool open(const QString &sServer, const char *pName = "churn")
+    {
+        close();
+        jack_status_t status{};
+        pClient = jack_client_open(pName, jack_options_t(JackNoStartServer | JackServerName | JackUseExactName), &status,
+                                   sServer.toUtf8().constData());
+        return pClient && jack_activate(pClient) == 0;
+    }
+
+    void close()
+    {
+        if (pClient)
+            jack_client_close(pClient);
+        pClient = nullptr;
+    }
+
+    // One port of the type comes and goes; false when JACK refused it.
+    bool churn(const char *pType = JACK_DEFAULT_MIDI_TYPE)
+    {
+        const std::string sPort = "port_" + std::to_string(iPorts++);
+        jack_port_t *pPort = pClient ? jack_port_register(pClient, sPort.c_str(), pType, JackPortIsInput, 0) : nullptr;
+        return pPort && jack_port_unregister(pClient, pPort) == 0;
+    }
+
+    // A port that comes and stays; false when JACK refused it.
+    bool add(const char *pName)
+    {
+        return pClient && jack_port_register(pClient, pName, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    }
+
+    // One of this client's ports (its short name) renamed.
+    bool rename(const char *pName, const char *pNewName)
+    {
+        const std::string sFullName = std::string(jack_get_client_name(pClient)) + ":" + pName;
+        jack_port_t *pPort = jack_port_by_name(pClient, sFullName.c_str());
+        return pPort && jack_port_rename(pClient, pPort, pNewName) == 0;
+    }
+
+private:
+    jack_client_t *pClient = nullptr;
+    int iPorts = 0;
 };
 
 inline std::int64_t monotonicNanosNow()
