@@ -267,8 +267,8 @@ private slots:
         QCOMPARE(int(reply.at(ArtnetPacket::PollReply::NumPortsLo)), 1);
         // Port-Address 255 is Net 0, Sub-Net 15, universe 15.
         QCOMPARE(reply.mid(ArtnetPacket::PollReply::NetSwitch, 2).toHex(), QByteArray("000f"));
-        QCOMPARE(reply.mid(ArtnetPacket::PollReply::SwOut, 4).toHex(), QByteArray("0f000000"));
-        QCOMPARE(reply.mid(ArtnetPacket::PollReply::PortTypes, 4).toHex(), QByteArray("85858585"));
+        QCOMPARE(reply.mid(ArtnetPacket::PollReply::SwOut, 4).toHex(), QByteArray("ff000000"));
+        QCOMPARE(reply.mid(ArtnetPacket::PollReply::PortTypes, 4).toHex(), QByteArray("85000000"));
 
         node->disableDmxIn();
         QCOMPARE(int(pollReplyFrom(Poller0).at(ArtnetPacket::PollReply::NumPortsLo)), 0);
