@@ -136,21 +136,3 @@ bool isForgedSourceAddress(const QList<ArtnetInterfaceItem> &items, quint32 iAdd
     }
     return false;
 }
-
-int countUdpSocketsOnPort(const QByteArray &procNetUdp, quint16 iPort)
-{
-    // "  sl  local_address rem_address ...", then "   0: 00000000:1936 ...".
-    const QByteArray port = QByteArray::number(iPort, 16).toUpper().rightJustified(4, '0');
-    int iCount = 0;
-    const QList<QByteArray> lines = procNetUdp.split('\n');
-    for (const QByteArray &line : lines) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 2)
-            continue;
-        const QByteArray &local = fields.at(1);
-        const qsizetype iColon = local.indexOf(':');
-        if (iColon > 0 && local.mid(iColon + 1).toUpper() == port)
-            ++iCount;
-    }
-    return iCount;
-}

@@ -41,10 +41,5 @@ int findInterfaceForAddress(const QList<ArtnetInterfaceItem> &items, quint32 iAd
 // the same machine polls from them, and a reply there reaches only this host.
 bool isForgedSourceAddress(const QList<ArtnetInterfaceItem> &items, quint32 iAddress);
 
-// The sockets bound to a local UDP port in a /proc/net/udp table; more than
-// one means another program shares the port, and the system hands datagrams
-// sent to this computer alone to only one of them.
-int countUdpSocketsOnPort(const QByteArray &procNetUdp, quint16 iPort);
-
 // sNetwork as a dotted IPv4 text; text that does not parse counts as 0.
 quint32 parseIpV4(const QString &sNetwork);

@@ -3,11 +3,11 @@
 #include "base/StandardOutput.h"
 #include "artnet/ArtnetPacket.h"
 #include "artnet/OwnTimeCodeFilter.h"
+#include "artnet/UdpPortHolders.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMutexLocker>
-#include <QFile>
 #include <QThread>
 #include <QTimer>
 #include <QUdpSocket>
@@ -166,12 +166,9 @@ bool artnet::tryOpenSocket()
     dropOwnTimeCode(pUdpSocket->socketDescriptor(), ownAddresses);
     pTimeCodeSender->setSocketDescriptor(pUdpSocket->socketDescriptor());
     bSocketOpen = true;
-    if (bVerbose) {
-        QFile table(QStringLiteral("/proc/net/udp"));
-        if (table.open(QIODevice::ReadOnly) && countUdpSocketsOnPort(table.readAll(), ArtnetPacket::Port) > 1)
-            log(QStringLiteral("another program shares UDP port ") + QString::number(ArtnetPacket::Port)
-                + QStringLiteral(" and may take polls sent to this computer alone"));
-    }
+    if (bVerbose && foreignUdpSocketsOnPort(ArtnetPacket::Port) > 0)
+        log(QStringLiteral("another program shares UDP port ") + QString::number(ArtnetPacket::Port)
+            + QStringLiteral(" and may take polls sent to this computer alone"));
     return true;
 }
 
