@@ -58,6 +58,8 @@ void NodeStatusLine::follow(GeneratorCore *pFollowed)
     connect(pCore, &GeneratorCore::signalForeignTimeCodeGone, this, &NodeStatusLine::slotForeignTimeCodeGone);
     connect(pCore, &GeneratorCore::signalOscError, this, &NodeStatusLine::slotOscError);
     connect(pCore, &GeneratorCore::signalArtnetTargetsError, this, &NodeStatusLine::slotArtnetTargetsError);
+    connect(pCore, &GeneratorCore::signalArtnetTargetsNotAnswering, this,
+            &NodeStatusLine::slotArtnetTargetsNotAnswering);
     connect(pCore, &GeneratorCore::signalChangedFile, this, [this] { slotPlaceRefused(QString()); });
     slotOscError(pCore->oscError());
     connect(pCore, &GeneratorCore::signalMtcProblem, this, &NodeStatusLine::slotMtcProblem);
@@ -136,6 +138,12 @@ void NodeStatusLine::slotArtnetTargetsError(QString sError)
     refresh();
 }
 
+void NodeStatusLine::slotArtnetTargetsNotAnswering(QStringList targets)
+{
+    targetsNotAnswering = targets;
+    refresh();
+}
+
 void NodeStatusLine::slotPlaceRefused(QString sText)
 {
     sPlaceRefused = sText;
@@ -153,6 +161,9 @@ void NodeStatusLine::refresh()
         lines << tr("Art-Net port 6454 is held by another program: no time code is sent. Trying again every second.");
     if (!sTargetsError.isEmpty())
         lines << tr("The time code targets cannot be used, time code is broadcast instead: %1").arg(sTargetsError);
+    if (!targetsNotAnswering.isEmpty())
+        lines << tr("Time code targets that do not answer on the network: %1")
+                     .arg(targetsNotAnswering.join(QStringLiteral(", ")));
     for (const QPair<QString, QString> &source : std::as_const(foreignSources))
         lines << tr("Another Art-Net time code source: %1").arg(source.second);
     if (!sOscError.isEmpty())

@@ -4,6 +4,7 @@
 #include "artnet/ArtnetPacket.h"
 #include "artnet/OwnTimeCodeFilter.h"
 #include "artnet/UdpPortHolders.h"
+#include "artnet/UnicastTargets.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -39,6 +40,7 @@ qint64 elapsedSinceStart()
 artnet::artnet(bool bVerbose)
     : monotonicMs(elapsedSinceStart), bVerbose(bVerbose), pTimeCodeSender(std::make_shared<ArtnetTimeCodeSender>())
 {
+    createUnicastTargets();
     readInterfaces();
 }
 
@@ -48,13 +50,24 @@ artnet::artnet(bool bVerbose, const QList<ArtnetInterfaceSource> &interfaceSourc
 {
     if (this->datagramSink)
         bSocketOpen = true;
+    createUnicastTargets();
     readInterfaces();
+}
+
+void artnet::createUnicastTargets()
+{
+    // A child: it moves to the node's thread with the node.
+    pUnicastTargets = new UnicastTargets(pTimeCodeSender, this);
+    connect(pUnicastTargets, &UnicastTargets::receivedDatagram, this, &artnet::handlePacket);
+    connect(pUnicastTargets, &UnicastTargets::answeringChanged, this, &artnet::noteTargetAnswering);
 }
 
 artnet::~artnet()
 {
     // The sender may outlive the node: it must not send on a closed descriptor.
     pTimeCodeSender->setSocketDescriptor(-1);
+    delete pUnicastTargets;
+    pUnicastTargets = nullptr;
     if (pUdpSocket) {
         disconnect(pUdpSocket, nullptr, this, nullptr);
         pUdpSocket->close();
@@ -166,6 +179,7 @@ bool artnet::tryOpenSocket()
     dropOwnTimeCode(pUdpSocket->socketDescriptor(), ownAddresses);
     pTimeCodeSender->setSocketDescriptor(pUdpSocket->socketDescriptor());
     bSocketOpen = true;
+    connectTargets(false);
     if (bVerbose && foreignUdpSocketsOnPort(ArtnetPacket::Port) > 0)
         log(QStringLiteral("another program shares UDP port ") + QString::number(ArtnetPacket::Port)
             + QStringLiteral(" and may take polls sent to this computer alone"));
@@ -223,16 +237,67 @@ void artnet::setTimeCodeTargets(const QList<QHostAddress> &targets)
     int iCopiesComingBack = 0;
     for (const QHostAddress &target : targets) {
         const quint32 iTarget = target.toIPv4Address();
-        const bool bBroadcast = iTarget == 0xFFFFFFFFu
-                                || (pInterfaceList && std::any_of(pInterfaceList->cbegin(), pInterfaceList->cend(),
-                                                                  [iTarget](const ArtnetInterfaceItem &item) {
-                                                                      return item.entry.broadcast().toIPv4Address()
-                                                                             == iTarget;
-                                                                  }));
-        if (bBroadcast || isOwnAddress(iTarget))
+        if (isBroadcastAddress(iTarget) || isOwnAddress(iTarget))
             ++iCopiesComingBack;
     }
     pTimeCodeSender->setTargets(targets, iCopiesComingBack);
+    {
+        QMutexLocker locker(&mutex);
+        timeCodeTargets = targets;
+    }
+    if (inOwnThread())
+        connectTargets(false);
+    else
+        QMetaObject::invokeMethod(this, [this] { connectTargets(false); }, Qt::QueuedConnection);
+}
+
+bool artnet::isBroadcastAddress(quint32 iAddress) const
+{
+    return iAddress == 0xFFFFFFFFu
+           || (pInterfaceList
+               && std::any_of(pInterfaceList->cbegin(), pInterfaceList->cend(), [iAddress](const ArtnetInterfaceItem &item) {
+                      return item.entry.broadcast().toIPv4Address() == iAddress;
+                  }));
+}
+
+void artnet::connectTargets(bool bRenew)
+{
+    // Without the node's socket the sender has no socket to send from either.
+    if (datagramSink || !pUdpSocket || !pUnicastTargets)
+        return;
+    QList<QHostAddress> targets;
+    {
+        QMutexLocker locker(&mutex);
+        targets = timeCodeTargets;
+    }
+    // Broadcasts and this computer's addresses stay on the node's socket:
+    // their copies come back to it, and no address lookup ever waits.
+    QList<quint32> elsewhere;
+    for (const QHostAddress &target : std::as_const(targets)) {
+        bool bIpV4 = false;
+        const quint32 iTarget = target.toIPv4Address(&bIpV4);
+        if (bIpV4 && iTarget != 0 && !isBroadcastAddress(iTarget) && !isOwnAddress(iTarget) && (iTarget >> 28) != 0xE)
+            elsewhere.append(iTarget);
+    }
+    pUnicastTargets->iLookMs = iTargetLookMs;
+    pUnicastTargets->connectTo(elsewhere, bRenew);
+    publishTargetsNotAnswering();
+}
+
+void artnet::noteTargetAnswering(const QString &sAddress, bool bAnswers)
+{
+    report(sAddress + (bAnswers ? QStringLiteral(" answers on the network again")
+                                : QStringLiteral(" does not answer on the network")));
+    publishTargetsNotAnswering();
+}
+
+void artnet::publishTargetsNotAnswering()
+{
+    const QStringList notAnswering = pUnicastTargets->notAnswering();
+    if (notAnswering == targetsNotAnswering)
+        return;
+    targetsNotAnswering = notAnswering;
+    emit signalTargetsNotAnswering(notAnswering);
 }
 
 bool artnet::getInterfaceInfo(int iIndex, int *piNetwork, QString *psName)
@@ -401,8 +466,8 @@ void artnet::noteForeignTimeCode(quint32 iSender, const TimeCode &value)
     case ForeignTimeCodeSources::Seen::Quiet:
         return;
     case ForeignTimeCodeSources::Seen::Appeared:
-        reportForeignTimeCode(QStringLiteral("Art-Net TIMECODE from another source: ")
-                              + ForeignTimeCodeSources::describe(iSender, value));
+        report(QStringLiteral("Art-Net TIMECODE from another source: ")
+               + ForeignTimeCodeSources::describe(iSender, value));
         if (!pForeignTimer) {
             pForeignTimer = new QTimer(this);
             connect(pForeignTimer, &QTimer::timeout, this, &artnet::checkForeignTimeCodeSources);
@@ -420,18 +485,19 @@ void artnet::checkForeignTimeCodeSources()
 {
     const QList<quint32> gone = foreignSources.expire(monotonicMs ? monotonicMs() : elapsedSinceStart());
     for (quint32 iSender : gone) {
-        reportForeignTimeCode(QStringLiteral("Art-Net TIMECODE from another source has stopped: ")
-                              + ForeignTimeCodeSources::addressText(iSender));
+        report(QStringLiteral("Art-Net TIMECODE from another source has stopped: ")
+               + ForeignTimeCodeSources::addressText(iSender));
         emit signalForeignTimeCodeGone(QHostAddress(iSender).toString());
     }
     if (foreignSources.isEmpty() && pForeignTimer)
         pForeignTimer->stop();
 }
 
-void artnet::reportForeignTimeCode(const QString &sLine)
+void artnet::report(const QString &sLine)
 {
-    // Once when a source appears and once when it goes: bounded by the table.
-    if (bVerbose || bReportForeignTimeCode)
+    // Once when something appears and once when it goes: bounded by the
+    // sources' table and by the targets.
+    if (bVerbose || bLogNetworkReports)
         queueVerboseLine(sLine);
 }
 

@@ -13,6 +13,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -20,6 +21,7 @@
 
 class QTimer;
 class QUdpSocket;
+class UnicastTargets;
 
 // The Art-Net node on UDP port 6454: owns the socket that every ArtTimeCode
 // leaves from (timeCodeSender()), answers ArtPoll from the interface on the
@@ -51,7 +53,10 @@ public:
     bool setDmxInUniverse(uint iUniverse);
     void setSendInterface(QString sNetwork);
     // Time code goes once to each of these addresses instead of broadcast;
-    // an empty list broadcasts again. Safe from any thread.
+    // an empty list broadcasts again. Safe from any thread. While the socket
+    // is open, each target elsewhere gets a socket of its own in the node's
+    // thread (UnicastTargets), so that one that never answers costs no
+    // other a frame.
     void setTimeCodeTargets(const QList<QHostAddress> &targets);
     bool getDmxIn(uchar *pBuffer, quint16 *piLength);
     // Stops taking DMX frames and announcing the input port in poll replies
@@ -89,9 +94,13 @@ public:
     // A port held by another program is tried again this often; a test may
     // shorten it.
     int iPortRetryMs = 1000;
-    // Log another time code source when it appears and when it goes, also
-    // without verbose: a service's log must show it.
-    bool bReportForeignTimeCode = false;
+    // Log what the network does to the output, also without verbose (a
+    // service's log must show it): another time code source when it
+    // appears and when it goes, a target that stops answering and answers
+    // again.
+    bool bLogNetworkReports = false;
+    // How often the targets' send queues are looked at; a test may shorten it.
+    int iTargetLookMs = 1000;
 
 signals:
     // The UDP port could not be opened (false; retried about once a second)
@@ -103,6 +112,9 @@ signals:
     // generator on this computer is one source, sender 127.0.0.1.
     void signalForeignTimeCode(QString sSender, TimeCode value);
     void signalForeignTimeCodeGone(QString sSender);
+    // The time code targets that do not answer on the network (none: every
+    // one answers), after every change.
+    void signalTargetsNotAnswering(QStringList targets);
 
 private slots:
     void readPackage();
@@ -121,11 +133,18 @@ private:
     void handleSync(const QByteArray &datagram, const QHostAddress &sender);
     void handleTimeCode(const QByteArray &datagram, const QHostAddress &sender);
     void handleUnknownOpCode(quint16 iOpCode);
+    void createUnicastTargets();
     bool inOwnThread() const;
     void log(const QString &sLine) const;
     bool isOwnAddress(quint32 iAddress) const;
     void noteForeignTimeCode(quint32 iSender, const TimeCode &value);
-    void reportForeignTimeCode(const QString &sLine);
+    bool isBroadcastAddress(quint32 iAddress) const;
+    // Opens or closes the targets' own sockets to match the targets; with
+    // bRenew, opens every one anew.
+    void connectTargets(bool bRenew);
+    void noteTargetAnswering(const QString &sAddress, bool bAnswers);
+    void publishTargetsNotAnswering();
+    void report(const QString &sLine);
     void logLimited(LineRateLimit &limit, const QString &sLine);
 
     const bool bVerbose;
@@ -149,6 +168,9 @@ private:
     QTimer *pRetryTimer = nullptr;
     ForeignTimeCodeSources foreignSources;
     QTimer *pForeignTimer = nullptr;
+    UnicastTargets *pUnicastTargets = nullptr;
+    QList<QHostAddress> timeCodeTargets; // guarded by mutex
+    QStringList targetsNotAnswering;
     // Lines any host can cause once per datagram.
     LineRateLimit syncLineLimit;
     LineRateLimit pollReplyLineLimit;

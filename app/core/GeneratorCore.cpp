@@ -146,10 +146,11 @@ bool GeneratorCore::createArtnet()
                   ? new artnet(options.bVerbose, options.network->interfaceSources, options.network->datagramSink)
                   : new artnet(options.bVerbose);
     applyNodeIdentity(*pArtnet);
-    pArtnet->bReportForeignTimeCode = options.bReportForeignTimeCode;
+    pArtnet->bLogNetworkReports = options.bLogNetworkReports;
     connect(pArtnet, &artnet::signalPortOpen, this, &GeneratorCore::signalArtnetPortOpen);
     connect(pArtnet, &artnet::signalForeignTimeCode, this, &GeneratorCore::signalForeignTimeCode);
     connect(pArtnet, &artnet::signalForeignTimeCodeGone, this, &GeneratorCore::signalForeignTimeCodeGone);
+    connect(pArtnet, &artnet::signalTargetsNotAnswering, this, &GeneratorCore::signalArtnetTargetsNotAnswering);
     pArtnet->setDmxInUniverse(uint(pSettingStruct->iDmxInUniverse - 1));
     pArtnet->setSendInterface(pSettingStruct->sArtnetInterfaceName);
     applyArtnetTargets();

@@ -44,8 +44,9 @@ struct GeneratorCoreOptions
     std::optional<NetworkSeam> network;
     // The JACK server MIDI time code and LTC go to; empty: the default one.
     QString sJackServer;
-    // Log other time code sources also without verbose (a service's log).
-    bool bReportForeignTimeCode = false;
+    // Log what the network does to the Art-Net output also without verbose
+    // (a service's log): other time code sources, targets that do not answer.
+    bool bLogNetworkReports = false;
     // The start options' interface and time code targets, for this run
     // (see interfaceOption() and targetsOption()).
     std::optional<QString> artnetInterface;
@@ -179,6 +180,9 @@ signals:
     // appears, then its value at most once a second, and when it goes.
     void signalForeignTimeCode(QString sSender, TimeCode value);
     void signalForeignTimeCodeGone(QString sSender);
+    // The Art-Net time code targets that do not answer on the network, after
+    // every change (none: every one answers).
+    void signalArtnetTargetsNotAnswering(QStringList targets);
     // After every start or change of the OSC listener: oscError(), empty
     // while it listens or is switched off.
     void signalOscError(QString sError);

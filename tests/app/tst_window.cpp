@@ -114,6 +114,13 @@ private slots:
         QVERIFY(line->isVisible());
         emit core.signalForeignTimeCodeGone(QStringLiteral("192.168.1.98"));
         QVERIFY(!line->isVisible());
+
+        // Targets that do not answer: one line that names them all, while any is left.
+        emit core.signalArtnetTargetsNotAnswering({QStringLiteral("10.77.0.14"), QStringLiteral("10.77.0.15")});
+        QCOMPARE(line->text(),
+                 QStringLiteral("Time code targets that do not answer on the network: 10.77.0.14, 10.77.0.15"));
+        emit core.signalArtnetTargetsNotAnswering({});
+        QVERIFY(!line->isVisible());
     }
 
     // The source's address always; its rate and time code only where they
