@@ -13,8 +13,10 @@ QList<ArtnetInterfaceSource> systemInterfaceSources()
     QList<ArtnetInterfaceSource> sources;
     const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface &networkInterface : interfaces) {
+        const QNetworkInterface::InterfaceFlags flags = networkInterface.flags();
         sources.append({networkInterface.humanReadableName(), networkInterface.hardwareAddress(),
-                        networkInterface.addressEntries()});
+                        networkInterface.addressEntries(),
+                        flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning)});
     }
     return sources;
 }
@@ -74,6 +76,7 @@ QList<ArtnetInterfaceItem> discoverInterfaces(const QList<ArtnetInterfaceSource>
             item.entry = entry;
             item.sMacAddress = source.sHardwareAddress.isEmpty() ? NoMacAddress : source.sHardwareAddress;
             item.sInterfaceName = source.sHumanReadableName;
+            item.bRunning = source.bRunning;
             items.append(item);
             log(sSummary + QStringLiteral(" add to send/receive list with ") + item.sMacAddress
                 + QStringLiteral(" on ") + item.sInterfaceName);

@@ -12,6 +12,16 @@ struct ArtnetInterfaceItem
     QNetworkAddressEntry entry;
     QString sMacAddress;
     QString sInterfaceName;
+    // The interface is up and has its link (a cable, a peer): what is sent
+    // there can arrive.
+    bool bRunning = true;
+
+    bool operator==(const ArtnetInterfaceItem &other) const
+    {
+        return entry == other.entry && sMacAddress == other.sMacAddress && sInterfaceName == other.sInterfaceName
+               && bRunning == other.bRunning;
+    }
+    bool operator!=(const ArtnetInterfaceItem &other) const { return !(*this == other); }
 };
 
 // One operating-system interface as discovery sees it. Discovery reads only
@@ -21,6 +31,7 @@ struct ArtnetInterfaceSource
     QString sHumanReadableName;
     QString sHardwareAddress;
     QList<QNetworkAddressEntry> addressEntries;
+    bool bRunning = true;
 };
 
 // The machine's interfaces, in the operating system's order.

@@ -2,6 +2,7 @@
 
 #include "base/StandardOutput.h"
 #include "artnet/ArtnetPacket.h"
+#include "artnet/NetworkChangeWatch.h"
 #include "artnet/OwnTimeCodeFilter.h"
 #include "artnet/UdpPortHolders.h"
 #include "artnet/UnicastTargets.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMutexLocker>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 #include <QUdpSocket>
@@ -25,6 +27,8 @@ std::atomic<bool> bFirstTimeCodePending{true};
 // burst is read on the next turn of the event loop.
 constexpr int DatagramsPerRead = 64;
 constexpr int ForeignCheckMs = 1000;
+// Where the system tells no changes of its interfaces, they are read again this often.
+constexpr int InterfacesRereadMs = 3000;
 
 qint64 elapsedSinceStart()
 {
@@ -38,7 +42,8 @@ qint64 elapsedSinceStart()
 }
 
 artnet::artnet(bool bVerbose)
-    : monotonicMs(elapsedSinceStart), bVerbose(bVerbose), pTimeCodeSender(std::make_shared<ArtnetTimeCodeSender>())
+    : monotonicMs(elapsedSinceStart), bVerbose(bVerbose), pTimeCodeSender(std::make_shared<ArtnetTimeCodeSender>()),
+      interfaces(pTimeCodeSender)
 {
     createUnicastTargets();
     readInterfaces();
@@ -46,7 +51,8 @@ artnet::artnet(bool bVerbose)
 
 artnet::artnet(bool bVerbose, const QList<ArtnetInterfaceSource> &interfaceSources, DatagramSink datagramSink)
     : monotonicMs(elapsedSinceStart), bVerbose(bVerbose), interfaceSources(interfaceSources), bUseSystemInterfaces(false),
-      datagramSink(datagramSink), pTimeCodeSender(std::make_shared<ArtnetTimeCodeSender>(std::move(datagramSink)))
+      datagramSink(datagramSink), pTimeCodeSender(std::make_shared<ArtnetTimeCodeSender>(std::move(datagramSink))),
+      interfaces(pTimeCodeSender)
 {
     if (this->datagramSink)
         bSocketOpen = true;
@@ -68,6 +74,8 @@ artnet::~artnet()
     pTimeCodeSender->setSocketDescriptor(-1);
     delete pUnicastTargets;
     pUnicastTargets = nullptr;
+    delete pNetworkNotifier;
+    pNetworkWatch.reset();
     if (pUdpSocket) {
         disconnect(pUdpSocket, nullptr, this, nullptr);
         pUdpSocket->close();
@@ -75,7 +83,6 @@ artnet::~artnet()
         pUdpSocket = nullptr;
     }
     delete[] pDmxIn;
-    delete pInterfaceList;
 }
 
 bool artnet::inOwnThread() const
@@ -104,18 +111,76 @@ bool artnet::readInterfaces()
 {
     if (bInterfacesRead)
         return true;
-    if (!pInterfaceList)
-        pInterfaceList = new QList<ArtnetInterfaceItem>;
     std::function<void(const QString &)> pLog;
     if (bVerbose)
         pLog = [this](const QString &sLine) { log(sLine); };
-    *pInterfaceList = discoverInterfaces(bUseSystemInterfaces ? systemInterfaceSources() : interfaceSources, pLog);
+    interfaces.replace(discoverInterfaces(bUseSystemInterfaces ? systemInterfaceSources() : interfaceSources, pLog),
+                       nullptr);
     bInterfacesRead = true;
-    QList<QHostAddress> broadcasts;
-    for (const ArtnetInterfaceItem &item : std::as_const(*pInterfaceList))
-        broadcasts.append(item.entry.broadcast());
-    pTimeCodeSender->setBroadcasts(broadcasts);
     return true;
+}
+
+void artnet::setInterfaceSources(const QList<ArtnetInterfaceSource> &sources)
+{
+    interfaceSources = sources;
+    bUseSystemInterfaces = false;
+    followInterfaces();
+}
+
+void artnet::watchInterfaces()
+{
+    if (pNetworkWatch || !bUseSystemInterfaces)
+        return;
+    pNetworkWatch = std::make_unique<NetworkChangeWatch>();
+    if (pNetworkWatch->descriptor() >= 0) {
+        pNetworkNotifier = new QSocketNotifier(pNetworkWatch->descriptor(), QSocketNotifier::Read, this);
+        connect(pNetworkNotifier, &QSocketNotifier::activated, this, &artnet::takeNetworkChanges);
+    } else {
+        auto *pTimer = new QTimer(this);
+        connect(pTimer, &QTimer::timeout, this, &artnet::followInterfaces);
+        pTimer->start(InterfacesRereadMs);
+    }
+}
+
+void artnet::takeNetworkChanges()
+{
+    if (pNetworkWatch && pNetworkWatch->takeNotices())
+        followInterfaces();
+}
+
+void artnet::followInterfaces()
+{
+    const QList<ArtnetInterfaceItem> found
+        = discoverInterfaces(bUseSystemInterfaces ? systemInterfaceSources() : interfaceSources);
+    ChosenNetwork::Outcome chosen;
+    if (!interfaces.replace(found, &chosen))
+        return;
+    if (bVerbose) {
+        QStringList described;
+        for (const ArtnetInterfaceItem &item : found) {
+            described.append(item.entry.ip().toString() + QLatin1Char('/')
+                             + QString::number(item.entry.prefixLength()) + QStringLiteral(" on ")
+                             + item.sInterfaceName + (item.bRunning ? QString() : QStringLiteral(" (no link)")));
+        }
+        log(QStringLiteral("network interfaces now: ") + described.join(QStringLiteral(", ")));
+    }
+    // Own copies come from the new addresses, and the targets' sockets keep
+    // the source address they were connected from.
+    if (pUdpSocket)
+        dropOwnTimeCode(pUdpSocket->socketDescriptor(), interfaces.ownAddresses());
+    installTargets(true);
+    noteChosenNetwork(chosen);
+}
+
+void artnet::noteChosenNetwork(const ChosenNetwork::Outcome &chosen)
+{
+    if (!chosen.bChanged)
+        return;
+    const QString sNetwork = interfaces.chosenNetwork();
+    report(QStringLiteral("Art-Net network ") + sNetwork
+           + (chosen.bGone ? QStringLiteral(" is gone: no time code goes out until it is back")
+                           : QStringLiteral(" is there: time code goes out")));
+    emit signalNetworkGone(chosen.bGone, sNetwork);
 }
 
 void artnet::setNames(QString sShort, QString sLong)
@@ -173,13 +238,11 @@ bool artnet::tryOpenSocket()
         return false;
     }
     connect(pUdpSocket, &QUdpSocket::readyRead, this, &artnet::readPackage);
-    QList<quint32> ownAddresses;
-    for (const ArtnetInterfaceItem &item : std::as_const(*pInterfaceList))
-        ownAddresses.append(item.entry.ip().toIPv4Address());
-    dropOwnTimeCode(pUdpSocket->socketDescriptor(), ownAddresses);
+    dropOwnTimeCode(pUdpSocket->socketDescriptor(), interfaces.ownAddresses());
     pTimeCodeSender->setSocketDescriptor(pUdpSocket->socketDescriptor());
     bSocketOpen = true;
     connectTargets(false);
+    watchInterfaces();
     if (bVerbose && foreignUdpSocketsOnPort(ArtnetPacket::Port) > 0)
         log(QStringLiteral("another program shares UDP port ") + QString::number(ArtnetPacket::Port)
             + QStringLiteral(" and may take polls sent to this computer alone"));
@@ -225,39 +288,36 @@ bool artnet::setDmxInUniverse(uint iUniverse)
 
 void artnet::setSendInterface(QString sNetwork)
 {
-    // Not found, or none chosen: every network.
-    const int iIndex = pInterfaceList ? findInterfaceForAddress(*pInterfaceList, parseIpV4(sNetwork)) : -1;
-    pTimeCodeSender->setChosenBroadcast(iIndex < 0 ? std::nullopt
-                                                   : std::optional(pInterfaceList->at(iIndex).entry.broadcast()));
+    noteChosenNetwork(interfaces.choose(parseIpV4(sNetwork)));
 }
 
 void artnet::setTimeCodeTargets(const QList<QHostAddress> &targets)
 {
-    // The interface list is not changed after discovery, so any thread may read it.
-    int iCopiesComingBack = 0;
-    for (const QHostAddress &target : targets) {
-        const quint32 iTarget = target.toIPv4Address();
-        if (isBroadcastAddress(iTarget) || isOwnAddress(iTarget))
-            ++iCopiesComingBack;
-    }
-    pTimeCodeSender->setTargets(targets, iCopiesComingBack);
     {
         QMutexLocker locker(&mutex);
         timeCodeTargets = targets;
     }
-    if (inOwnThread())
-        connectTargets(false);
-    else
-        QMetaObject::invokeMethod(this, [this] { connectTargets(false); }, Qt::QueuedConnection);
+    installTargets(false);
 }
 
-bool artnet::isBroadcastAddress(quint32 iAddress) const
+void artnet::installTargets(bool bRenew)
 {
-    return iAddress == 0xFFFFFFFFu
-           || (pInterfaceList
-               && std::any_of(pInterfaceList->cbegin(), pInterfaceList->cend(), [iAddress](const ArtnetInterfaceItem &item) {
-                      return item.entry.broadcast().toIPv4Address() == iAddress;
-                  }));
+    QList<QHostAddress> targets;
+    {
+        QMutexLocker locker(&mutex);
+        targets = timeCodeTargets;
+    }
+    int iCopiesComingBack = 0;
+    for (const QHostAddress &target : std::as_const(targets)) {
+        const quint32 iTarget = target.toIPv4Address();
+        if (interfaces.isBroadcastAddress(iTarget) || interfaces.isOwnAddress(iTarget))
+            ++iCopiesComingBack;
+    }
+    pTimeCodeSender->setTargets(targets, iCopiesComingBack);
+    if (inOwnThread())
+        connectTargets(bRenew);
+    else
+        QMetaObject::invokeMethod(this, [this, bRenew] { connectTargets(bRenew); }, Qt::QueuedConnection);
 }
 
 void artnet::connectTargets(bool bRenew)
@@ -276,7 +336,8 @@ void artnet::connectTargets(bool bRenew)
     for (const QHostAddress &target : std::as_const(targets)) {
         bool bIpV4 = false;
         const quint32 iTarget = target.toIPv4Address(&bIpV4);
-        if (bIpV4 && iTarget != 0 && !isBroadcastAddress(iTarget) && !isOwnAddress(iTarget) && (iTarget >> 28) != 0xE)
+        if (bIpV4 && iTarget != 0 && !interfaces.isBroadcastAddress(iTarget) && !interfaces.isOwnAddress(iTarget)
+            && (iTarget >> 28) != 0xE)
             elsewhere.append(iTarget);
     }
     pUnicastTargets->iLookMs = iTargetLookMs;
@@ -302,13 +363,14 @@ void artnet::publishTargetsNotAnswering()
 
 bool artnet::getInterfaceInfo(int iIndex, int *piNetwork, QString *psName)
 {
-    if (pInterfaceList && iIndex >= -1 && iIndex < pInterfaceList->size()) {
+    const QList<ArtnetInterfaceItem> items = interfaces.items();
+    if (bInterfacesRead && iIndex >= -1 && iIndex < items.size()) {
         int iNetwork = -1;
         QString sName = tr("all");
         if (iIndex >= 0) {
-            const QNetworkAddressEntry &entry = pInterfaceList->at(iIndex).entry;
+            const QNetworkAddressEntry &entry = items.at(iIndex).entry;
             iNetwork = int(entry.ip().toIPv4Address() & entry.netmask().toIPv4Address());
-            sName = pInterfaceList->at(iIndex).sInterfaceName;
+            sName = items.at(iIndex).sInterfaceName;
         }
         if (piNetwork)
             *piNetwork = iNetwork;
@@ -342,6 +404,9 @@ void artnet::readPackage()
 {
     if (!pUdpSocket)
         return;
+    // A change of this computer's addresses is told before anything is sent
+    // from a new one: followed first, the node knows its own copies.
+    takeNetworkChanges();
     for (int i = 0; i < DatagramsPerRead && pUdpSocket->hasPendingDatagrams(); ++i) {
         const qint64 iSize = pUdpSocket->pendingDatagramSize();
         if (iSize < 0) {
@@ -432,7 +497,7 @@ void artnet::handleTimeCode(const QByteArray &datagram, const QHostAddress &send
     const TimeCode value = ArtnetPacket::readTimeCode(datagram.constData(), datagram.size());
     // Another generator on this computer sends from the same addresses: only
     // what a copy carries tells it from this process's own.
-    if (!isOwnAddress(iSender)) {
+    if (!interfaces.isOwnAddress(iSender)) {
         noteForeignTimeCode(iSender, value);
         return;
     }
@@ -446,17 +511,6 @@ void artnet::handleUnknownOpCode(quint16 iOpCode)
 {
     logLimited(unknownOpCodeLineLimit, QStringLiteral("receive not implemented OpCode at time 0x")
         + QString::number(iOpCode, 16).toUpper() + QLatin1Char('\n'));
-}
-
-bool artnet::isOwnAddress(quint32 iAddress) const
-{
-    if ((iAddress >> 24) == 127)
-        return true;
-    if (!pInterfaceList)
-        return false;
-    return std::any_of(pInterfaceList->cbegin(), pInterfaceList->cend(), [iAddress](const ArtnetInterfaceItem &item) {
-        return item.entry.ip().toIPv4Address() == iAddress;
-    });
 }
 
 void artnet::noteForeignTimeCode(quint32 iSender, const TimeCode &value)
@@ -507,12 +561,13 @@ void artnet::sendPollReply(QHostAddress *pSender)
         return;
     bool bIpV4 = false;
     const quint32 iSender = pSender->toIPv4Address(&bIpV4);
-    if (!bIpV4 || isForgedSourceAddress(*pInterfaceList, iSender))
+    const QList<ArtnetInterfaceItem> items = interfaces.items();
+    if (!bIpV4 || isForgedSourceAddress(items, iSender))
         return;
-    const int iIndex = findInterfaceForAddress(*pInterfaceList, iSender);
+    const int iIndex = findInterfaceForAddress(items, iSender);
     if (iIndex < 0)
         return;
-    const ArtnetInterfaceItem &item = pInterfaceList->at(iIndex);
+    const ArtnetInterfaceItem &item = items.at(iIndex);
 
     ArtnetPacket::PollReplyFields fields;
     fields.iIpAddress = item.entry.ip().toIPv4Address();

@@ -2,7 +2,9 @@
 
 #include "artnet/ArtnetInterfaces.h"
 #include "artnet/ArtnetTimeCodeSender.h"
+#include "artnet/ChosenNetwork.h"
 #include "artnet/ForeignTimeCodeSources.h"
+#include "artnet/NodeInterfaces.h"
 #include "base/StandardOutput.h"
 #include "base/TimeCode.h"
 
@@ -19,6 +21,8 @@
 #include <functional>
 #include <memory>
 
+class NetworkChangeWatch;
+class QSocketNotifier;
 class QTimer;
 class QUdpSocket;
 class UnicastTargets;
@@ -26,7 +30,10 @@ class UnicastTargets;
 // The Art-Net node on UDP port 6454: owns the socket that every ArtTimeCode
 // leaves from (timeCodeSender()), answers ArtPoll from the interface on the
 // poller's subnet and keeps the latest ArtDmx frame of one universe for the
-// main window. Lives in a thread of its own once configured.
+// main window. Lives in a thread of its own once configured. Once its socket
+// is open it follows the computer's interfaces as they change (addresses,
+// links): its poll replies, the copies it knows for its own, the broadcast
+// addresses and the targets' sockets.
 class artnet : public QObject
 {
     Q_OBJECT
@@ -51,7 +58,10 @@ public:
     // from another thread before the socket is open opens it in the node's
     // thread and returns false until that is done.
     bool setDmxInUniverse(uint iUniverse);
+    // The network time code is broadcast to (ChosenNetwork), and that
+    // network while it is gone (else empty). Safe from any thread.
     void setSendInterface(QString sNetwork);
+    QString goneNetwork() const { return interfaces.goneNetwork(); }
     // Time code goes once to each of these addresses instead of broadcast;
     // an empty list broadcasts again. Safe from any thread. While the socket
     // is open, each target elsewhere gets a socket of its own in the node's
@@ -64,6 +74,9 @@ public:
     void disableDmxIn();
     bool getInterfaceInfo(int iIndex, int *piNetwork, QString *psName);
     bool readInterfaces();
+    // The machine's interfaces changed to these: the node follows as it
+    // follows the system's changes (a test's stand-in). In the node's thread.
+    void setInterfaceSources(const QList<ArtnetInterfaceSource> &sources);
 
     // The time code output on the node's socket, to the configured networks:
     // the calculator's first sink, sending from its thread at the frame
@@ -115,6 +128,8 @@ signals:
     // The time code targets that do not answer on the network (none: every
     // one answers), after every change.
     void signalTargetsNotAnswering(QStringList targets);
+    // The chosen network (its address and interface) is gone, or back.
+    void signalNetworkGone(bool bGone, QString sNetwork);
 
 private slots:
     void readPackage();
@@ -136,9 +151,15 @@ private:
     void createUnicastTargets();
     bool inOwnThread() const;
     void log(const QString &sLine) const;
-    bool isOwnAddress(quint32 iAddress) const;
+    // Following the interfaces: from the system's notices where it gives
+    // them, else by reading them again now and then.
+    void watchInterfaces();
+    void takeNetworkChanges();
+    void followInterfaces();
+    void noteChosenNetwork(const ChosenNetwork::Outcome &chosen);
     void noteForeignTimeCode(quint32 iSender, const TimeCode &value);
-    bool isBroadcastAddress(quint32 iAddress) const;
+    // Hands the targets to the sender, then their sockets (connectTargets).
+    void installTargets(bool bRenew);
     // Opens or closes the targets' own sockets to match the targets; with
     // bRenew, opens every one anew.
     void connectTargets(bool bRenew);
@@ -149,7 +170,6 @@ private:
 
     const bool bVerbose;
     QUdpSocket *pUdpSocket = nullptr;
-    QList<ArtnetInterfaceItem> *pInterfaceList = nullptr;
     // Read by getDmxIn() in the caller's thread, so atomic.
     std::atomic<bool> bSocketOpen{false};
     bool bInterfacesRead = false;
@@ -183,6 +203,9 @@ private:
     bool bUseSystemInterfaces = true;
     const DatagramSink datagramSink;
     const std::shared_ptr<ArtnetTimeCodeSender> pTimeCodeSender;
+    NodeInterfaces interfaces;
+    std::unique_ptr<NetworkChangeWatch> pNetworkWatch;
+    QSocketNotifier *pNetworkNotifier = nullptr;
     std::atomic<bool> bDmxInQueued{false};
     QByteArray datagramBuffer;
     mutable QMutex mutex;

@@ -49,7 +49,8 @@ public:
     // where it cannot make one it borrows the node's.
     void setSocketDescriptor(qintptr iDescriptor);
     // Every network's broadcast address, and the one chosen in the settings
-    // (none: all of them).
+    // (none: all of them; a null address: the chosen network is gone, and
+    // nothing goes out).
     void setBroadcasts(const QList<QHostAddress> &all);
     void setChosenBroadcast(std::optional<QHostAddress> chosen);
     // With addresses, each frame goes once to each of them and to no

@@ -140,6 +140,11 @@ QString GeneratorCore::mtcProblem(bool bTranslated) const
     return pMidiTimeCode ? pMidiTimeCode->problem(bTranslated) : QString();
 }
 
+QString GeneratorCore::artnetNetworkGone() const
+{
+    return pArtnet ? pArtnet->goneNetwork() : QString();
+}
+
 bool GeneratorCore::createArtnet()
 {
     pArtnet = options.network
@@ -151,6 +156,7 @@ bool GeneratorCore::createArtnet()
     connect(pArtnet, &artnet::signalForeignTimeCode, this, &GeneratorCore::signalForeignTimeCode);
     connect(pArtnet, &artnet::signalForeignTimeCodeGone, this, &GeneratorCore::signalForeignTimeCodeGone);
     connect(pArtnet, &artnet::signalTargetsNotAnswering, this, &GeneratorCore::signalArtnetTargetsNotAnswering);
+    connect(pArtnet, &artnet::signalNetworkGone, this, &GeneratorCore::signalArtnetNetworkGone);
     pArtnet->setDmxInUniverse(uint(pSettingStruct->iDmxInUniverse - 1));
     pArtnet->setSendInterface(pSettingStruct->sArtnetInterfaceName);
     applyArtnetTargets();

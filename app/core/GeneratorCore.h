@@ -92,6 +92,8 @@ public:
     // Why the OSC listener could not take its port at the last start or
     // configuration; empty while it listens or is switched off.
     QString oscError() const { return sOscError; }
+    // The chosen Art-Net network while it is gone, else empty.
+    QString artnetNetworkGone() const;
     // Why MIDI time code does not go out as the configuration asks; empty
     // while it does or while it is off.
     QString mtcProblem(bool bTranslated = true) const;
@@ -183,6 +185,8 @@ signals:
     // The Art-Net time code targets that do not answer on the network, after
     // every change (none: every one answers).
     void signalArtnetTargetsNotAnswering(QStringList targets);
+    // The chosen Art-Net network (address and interface) is gone, or back.
+    void signalArtnetNetworkGone(bool bGone, QString sNetwork);
     // After every start or change of the OSC listener: oscError(), empty
     // while it listens or is switched off.
     void signalOscError(QString sError);
