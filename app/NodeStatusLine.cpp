@@ -58,6 +58,10 @@ void NodeStatusLine::follow(GeneratorCore *pFollowed)
     connect(pCore, &GeneratorCore::signalForeignTimeCodeGone, this, &NodeStatusLine::slotForeignTimeCodeGone);
     connect(pCore, &GeneratorCore::signalOscError, this, &NodeStatusLine::slotOscError);
     connect(pCore, &GeneratorCore::signalArtnetTargetsError, this, &NodeStatusLine::slotArtnetTargetsError);
+    connect(pCore, &GeneratorCore::signalArtnetTargetsNotAnswering, this,
+            &NodeStatusLine::slotArtnetTargetsNotAnswering);
+    connect(pCore, &GeneratorCore::signalArtnetNetworkGone, this, &NodeStatusLine::slotArtnetNetworkGone);
+    sNetworkGone = pCore->artnetNetworkGone();
     connect(pCore, &GeneratorCore::signalChangedFile, this, [this] { slotPlaceRefused(QString()); });
     slotOscError(pCore->oscError());
     connect(pCore, &GeneratorCore::signalMtcProblem, this, &NodeStatusLine::slotMtcProblem);
@@ -136,6 +140,18 @@ void NodeStatusLine::slotArtnetTargetsError(QString sError)
     refresh();
 }
 
+void NodeStatusLine::slotArtnetTargetsNotAnswering(QStringList targets)
+{
+    targetsNotAnswering = targets;
+    refresh();
+}
+
+void NodeStatusLine::slotArtnetNetworkGone(bool bGone, QString sNetwork)
+{
+    sNetworkGone = bGone ? sNetwork : QString();
+    refresh();
+}
+
 void NodeStatusLine::slotPlaceRefused(QString sText)
 {
     sPlaceRefused = sText;
@@ -151,8 +167,13 @@ void NodeStatusLine::refresh()
     QStringList lines;
     if (bPortHeld)
         lines << tr("Art-Net port 6454 is held by another program: no time code is sent. Trying again every second.");
+    if (!sNetworkGone.isEmpty())
+        lines << tr("The Art-Net network %1 is gone: no time code goes out until it is back.").arg(sNetworkGone);
     if (!sTargetsError.isEmpty())
         lines << tr("The time code targets cannot be used, time code is broadcast instead: %1").arg(sTargetsError);
+    if (!targetsNotAnswering.isEmpty())
+        lines << tr("Time code targets that do not answer on the network: %1")
+                     .arg(targetsNotAnswering.join(QStringLiteral(", ")));
     for (const QPair<QString, QString> &source : std::as_const(foreignSources))
         lines << tr("Another Art-Net time code source: %1").arg(source.second);
     if (!sOscError.isEmpty())

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QList>
 #include <QPair>
+#include <QStringList>
 
 #include <optional>
 
@@ -14,8 +15,9 @@ class QTimer;
 // A red line under the time code for what the audience would otherwise find
 // out first: a node that cannot send, another time code source (on the
 // network or on this computer), an OSC remote control that does not listen,
-// unusable time code targets, a place that was not started, or MIDI time
-// code or LTC that cannot go out. Hidden while there is nothing to say.
+// unusable time code targets or targets that do not answer, the chosen
+// network gone, a place that was not started, or MIDI time code or LTC that
+// cannot go out. Hidden while there is nothing to say.
 class NodeStatusLine : public QLabel
 {
     Q_OBJECT
@@ -40,6 +42,10 @@ public slots:
     void slotLtcProblem(QString sProblem);
     // Why the time code targets cannot be used; empty clears it.
     void slotArtnetTargetsError(QString sError);
+    // The time code targets that do not answer on the network; none clears it.
+    void slotArtnetTargetsNotAnswering(QStringList targets);
+    // The chosen Art-Net network is gone (bGone) or back.
+    void slotArtnetNetworkGone(bool bGone, QString sNetwork);
     // Why a selected place was not started; it goes with the next started
     // place or after a while.
     void slotPlaceRefused(QString sText);
@@ -55,6 +61,8 @@ private:
     QString sMtcProblem;
     QString sLtcProblem;
     QString sTargetsError;
+    QStringList targetsNotAnswering;
+    QString sNetworkGone;
     QString sPlaceRefused;
     QTimer *pPlaceRefusedTimer = nullptr;
 };

@@ -13,8 +13,10 @@ QList<ArtnetInterfaceSource> systemInterfaceSources()
     QList<ArtnetInterfaceSource> sources;
     const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface &networkInterface : interfaces) {
+        const QNetworkInterface::InterfaceFlags flags = networkInterface.flags();
         sources.append({networkInterface.humanReadableName(), networkInterface.hardwareAddress(),
-                        networkInterface.addressEntries()});
+                        networkInterface.addressEntries(),
+                        flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning)});
     }
     return sources;
 }
@@ -74,6 +76,7 @@ QList<ArtnetInterfaceItem> discoverInterfaces(const QList<ArtnetInterfaceSource>
             item.entry = entry;
             item.sMacAddress = source.sHardwareAddress.isEmpty() ? NoMacAddress : source.sHardwareAddress;
             item.sInterfaceName = source.sHumanReadableName;
+            item.bRunning = source.bRunning;
             items.append(item);
             log(sSummary + QStringLiteral(" add to send/receive list with ") + item.sMacAddress
                 + QStringLiteral(" on ") + item.sInterfaceName);
@@ -135,22 +138,4 @@ bool isForgedSourceAddress(const QList<ArtnetInterfaceItem> &items, quint32 iAdd
             return true;
     }
     return false;
-}
-
-int countUdpSocketsOnPort(const QByteArray &procNetUdp, quint16 iPort)
-{
-    // "  sl  local_address rem_address ...", then "   0: 00000000:1936 ...".
-    const QByteArray port = QByteArray::number(iPort, 16).toUpper().rightJustified(4, '0');
-    int iCount = 0;
-    const QList<QByteArray> lines = procNetUdp.split('\n');
-    for (const QByteArray &line : lines) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 2)
-            continue;
-        const QByteArray &local = fields.at(1);
-        const qsizetype iColon = local.indexOf(':');
-        if (iColon > 0 && local.mid(iColon + 1).toUpper() == port)
-            ++iCount;
-    }
-    return iCount;
 }

@@ -12,6 +12,16 @@ struct ArtnetInterfaceItem
     QNetworkAddressEntry entry;
     QString sMacAddress;
     QString sInterfaceName;
+    // The interface is up and has its link (a cable, a peer): what is sent
+    // there can arrive.
+    bool bRunning = true;
+
+    bool operator==(const ArtnetInterfaceItem &other) const
+    {
+        return entry == other.entry && sMacAddress == other.sMacAddress && sInterfaceName == other.sInterfaceName
+               && bRunning == other.bRunning;
+    }
+    bool operator!=(const ArtnetInterfaceItem &other) const { return !(*this == other); }
 };
 
 // One operating-system interface as discovery sees it. Discovery reads only
@@ -21,6 +31,7 @@ struct ArtnetInterfaceSource
     QString sHumanReadableName;
     QString sHardwareAddress;
     QList<QNetworkAddressEntry> addressEntries;
+    bool bRunning = true;
 };
 
 // The machine's interfaces, in the operating system's order.
@@ -40,11 +51,6 @@ int findInterfaceForAddress(const QList<ArtnetInterfaceItem> &items, quint32 iAd
 // to a whole subnet. The node's own addresses stay answered: a controller on
 // the same machine polls from them, and a reply there reaches only this host.
 bool isForgedSourceAddress(const QList<ArtnetInterfaceItem> &items, quint32 iAddress);
-
-// The sockets bound to a local UDP port in a /proc/net/udp table; more than
-// one means another program shares the port, and the system hands datagrams
-// sent to this computer alone to only one of them.
-int countUdpSocketsOnPort(const QByteArray &procNetUdp, quint16 iPort);
 
 // sNetwork as a dotted IPv4 text; text that does not parse counts as 0.
 quint32 parseIpV4(const QString &sNetwork);

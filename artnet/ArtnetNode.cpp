@@ -2,12 +2,15 @@
 
 #include "base/StandardOutput.h"
 #include "artnet/ArtnetPacket.h"
+#include "artnet/NetworkChangeWatch.h"
 #include "artnet/OwnTimeCodeFilter.h"
+#include "artnet/UdpPortHolders.h"
+#include "artnet/UnicastTargets.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMutexLocker>
-#include <QFile>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 #include <QUdpSocket>
@@ -24,6 +27,8 @@ std::atomic<bool> bFirstTimeCodePending{true};
 // burst is read on the next turn of the event loop.
 constexpr int DatagramsPerRead = 64;
 constexpr int ForeignCheckMs = 1000;
+// Where the system tells no changes of its interfaces, they are read again this often.
+constexpr int InterfacesRereadMs = 3000;
 
 qint64 elapsedSinceStart()
 {
@@ -37,24 +42,40 @@ qint64 elapsedSinceStart()
 }
 
 artnet::artnet(bool bVerbose)
-    : monotonicMs(elapsedSinceStart), bVerbose(bVerbose), pTimeCodeSender(std::make_shared<ArtnetTimeCodeSender>())
+    : monotonicMs(elapsedSinceStart), bVerbose(bVerbose), pTimeCodeSender(std::make_shared<ArtnetTimeCodeSender>()),
+      interfaces(pTimeCodeSender)
 {
+    createUnicastTargets();
     readInterfaces();
 }
 
 artnet::artnet(bool bVerbose, const QList<ArtnetInterfaceSource> &interfaceSources, DatagramSink datagramSink)
     : monotonicMs(elapsedSinceStart), bVerbose(bVerbose), interfaceSources(interfaceSources), bUseSystemInterfaces(false),
-      datagramSink(datagramSink), pTimeCodeSender(std::make_shared<ArtnetTimeCodeSender>(std::move(datagramSink)))
+      datagramSink(datagramSink), pTimeCodeSender(std::make_shared<ArtnetTimeCodeSender>(std::move(datagramSink))),
+      interfaces(pTimeCodeSender)
 {
     if (this->datagramSink)
         bSocketOpen = true;
+    createUnicastTargets();
     readInterfaces();
+}
+
+void artnet::createUnicastTargets()
+{
+    // A child: it moves to the node's thread with the node.
+    pUnicastTargets = new UnicastTargets(pTimeCodeSender, this);
+    connect(pUnicastTargets, &UnicastTargets::receivedDatagram, this, &artnet::handlePacket);
+    connect(pUnicastTargets, &UnicastTargets::answeringChanged, this, &artnet::noteTargetAnswering);
 }
 
 artnet::~artnet()
 {
     // The sender may outlive the node: it must not send on a closed descriptor.
     pTimeCodeSender->setSocketDescriptor(-1);
+    delete pUnicastTargets;
+    pUnicastTargets = nullptr;
+    delete pNetworkNotifier;
+    pNetworkWatch.reset();
     if (pUdpSocket) {
         disconnect(pUdpSocket, nullptr, this, nullptr);
         pUdpSocket->close();
@@ -62,7 +83,6 @@ artnet::~artnet()
         pUdpSocket = nullptr;
     }
     delete[] pDmxIn;
-    delete pInterfaceList;
 }
 
 bool artnet::inOwnThread() const
@@ -91,18 +111,76 @@ bool artnet::readInterfaces()
 {
     if (bInterfacesRead)
         return true;
-    if (!pInterfaceList)
-        pInterfaceList = new QList<ArtnetInterfaceItem>;
     std::function<void(const QString &)> pLog;
     if (bVerbose)
         pLog = [this](const QString &sLine) { log(sLine); };
-    *pInterfaceList = discoverInterfaces(bUseSystemInterfaces ? systemInterfaceSources() : interfaceSources, pLog);
+    interfaces.replace(discoverInterfaces(bUseSystemInterfaces ? systemInterfaceSources() : interfaceSources, pLog),
+                       nullptr);
     bInterfacesRead = true;
-    QList<QHostAddress> broadcasts;
-    for (const ArtnetInterfaceItem &item : std::as_const(*pInterfaceList))
-        broadcasts.append(item.entry.broadcast());
-    pTimeCodeSender->setBroadcasts(broadcasts);
     return true;
+}
+
+void artnet::setInterfaceSources(const QList<ArtnetInterfaceSource> &sources)
+{
+    interfaceSources = sources;
+    bUseSystemInterfaces = false;
+    followInterfaces();
+}
+
+void artnet::watchInterfaces()
+{
+    if (pNetworkWatch || !bUseSystemInterfaces)
+        return;
+    pNetworkWatch = std::make_unique<NetworkChangeWatch>();
+    if (pNetworkWatch->descriptor() >= 0) {
+        pNetworkNotifier = new QSocketNotifier(pNetworkWatch->descriptor(), QSocketNotifier::Read, this);
+        connect(pNetworkNotifier, &QSocketNotifier::activated, this, &artnet::takeNetworkChanges);
+    } else {
+        auto *pTimer = new QTimer(this);
+        connect(pTimer, &QTimer::timeout, this, &artnet::followInterfaces);
+        pTimer->start(InterfacesRereadMs);
+    }
+}
+
+void artnet::takeNetworkChanges()
+{
+    if (pNetworkWatch && pNetworkWatch->takeNotices())
+        followInterfaces();
+}
+
+void artnet::followInterfaces()
+{
+    const QList<ArtnetInterfaceItem> found
+        = discoverInterfaces(bUseSystemInterfaces ? systemInterfaceSources() : interfaceSources);
+    ChosenNetwork::Outcome chosen;
+    if (!interfaces.replace(found, &chosen))
+        return;
+    if (bVerbose) {
+        QStringList described;
+        for (const ArtnetInterfaceItem &item : found) {
+            described.append(item.entry.ip().toString() + QLatin1Char('/')
+                             + QString::number(item.entry.prefixLength()) + QStringLiteral(" on ")
+                             + item.sInterfaceName + (item.bRunning ? QString() : QStringLiteral(" (no link)")));
+        }
+        log(QStringLiteral("network interfaces now: ") + described.join(QStringLiteral(", ")));
+    }
+    // Own copies come from the new addresses, and the targets' sockets keep
+    // the source address they were connected from.
+    if (pUdpSocket)
+        dropOwnTimeCode(pUdpSocket->socketDescriptor(), interfaces.ownAddresses());
+    installTargets(true);
+    noteChosenNetwork(chosen);
+}
+
+void artnet::noteChosenNetwork(const ChosenNetwork::Outcome &chosen)
+{
+    if (!chosen.bChanged)
+        return;
+    const QString sNetwork = interfaces.chosenNetwork();
+    report(QStringLiteral("Art-Net network ") + sNetwork
+           + (chosen.bGone ? QStringLiteral(" is gone: no time code goes out until it is back")
+                           : QStringLiteral(" is there: time code goes out")));
+    emit signalNetworkGone(chosen.bGone, sNetwork);
 }
 
 void artnet::setNames(QString sShort, QString sLong)
@@ -160,18 +238,14 @@ bool artnet::tryOpenSocket()
         return false;
     }
     connect(pUdpSocket, &QUdpSocket::readyRead, this, &artnet::readPackage);
-    QList<quint32> ownAddresses;
-    for (const ArtnetInterfaceItem &item : std::as_const(*pInterfaceList))
-        ownAddresses.append(item.entry.ip().toIPv4Address());
-    dropOwnTimeCode(pUdpSocket->socketDescriptor(), ownAddresses);
+    dropOwnTimeCode(pUdpSocket->socketDescriptor(), interfaces.ownAddresses());
     pTimeCodeSender->setSocketDescriptor(pUdpSocket->socketDescriptor());
     bSocketOpen = true;
-    if (bVerbose) {
-        QFile table(QStringLiteral("/proc/net/udp"));
-        if (table.open(QIODevice::ReadOnly) && countUdpSocketsOnPort(table.readAll(), ArtnetPacket::Port) > 1)
-            log(QStringLiteral("another program shares UDP port ") + QString::number(ArtnetPacket::Port)
-                + QStringLiteral(" and may take polls sent to this computer alone"));
-    }
+    connectTargets(false);
+    watchInterfaces();
+    if (bVerbose && foreignUdpSocketsOnPort(ArtnetPacket::Port) > 0)
+        log(QStringLiteral("another program shares UDP port ") + QString::number(ArtnetPacket::Port)
+            + QStringLiteral(" and may take polls sent to this computer alone"));
     return true;
 }
 
@@ -214,39 +288,89 @@ bool artnet::setDmxInUniverse(uint iUniverse)
 
 void artnet::setSendInterface(QString sNetwork)
 {
-    // Not found, or none chosen: every network.
-    const int iIndex = pInterfaceList ? findInterfaceForAddress(*pInterfaceList, parseIpV4(sNetwork)) : -1;
-    pTimeCodeSender->setChosenBroadcast(iIndex < 0 ? std::nullopt
-                                                   : std::optional(pInterfaceList->at(iIndex).entry.broadcast()));
+    noteChosenNetwork(interfaces.choose(parseIpV4(sNetwork)));
 }
 
 void artnet::setTimeCodeTargets(const QList<QHostAddress> &targets)
 {
-    // The interface list is not changed after discovery, so any thread may read it.
+    {
+        QMutexLocker locker(&mutex);
+        timeCodeTargets = targets;
+    }
+    installTargets(false);
+}
+
+void artnet::installTargets(bool bRenew)
+{
+    QList<QHostAddress> targets;
+    {
+        QMutexLocker locker(&mutex);
+        targets = timeCodeTargets;
+    }
     int iCopiesComingBack = 0;
-    for (const QHostAddress &target : targets) {
+    for (const QHostAddress &target : std::as_const(targets)) {
         const quint32 iTarget = target.toIPv4Address();
-        const bool bBroadcast = iTarget == 0xFFFFFFFFu
-                                || (pInterfaceList && std::any_of(pInterfaceList->cbegin(), pInterfaceList->cend(),
-                                                                  [iTarget](const ArtnetInterfaceItem &item) {
-                                                                      return item.entry.broadcast().toIPv4Address()
-                                                                             == iTarget;
-                                                                  }));
-        if (bBroadcast || isOwnAddress(iTarget))
+        if (interfaces.isBroadcastAddress(iTarget) || interfaces.isOwnAddress(iTarget))
             ++iCopiesComingBack;
     }
     pTimeCodeSender->setTargets(targets, iCopiesComingBack);
+    if (inOwnThread())
+        connectTargets(bRenew);
+    else
+        QMetaObject::invokeMethod(this, [this, bRenew] { connectTargets(bRenew); }, Qt::QueuedConnection);
+}
+
+void artnet::connectTargets(bool bRenew)
+{
+    // Without the node's socket the sender has no socket to send from either.
+    if (datagramSink || !pUdpSocket || !pUnicastTargets)
+        return;
+    QList<QHostAddress> targets;
+    {
+        QMutexLocker locker(&mutex);
+        targets = timeCodeTargets;
+    }
+    // Broadcasts and this computer's addresses stay on the node's socket:
+    // their copies come back to it, and no address lookup ever waits.
+    QList<quint32> elsewhere;
+    for (const QHostAddress &target : std::as_const(targets)) {
+        bool bIpV4 = false;
+        const quint32 iTarget = target.toIPv4Address(&bIpV4);
+        if (bIpV4 && iTarget != 0 && !interfaces.isBroadcastAddress(iTarget) && !interfaces.isOwnAddress(iTarget)
+            && (iTarget >> 28) != 0xE)
+            elsewhere.append(iTarget);
+    }
+    pUnicastTargets->iLookMs = iTargetLookMs;
+    pUnicastTargets->connectTo(elsewhere, bRenew);
+    publishTargetsNotAnswering();
+}
+
+void artnet::noteTargetAnswering(const QString &sAddress, bool bAnswers)
+{
+    report(sAddress + (bAnswers ? QStringLiteral(" answers on the network again")
+                                : QStringLiteral(" does not answer on the network")));
+    publishTargetsNotAnswering();
+}
+
+void artnet::publishTargetsNotAnswering()
+{
+    const QStringList notAnswering = pUnicastTargets->notAnswering();
+    if (notAnswering == targetsNotAnswering)
+        return;
+    targetsNotAnswering = notAnswering;
+    emit signalTargetsNotAnswering(notAnswering);
 }
 
 bool artnet::getInterfaceInfo(int iIndex, int *piNetwork, QString *psName)
 {
-    if (pInterfaceList && iIndex >= -1 && iIndex < pInterfaceList->size()) {
+    const QList<ArtnetInterfaceItem> items = interfaces.items();
+    if (bInterfacesRead && iIndex >= -1 && iIndex < items.size()) {
         int iNetwork = -1;
         QString sName = tr("all");
         if (iIndex >= 0) {
-            const QNetworkAddressEntry &entry = pInterfaceList->at(iIndex).entry;
+            const QNetworkAddressEntry &entry = items.at(iIndex).entry;
             iNetwork = int(entry.ip().toIPv4Address() & entry.netmask().toIPv4Address());
-            sName = pInterfaceList->at(iIndex).sInterfaceName;
+            sName = items.at(iIndex).sInterfaceName;
         }
         if (piNetwork)
             *piNetwork = iNetwork;
@@ -280,6 +404,9 @@ void artnet::readPackage()
 {
     if (!pUdpSocket)
         return;
+    // A change of this computer's addresses is told before anything is sent
+    // from a new one: followed first, the node knows its own copies.
+    takeNetworkChanges();
     for (int i = 0; i < DatagramsPerRead && pUdpSocket->hasPendingDatagrams(); ++i) {
         const qint64 iSize = pUdpSocket->pendingDatagramSize();
         if (iSize < 0) {
@@ -370,7 +497,7 @@ void artnet::handleTimeCode(const QByteArray &datagram, const QHostAddress &send
     const TimeCode value = ArtnetPacket::readTimeCode(datagram.constData(), datagram.size());
     // Another generator on this computer sends from the same addresses: only
     // what a copy carries tells it from this process's own.
-    if (!isOwnAddress(iSender)) {
+    if (!interfaces.isOwnAddress(iSender)) {
         noteForeignTimeCode(iSender, value);
         return;
     }
@@ -386,17 +513,6 @@ void artnet::handleUnknownOpCode(quint16 iOpCode)
         + QString::number(iOpCode, 16).toUpper() + QLatin1Char('\n'));
 }
 
-bool artnet::isOwnAddress(quint32 iAddress) const
-{
-    if ((iAddress >> 24) == 127)
-        return true;
-    if (!pInterfaceList)
-        return false;
-    return std::any_of(pInterfaceList->cbegin(), pInterfaceList->cend(), [iAddress](const ArtnetInterfaceItem &item) {
-        return item.entry.ip().toIPv4Address() == iAddress;
-    });
-}
-
 void artnet::noteForeignTimeCode(quint32 iSender, const TimeCode &value)
 {
     const qint64 iNow = monotonicMs ? monotonicMs() : elapsedSinceStart();
@@ -404,8 +520,8 @@ void artnet::noteForeignTimeCode(quint32 iSender, const TimeCode &value)
     case ForeignTimeCodeSources::Seen::Quiet:
         return;
     case ForeignTimeCodeSources::Seen::Appeared:
-        reportForeignTimeCode(QStringLiteral("Art-Net TIMECODE from another source: ")
-                              + ForeignTimeCodeSources::describe(iSender, value));
+        report(QStringLiteral("Art-Net TIMECODE from another source: ")
+               + ForeignTimeCodeSources::describe(iSender, value));
         if (!pForeignTimer) {
             pForeignTimer = new QTimer(this);
             connect(pForeignTimer, &QTimer::timeout, this, &artnet::checkForeignTimeCodeSources);
@@ -423,18 +539,19 @@ void artnet::checkForeignTimeCodeSources()
 {
     const QList<quint32> gone = foreignSources.expire(monotonicMs ? monotonicMs() : elapsedSinceStart());
     for (quint32 iSender : gone) {
-        reportForeignTimeCode(QStringLiteral("Art-Net TIMECODE from another source has stopped: ")
-                              + ForeignTimeCodeSources::addressText(iSender));
+        report(QStringLiteral("Art-Net TIMECODE from another source has stopped: ")
+               + ForeignTimeCodeSources::addressText(iSender));
         emit signalForeignTimeCodeGone(QHostAddress(iSender).toString());
     }
     if (foreignSources.isEmpty() && pForeignTimer)
         pForeignTimer->stop();
 }
 
-void artnet::reportForeignTimeCode(const QString &sLine)
+void artnet::report(const QString &sLine)
 {
-    // Once when a source appears and once when it goes: bounded by the table.
-    if (bVerbose || bReportForeignTimeCode)
+    // Once when something appears and once when it goes: bounded by the
+    // sources' table and by the targets.
+    if (bVerbose || bLogNetworkReports)
         queueVerboseLine(sLine);
 }
 
@@ -444,12 +561,13 @@ void artnet::sendPollReply(QHostAddress *pSender)
         return;
     bool bIpV4 = false;
     const quint32 iSender = pSender->toIPv4Address(&bIpV4);
-    if (!bIpV4 || isForgedSourceAddress(*pInterfaceList, iSender))
+    const QList<ArtnetInterfaceItem> items = interfaces.items();
+    if (!bIpV4 || isForgedSourceAddress(items, iSender))
         return;
-    const int iIndex = findInterfaceForAddress(*pInterfaceList, iSender);
+    const int iIndex = findInterfaceForAddress(items, iSender);
     if (iIndex < 0)
         return;
-    const ArtnetInterfaceItem &item = pInterfaceList->at(iIndex);
+    const ArtnetInterfaceItem &item = items.at(iIndex);
 
     ArtnetPacket::PollReplyFields fields;
     fields.iIpAddress = item.entry.ip().toIPv4Address();

@@ -2,7 +2,9 @@
 
 #include "artnet/ArtnetInterfaces.h"
 #include "artnet/ArtnetTimeCodeSender.h"
+#include "artnet/ChosenNetwork.h"
 #include "artnet/ForeignTimeCodeSources.h"
+#include "artnet/NodeInterfaces.h"
 #include "base/StandardOutput.h"
 #include "base/TimeCode.h"
 
@@ -13,18 +15,25 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
 #include <memory>
 
+class NetworkChangeWatch;
+class QSocketNotifier;
 class QTimer;
 class QUdpSocket;
+class UnicastTargets;
 
 // The Art-Net node on UDP port 6454: owns the socket that every ArtTimeCode
 // leaves from (timeCodeSender()), answers ArtPoll from the interface on the
 // poller's subnet and keeps the latest ArtDmx frame of one universe for the
-// main window. Lives in a thread of its own once configured.
+// main window. Lives in a thread of its own once configured. Once its socket
+// is open it follows the computer's interfaces as they change (addresses,
+// links): its poll replies, the copies it knows for its own, the broadcast
+// addresses and the targets' sockets.
 class artnet : public QObject
 {
     Q_OBJECT
@@ -49,9 +58,15 @@ public:
     // from another thread before the socket is open opens it in the node's
     // thread and returns false until that is done.
     bool setDmxInUniverse(uint iUniverse);
+    // The network time code is broadcast to (ChosenNetwork), and that
+    // network while it is gone (else empty). Safe from any thread.
     void setSendInterface(QString sNetwork);
+    QString goneNetwork() const { return interfaces.goneNetwork(); }
     // Time code goes once to each of these addresses instead of broadcast;
-    // an empty list broadcasts again. Safe from any thread.
+    // an empty list broadcasts again. Safe from any thread. While the socket
+    // is open, each target elsewhere gets a socket of its own in the node's
+    // thread (UnicastTargets), so that one that never answers costs no
+    // other a frame.
     void setTimeCodeTargets(const QList<QHostAddress> &targets);
     bool getDmxIn(uchar *pBuffer, quint16 *piLength);
     // Stops taking DMX frames and announcing the input port in poll replies
@@ -59,6 +74,9 @@ public:
     void disableDmxIn();
     bool getInterfaceInfo(int iIndex, int *piNetwork, QString *psName);
     bool readInterfaces();
+    // The machine's interfaces changed to these: the node follows as it
+    // follows the system's changes (a test's stand-in). In the node's thread.
+    void setInterfaceSources(const QList<ArtnetInterfaceSource> &sources);
 
     // The time code output on the node's socket, to the configured networks:
     // the calculator's first sink, sending from its thread at the frame
@@ -89,9 +107,13 @@ public:
     // A port held by another program is tried again this often; a test may
     // shorten it.
     int iPortRetryMs = 1000;
-    // Log another time code source when it appears and when it goes, also
-    // without verbose: a service's log must show it.
-    bool bReportForeignTimeCode = false;
+    // Log what the network does to the output, also without verbose (a
+    // service's log must show it): another time code source when it
+    // appears and when it goes, a target that stops answering and answers
+    // again.
+    bool bLogNetworkReports = false;
+    // How often the targets' send queues are looked at; a test may shorten it.
+    int iTargetLookMs = 1000;
 
 signals:
     // The UDP port could not be opened (false; retried about once a second)
@@ -103,6 +125,11 @@ signals:
     // generator on this computer is one source, sender 127.0.0.1.
     void signalForeignTimeCode(QString sSender, TimeCode value);
     void signalForeignTimeCodeGone(QString sSender);
+    // The time code targets that do not answer on the network (none: every
+    // one answers), after every change.
+    void signalTargetsNotAnswering(QStringList targets);
+    // The chosen network (its address and interface) is gone, or back.
+    void signalNetworkGone(bool bGone, QString sNetwork);
 
 private slots:
     void readPackage();
@@ -121,16 +148,28 @@ private:
     void handleSync(const QByteArray &datagram, const QHostAddress &sender);
     void handleTimeCode(const QByteArray &datagram, const QHostAddress &sender);
     void handleUnknownOpCode(quint16 iOpCode);
+    void createUnicastTargets();
     bool inOwnThread() const;
     void log(const QString &sLine) const;
-    bool isOwnAddress(quint32 iAddress) const;
+    // Following the interfaces: from the system's notices where it gives
+    // them, else by reading them again now and then.
+    void watchInterfaces();
+    void takeNetworkChanges();
+    void followInterfaces();
+    void noteChosenNetwork(const ChosenNetwork::Outcome &chosen);
     void noteForeignTimeCode(quint32 iSender, const TimeCode &value);
-    void reportForeignTimeCode(const QString &sLine);
+    // Hands the targets to the sender, then their sockets (connectTargets).
+    void installTargets(bool bRenew);
+    // Opens or closes the targets' own sockets to match the targets; with
+    // bRenew, opens every one anew.
+    void connectTargets(bool bRenew);
+    void noteTargetAnswering(const QString &sAddress, bool bAnswers);
+    void publishTargetsNotAnswering();
+    void report(const QString &sLine);
     void logLimited(LineRateLimit &limit, const QString &sLine);
 
     const bool bVerbose;
     QUdpSocket *pUdpSocket = nullptr;
-    QList<ArtnetInterfaceItem> *pInterfaceList = nullptr;
     // Read by getDmxIn() in the caller's thread, so atomic.
     std::atomic<bool> bSocketOpen{false};
     bool bInterfacesRead = false;
@@ -149,6 +188,9 @@ private:
     QTimer *pRetryTimer = nullptr;
     ForeignTimeCodeSources foreignSources;
     QTimer *pForeignTimer = nullptr;
+    UnicastTargets *pUnicastTargets = nullptr;
+    QList<QHostAddress> timeCodeTargets; // guarded by mutex
+    QStringList targetsNotAnswering;
     // Lines any host can cause once per datagram.
     LineRateLimit syncLineLimit;
     LineRateLimit pollReplyLineLimit;
@@ -161,6 +203,9 @@ private:
     bool bUseSystemInterfaces = true;
     const DatagramSink datagramSink;
     const std::shared_ptr<ArtnetTimeCodeSender> pTimeCodeSender;
+    NodeInterfaces interfaces;
+    std::unique_ptr<NetworkChangeWatch> pNetworkWatch;
+    QSocketNotifier *pNetworkNotifier = nullptr;
     std::atomic<bool> bDmxInQueued{false};
     QByteArray datagramBuffer;
     mutable QMutex mutex;

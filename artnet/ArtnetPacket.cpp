@@ -84,12 +84,12 @@ void buildPollReply(const PollReplyFields &fields, uchar *pBuffer)
         pBuffer[NetSwitch] = address.iNet;
         pBuffer[SubSwitch] = address.iSubNet;
     }
-    for (int i = 0; i < 4; ++i) {
-        pBuffer[PortTypes + i] = 0x85;
-        pBuffer[GoodOutput + i] = 0x80;
-        if (i < fields.iPorts)
-            pBuffer[SwOut + i] = uchar((fields.iUniverse + quint32(i)) & 0x0F);
+    for (int i = 0; i < std::min<int>(fields.iPorts, 4); ++i) {
+        pBuffer[PortTypes + i] = 0x85; // outputs data from the network, protocol Art-Net
+        pBuffer[GoodOutput + i] = 0x80; // data is being transmitted
+        pBuffer[SwOut + i] = uchar((fields.iUniverse + quint32(i)) & 0xFF);
     }
+    pBuffer[Status2] = Status2PortAddress15Bit;
     parseMacAddress(fields.sMacAddress, pBuffer + Mac);
 }
 

@@ -66,7 +66,11 @@ constexpr int SwIn = 186;
 constexpr int SwOut = 190;
 constexpr int Style = 200;
 constexpr int Mac = 201;
+constexpr int Status2 = 212;
 }
+
+// Status2 bit 3: the node takes 15-bit Port-Addresses (Net in NetSwitch).
+constexpr quint8 Status2PortAddress15Bit = 0x08;
 
 // "Art-Net" and a zero byte.
 extern const char Id[IdSize];
@@ -101,8 +105,11 @@ struct PollReplyFields
 
 // pBuffer receives exactly PollReplySize bytes, zeroed first. With ports, U
 // goes out as Art-Net 4 lays it out: Net in NetSwitch, Sub-Net in SubSwitch,
-// the universe nibble of port i (U + i) in SwOut[i]. The ports share one Net
-// and Sub-Net, so U + P - 1 must stay in U's Sub-Net.
+// and the low eight bits of port i's Port-Address (U + i) in SwOut[i]: a
+// reader that masks SwOut's low nibble and one that compares the whole byte
+// with a universe's low eight bits both find U. The ports share one Net and
+// Sub-Net, so U + P - 1 must stay in U's Sub-Net. PortTypes and GoodOutput
+// describe the ports there are; the bytes of ports that do not exist stay 0.
 void buildPollReply(const PollReplyFields &fields, uchar *pBuffer);
 
 // Hardware-address text to six bytes: colons removed, pairs of "0"-"9" and

@@ -1,6 +1,7 @@
 #include "artnet/ArtnetTimeCodeSender.h"
 
 #include "artnet/ArtnetPacket.h"
+#include "artnet/PeerSocket.h"
 
 #include <QMutexLocker>
 
@@ -30,10 +31,6 @@ qintptr duplicateOf(qintptr)
     return -1;
 }
 void closeDescriptor(qintptr) {}
-int connectedSocketTo(quint32)
-{
-    return -1;
-}
 bool isQueueFull()
 {
     return false;
@@ -58,42 +55,6 @@ void closeDescriptor(qintptr iDescriptor)
 {
     ::close(int(iDescriptor));
 }
-
-#if defined(Q_OS_LINUX)
-// A socket from port 6454 connected to a broadcast address, -1 where the
-// system refuses it. Bound beside the node's socket (which shares its
-// address), it receives nothing: Linux gives a connected socket only what
-// comes from the address it is connected to, and no peer sends from a
-// broadcast address.
-int connectedSocketTo(quint32 iBroadcast)
-{
-    const int iFd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (iFd < 0)
-        return -1;
-    const int iOne = 1;
-    const int iSmallest = 1; // the system's least receive buffer: it never holds a datagram
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_port = htons(ArtnetPacket::Port);
-    local.sin_addr.s_addr = htonl(INADDR_ANY);
-    sockaddr_in peer = local;
-    peer.sin_addr.s_addr = htonl(iBroadcast);
-    if (::setsockopt(iFd, SOL_SOCKET, SO_REUSEADDR, &iOne, sizeof iOne) != 0
-        || ::setsockopt(iFd, SOL_SOCKET, SO_BROADCAST, &iOne, sizeof iOne) != 0
-        || ::setsockopt(iFd, SOL_SOCKET, SO_RCVBUF, &iSmallest, sizeof iSmallest) != 0
-        || ::bind(iFd, reinterpret_cast<const sockaddr *>(&local), sizeof local) != 0
-        || ::connect(iFd, reinterpret_cast<const sockaddr *>(&peer), sizeof peer) != 0) {
-        ::close(iFd);
-        return -1;
-    }
-    return iFd;
-}
-#else
-int connectedSocketTo(quint32)
-{
-    return -1;
-}
-#endif
 
 bool isQueueFull()
 {
@@ -120,10 +81,8 @@ ArtnetTimeCodeSender::Destinations &ArtnetTimeCodeSender::Destinations::operator
 
 ArtnetTimeCodeSender::Destinations::~Destinations()
 {
-    for (const int iFd : connected) {
-        if (iFd >= 0)
-            closeDescriptor(iFd);
-    }
+    for (const int iFd : connected)
+        PeerSocket::close(iFd);
 }
 
 ArtnetTimeCodeSender::ArtnetTimeCodeSender(DatagramSink datagramSink) : datagramSink(std::move(datagramSink)) {}
@@ -193,12 +152,20 @@ void ArtnetTimeCodeSender::setTargets(const QList<QHostAddress> &addresses, int 
     installDestinations();
 }
 
+void ArtnetTimeCodeSender::setTargetSockets(const QHash<quint32, int> &sockets)
+{
+    QMutexLocker locker(&configurationMutex);
+    targetSockets = sockets;
+    installDestinations();
+}
+
 void ArtnetTimeCodeSender::installDestinations()
 {
     Destinations installed;
     if (!targets.isEmpty()) {
         installed = destinationsFor(targets);
         installed.iCopiesComingBack = iTargetCopiesComingBack;
+        useTargetSockets(installed);
     } else {
         installed = destinationsFor(chosenBroadcast ? QList<QHostAddress>{*chosenBroadcast} : broadcasts);
         // Every broadcast comes back to the node's socket once.
@@ -219,7 +186,18 @@ void ArtnetTimeCodeSender::connectBroadcasts(Destinations &installed) const
         return;
     installed.connected.reserve(installed.addresses.size());
     for (const quint32 iAddress : installed.addresses)
-        installed.connected.push_back(connectedSocketTo(iAddress));
+        installed.connected.push_back(PeerSocket::open(iAddress, PeerSocket::Kind::Broadcast));
+}
+
+void ArtnetTimeCodeSender::useTargetSockets(Destinations &installed) const
+{
+    if (datagramSink || !bNodeSocketOpen)
+        return;
+    installed.connected.reserve(installed.addresses.size());
+    for (const quint32 iAddress : installed.addresses) {
+        const auto found = targetSockets.constFind(iAddress);
+        installed.connected.push_back(found == targetSockets.cend() ? -1 : int(duplicateOf(*found)));
+    }
 }
 
 bool ArtnetTimeCodeSender::canSend() const
@@ -232,6 +210,7 @@ bool ArtnetTimeCodeSender::send(const TimeCode &value)
 {
     uchar datagram[ArtnetPacket::TimeCodeSize];
     ArtnetPacket::buildTimeCode(value, datagram);
+    iFramesSent.fetch_add(1, std::memory_order_relaxed);
     QMutexLocker locker(&mutex);
     // Before the datagrams leave: no copy may come back before it is known.
     echoes.noteSent(value, destinations.iCopiesComingBack);
@@ -264,17 +243,25 @@ bool ArtnetTimeCodeSender::sendLocked(const uchar *pDatagram, std::size_t iIndex
 {
     int &iConnected = destinations.connected[iIndex];
     if (iConnected >= 0 && !datagramSink && iSocket >= 0) {
-        if (::send(NativeSocket(iConnected), reinterpret_cast<const char *>(pDatagram), ArtnetPacket::TimeCodeSize,
-                   SendFlags)
-            == ArtnetPacket::TimeCodeSize)
+        const auto sendConnected = [&] {
+            return ::send(NativeSocket(iConnected), reinterpret_cast<const char *>(pDatagram),
+                          ArtnetPacket::TimeCodeSize, SendFlags)
+                   == ArtnetPacket::TimeCodeSize;
+        };
+        if (sendConnected())
             return true;
         // A full send queue drops this frame, as below.
         if (isQueueFull())
             return false;
+        // A connected socket reports what came back for an earlier datagram
+        // (a peer where nothing listens on the port) in place of this send,
+        // once: the second try sends.
+        if (sendConnected())
+            return true;
         // It keeps the source address it was connected from: when that
         // address has gone, this frame and every later one go through the
         // node's socket, which picks the source for each datagram.
-        closeDescriptor(iConnected);
+        PeerSocket::close(iConnected);
         iConnected = -1;
     }
     return sendToLocked(pDatagram, destinations.addresses[iIndex]);

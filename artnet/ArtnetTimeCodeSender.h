@@ -4,6 +4,7 @@
 #include "base/TimeCodeSink.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QMutex>
@@ -26,10 +27,12 @@
 // as the node's do, a second socket bound there would take unicast polls
 // away from the node, and the node's close never pulls the descriptor from
 // under a send. To a broadcast address it sends, where the system lets it,
-// through a socket of its own bound to port 6454 beside the node's and
-// connected there, which keeps the route; such a socket takes no datagram
-// from anyone. The node and the calculator both hold this object, so
-// either may end first.
+// through a socket of its own connected there (PeerSocket), which keeps the
+// route and takes no datagram from anyone. To a target elsewhere it sends
+// through the node's socket for that target (PeerSocket too, whose datagrams
+// the node reads), so that a target that never answers fills only its own
+// send queue. The node and the calculator both hold this object, so either
+// may end first.
 class ArtnetTimeCodeSender : public TimeCodeSink
 {
 public:
@@ -46,7 +49,8 @@ public:
     // where it cannot make one it borrows the node's.
     void setSocketDescriptor(qintptr iDescriptor);
     // Every network's broadcast address, and the one chosen in the settings
-    // (none: all of them).
+    // (none: all of them; a null address: the chosen network is gone, and
+    // nothing goes out).
     void setBroadcasts(const QList<QHostAddress> &all);
     void setChosenBroadcast(std::optional<QHostAddress> chosen);
     // With addresses, each frame goes once to each of them and to no
@@ -54,6 +58,11 @@ public:
     // of one frame's datagrams come back to the node's socket (those to this
     // computer or to a broadcast address).
     void setTargets(const QList<QHostAddress> &addresses, int iCopiesComingBack);
+    // The node's socket for each target that has one (IPv4 in host order to
+    // descriptor), used while the node's socket is open; the sender keeps
+    // duplicates, so the node closes its own once this has returned. A
+    // target without one goes through the node's socket.
+    void setTargetSockets(const QHash<quint32, int> &sockets);
     bool canSend() const;
 
     // Whether frames go out: Art-Net sending switched on. Off at first.
@@ -71,6 +80,8 @@ public:
     void frame(const TimeCode &value, std::int64_t iDueNanos) override;
     // Frames dropped while enabled.
     quint64 droppedFrames() const { return iDroppedFrames.load(std::memory_order_relaxed); }
+    // Calls of send(), whether or not every destination took the frame.
+    quint64 framesSent() const { return iFramesSent.load(std::memory_order_relaxed); }
 
     // What was sent, for the node to know its own copies coming back.
     OwnTimeCodeEchoes &ownEchoes() { return echoes; }
@@ -86,10 +97,9 @@ private:
         ~Destinations();
 
         std::vector<quint32> addresses;
-        // Per address, a socket of its own connected there, or -1: a send on
-        // it skips the route lookup that every sendto() makes. Only for the
-        // broadcast addresses, from which no peer ever sends: a socket
-        // connected to a peer would take that peer's datagrams from the node.
+        // Per address, a socket of its own connected there (owned), or -1:
+        // the broadcast addresses' own, or a duplicate of the node's for a
+        // target.
         std::vector<int> connected;
         bool bUnreachable = false;
         int iCopiesComingBack = 0;
@@ -101,12 +111,15 @@ private:
     // Connects a socket from port 6454 to each broadcast address while the
     // node's socket is open, and none otherwise or where that fails.
     void connectBroadcasts(Destinations &installed) const;
+    // Duplicates the node's socket for each target that has one.
+    void useTargetSockets(Destinations &installed) const;
     bool sendLocked(const uchar *pDatagram, std::size_t iIndex);
     bool sendToLocked(const uchar *pDatagram, quint32 iDestination);
 
     const DatagramSink datagramSink;
     std::atomic<bool> bEnabled{false};
     std::atomic<quint64> iDroppedFrames{0};
+    std::atomic<quint64> iFramesSent{0};
 
     // Configuration, from any thread.
     QMutex configurationMutex;
@@ -114,6 +127,7 @@ private:
     std::optional<QHostAddress> chosenBroadcast; // guarded by configurationMutex
     QList<QHostAddress> targets; // guarded by configurationMutex
     int iTargetCopiesComingBack = 0; // guarded by configurationMutex
+    QHash<quint32, int> targetSockets; // the node's; guarded by configurationMutex
     bool bNodeSocketOpen = false; // guarded by configurationMutex
 
     // What a send reads.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/ArtnetTargets.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -9,8 +11,9 @@
 namespace DescriptorLimit {
 
 // Descriptors the program may need, with room for the update check, a
-// display connection and files the user opens.
-constexpr quint64 Needed = 64;
+// display connection and files the user opens, and two for each Art-Net
+// time code target (its socket and the sender's duplicate).
+constexpr quint64 Needed = 64 + 2 * MaxArtnetTargets;
 
 // Why a soft limit of iSoft (after raising it to the hard limit iHard where
 // it is lower) is too low for iNeeded descriptors; empty when it is not.

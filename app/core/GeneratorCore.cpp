@@ -140,16 +140,23 @@ QString GeneratorCore::mtcProblem(bool bTranslated) const
     return pMidiTimeCode ? pMidiTimeCode->problem(bTranslated) : QString();
 }
 
+QString GeneratorCore::artnetNetworkGone() const
+{
+    return pArtnet ? pArtnet->goneNetwork() : QString();
+}
+
 bool GeneratorCore::createArtnet()
 {
     pArtnet = options.network
                   ? new artnet(options.bVerbose, options.network->interfaceSources, options.network->datagramSink)
                   : new artnet(options.bVerbose);
     applyNodeIdentity(*pArtnet);
-    pArtnet->bReportForeignTimeCode = options.bReportForeignTimeCode;
+    pArtnet->bLogNetworkReports = options.bLogNetworkReports;
     connect(pArtnet, &artnet::signalPortOpen, this, &GeneratorCore::signalArtnetPortOpen);
     connect(pArtnet, &artnet::signalForeignTimeCode, this, &GeneratorCore::signalForeignTimeCode);
     connect(pArtnet, &artnet::signalForeignTimeCodeGone, this, &GeneratorCore::signalForeignTimeCodeGone);
+    connect(pArtnet, &artnet::signalTargetsNotAnswering, this, &GeneratorCore::signalArtnetTargetsNotAnswering);
+    connect(pArtnet, &artnet::signalNetworkGone, this, &GeneratorCore::signalArtnetNetworkGone);
     pArtnet->setDmxInUniverse(uint(pSettingStruct->iDmxInUniverse - 1));
     pArtnet->setSendInterface(pSettingStruct->sArtnetInterfaceName);
     applyArtnetTargets();

@@ -44,8 +44,9 @@ struct GeneratorCoreOptions
     std::optional<NetworkSeam> network;
     // The JACK server MIDI time code and LTC go to; empty: the default one.
     QString sJackServer;
-    // Log other time code sources also without verbose (a service's log).
-    bool bReportForeignTimeCode = false;
+    // Log what the network does to the Art-Net output also without verbose
+    // (a service's log): other time code sources, targets that do not answer.
+    bool bLogNetworkReports = false;
     // The start options' interface and time code targets, for this run
     // (see interfaceOption() and targetsOption()).
     std::optional<QString> artnetInterface;
@@ -91,6 +92,8 @@ public:
     // Why the OSC listener could not take its port at the last start or
     // configuration; empty while it listens or is switched off.
     QString oscError() const { return sOscError; }
+    // The chosen Art-Net network while it is gone, else empty.
+    QString artnetNetworkGone() const;
     // Why MIDI time code does not go out as the configuration asks; empty
     // while it does or while it is off.
     QString mtcProblem(bool bTranslated = true) const;
@@ -180,6 +183,11 @@ signals:
     // appears, then its value at most once a second, and when it goes.
     void signalForeignTimeCode(QString sSender, TimeCode value);
     void signalForeignTimeCodeGone(QString sSender);
+    // The Art-Net time code targets that do not answer on the network, after
+    // every change (none: every one answers).
+    void signalArtnetTargetsNotAnswering(QStringList targets);
+    // The chosen Art-Net network (address and interface) is gone, or back.
+    void signalArtnetNetworkGone(bool bGone, QString sNetwork);
     // After every start or change of the OSC listener: oscError(), empty
     // while it listens or is switched off.
     void signalOscError(QString sError);

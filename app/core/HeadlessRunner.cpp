@@ -169,8 +169,9 @@ QString closing()
 int RunHeadless(const CommandLineStruct &stCommandLine)
 {
     GeneratorCoreOptions options = GeneratorCoreOptions::fromCommandLine(stCommandLine);
-    // A service's journal is where a second generator must show up.
-    options.bReportForeignTimeCode = true;
+    // A service's journal is where a second generator, or a target that
+    // does not answer, must show up.
+    options.bLogNetworkReports = true;
     GeneratorCore core(options);
     const bool bArtnetOn =
         stCommandLine.bHasArtnet ? stCommandLine.bArtnetOn : core.settingStruct()->bArtnetProtocolOn != 0;

@@ -589,7 +589,7 @@
         <translation>keine Netzwerkschnittstelle im Netz %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="205"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="206"/>
         <source>OSC remote control: %1</source>
         <translation>OSC-Fernsteuerung: %1</translation>
     </message>
@@ -772,37 +772,47 @@ Möchten Sie die Datei ersetzen?</translation>
         <translation>Typ %1</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="73"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="77"/>
         <source>this computer</source>
         <translation>dieser Computer</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="153"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="169"/>
         <source>Art-Net port 6454 is held by another program: no time code is sent. Trying again every second.</source>
         <translation>Der Art-Net-Port 6454 ist von einem anderen Programm belegt: Es wird kein Timecode gesendet. Neuer Versuch jede Sekunde.</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="155"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="171"/>
+        <source>The Art-Net network %1 is gone: no time code goes out until it is back.</source>
+        <translation>Das Art-Net-Netzwerk %1 ist weg: Bis es wieder da ist, geht kein Timecode hinaus.</translation>
+    </message>
+    <message>
+        <location filename="../../app/NodeStatusLine.cpp" line="173"/>
         <source>The time code targets cannot be used, time code is broadcast instead: %1</source>
         <translation>Die Timecode-Ziele sind nicht verwendbar, der Timecode wird stattdessen per Broadcast gesendet: %1</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="157"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="175"/>
+        <source>Time code targets that do not answer on the network: %1</source>
+        <translation>Timecode-Ziele, die im Netzwerk nicht antworten: %1</translation>
+    </message>
+    <message>
+        <location filename="../../app/NodeStatusLine.cpp" line="178"/>
         <source>Another Art-Net time code source: %1</source>
         <translation>Eine weitere Art-Net-Timecode-Quelle: %1</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="159"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="180"/>
         <source>OSC remote control is not listening: %1</source>
         <translation>OSC-Fernsteuerung empfängt nicht: %1</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="163"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="184"/>
         <source>No MIDI time code: %1</source>
         <translation>Kein MIDI-Timecode: %1</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="165"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="186"/>
         <source>No LTC: %1</source>
         <translation>Kein LTC: %1</translation>
     </message>
@@ -1653,12 +1663,12 @@ Sollen sie durch die Einstellungen dieses Fensters ersetzt werden?</translation>
 <context>
     <name>artnet</name>
     <message>
-        <location filename="../../artnet/ArtnetInterfaces.cpp" line="96"/>
+        <location filename="../../artnet/ArtnetInterfaces.cpp" line="99"/>
         <source>lo</source>
         <translation>lo</translation>
     </message>
     <message>
-        <location filename="../../artnet/ArtnetNode.cpp" line="245"/>
+        <location filename="../../artnet/ArtnetNode.cpp" line="369"/>
         <source>all</source>
         <translation>alle</translation>
     </message>

@@ -114,6 +114,20 @@ private slots:
         QVERIFY(line->isVisible());
         emit core.signalForeignTimeCodeGone(QStringLiteral("192.168.1.98"));
         QVERIFY(!line->isVisible());
+
+        // Targets that do not answer: one line that names them all, while any is left.
+        emit core.signalArtnetTargetsNotAnswering({QStringLiteral("10.77.0.14"), QStringLiteral("10.77.0.15")});
+        QCOMPARE(line->text(),
+                 QStringLiteral("Time code targets that do not answer on the network: 10.77.0.14, 10.77.0.15"));
+        emit core.signalArtnetTargetsNotAnswering({});
+        QVERIFY(!line->isVisible());
+
+        // The chosen network while it is gone.
+        emit core.signalArtnetNetworkGone(true, QStringLiteral("192.168.1.0 (eth1)"));
+        QCOMPARE(line->text(), QStringLiteral("The Art-Net network 192.168.1.0 (eth1) is gone: no time code goes out "
+                                              "until it is back."));
+        emit core.signalArtnetNetworkGone(false, QStringLiteral("192.168.1.0 (eth1)"));
+        QVERIFY(!line->isVisible());
     }
 
     // The source's address always; its rate and time code only where they

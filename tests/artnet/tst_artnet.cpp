@@ -127,7 +127,7 @@ private slots:
         QFETCH(bool, bReport);
         QFETCH(bool, bLogged);
         artnet node(bVerbose, {kv0()}, [](const QByteArray &, const QHostAddress &) {});
-        node.bReportForeignTimeCode = bReport;
+        node.bLogNetworkReports = bReport;
         qint64 iNow = 1000;
         node.monotonicMs = [&iNow] { return iNow; };
         QSignalSpy foreign(&node, &artnet::signalForeignTimeCode);

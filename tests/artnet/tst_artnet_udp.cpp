@@ -19,6 +19,8 @@
 #include <QtTest>
 
 #include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <sys/socket.h>
 #include <netinet/in.h>
 #include <unistd.h>
@@ -418,6 +420,54 @@ private slots:
         QVERIFY2(text.endsWith("\nPollReply to 192.168.1.10 from 192.168.1.10 SubId 0\n"
                                "PollReply to 10.20.30.40 from 10.20.30.40 SubId 0\n"),
                  text.constData());
+    }
+
+    // The node's own sockets on the port (those it sends from, and here the
+    // test's own) are no reason to warn; a socket of another process is.
+    void portSharedOnlyWithAnotherProcessIsWarned()
+    {
+        const QByteArray warning = "another program shares UDP port 6454 and may take polls sent to this computer alone\n";
+        const auto openedText = [] {
+            StdoutCapture capture;
+            artnet opened(true);
+            configure(opened);
+            opened.openForTimeCode();
+            return capture.text();
+        };
+        node.reset();
+        QVERIFY2(!openedText().contains(warning), "own sockets only");
+
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        const pid_t other = ::fork();
+        if (other == 0) {
+            // Only what is safe after fork in a process with threads.
+            const int iFd = ::socket(AF_INET, SOCK_DGRAM, 0);
+            const int iOne = 1;
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(Port);
+            const bool bBound = iFd >= 0 && ::setsockopt(iFd, SOL_SOCKET, SO_REUSEADDR, &iOne, sizeof iOne) == 0
+                                && ::bind(iFd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+            const char cResult = bBound ? 'y' : 'n';
+            if (::write(ready[1], &cResult, 1) != 1 || !bBound)
+                ::_exit(1);
+            ::pause();
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        auto endOther = qScopeGuard([&] {
+            ::close(ready[0]);
+            if (other > 0) {
+                ::kill(other, SIGKILL);
+                ::waitpid(other, nullptr, 0);
+            }
+        });
+        QVERIFY(other > 0);
+        char cResult = 0;
+        QCOMPARE(::read(ready[0], &cResult, 1), ssize_t(1));
+        QCOMPARE(cResult, 'y');
+        QVERIFY2(openedText().contains(warning), "another process on the port");
     }
 
     void quietNodeWritesNothing()

@@ -1,4 +1,5 @@
 #include "artnet/ArtnetInterfaces.h"
+#include "artnet/UdpPortHolders.h"
 #include "StdoutCapture.h"
 #include "artnet/ArtnetNode.h"
 
@@ -58,17 +59,39 @@ class TestArtnetInterfaces : public QObject
     Q_OBJECT
 
 private slots:
-    void socketsSharingThePortAreCounted()
+    void socketsOnThePortAreListedByInode()
     {
-        const QByteArray table =
+        const QByteArray udp =
             "   sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode ref pointer drops\n"
-            "  123: 00000000:1936 00000000:0000 07 00000000:00000000 00:00000000 00000000  1000        0 1 2 0 0\n"
-            "  124: 0A01A8C0:1936 00000000:0000 07 00000000:00000000 00:00000000 00000000  1000        0 2 2 0 0\n"
-            "  125: 00000000:19360 00000000:1936 07 00000000:00000000 00:00000000 00000000  1000        0 3 2 0 0\n"
-            "  126: 00000000:0035 00000000:0000 07 00000000:00000000 00:00000000 00000000  1000        0 4 2 0 0\n";
-        QCOMPARE(countUdpSocketsOnPort(table, 6454), 2);
-        QCOMPARE(countUdpSocketsOnPort(table, 53), 1);
-        QCOMPARE(countUdpSocketsOnPort(QByteArray(), 6454), 0);
+            "  123: 00000000:1936 00000000:0000 07 00000000:00000000 00:00000000 00000000  1000        0 4711 2 0 0\n"
+            "  124: 0A01A8C0:1936 FF01A8C0:1936 01 00000000:00000000 00:00000000 00000000  1000        0 4712 2 0 0\n"
+            "  125: 00000000:19360 00000000:1936 07 00000000:00000000 00:00000000 00000000  1000        0 4713 2 0 0\n"
+            "  126: 00000000:0035 00000000:0000 07 00000000:00000000 00:00000000 00000000  1000        0 4714 2 0 0\n"
+            "  127: 00000000:1936\n";
+        QCOMPARE(udpSocketInodesOnPort(udp, 6454), (QList<quint64>{4711, 4712}));
+        QCOMPARE(udpSocketInodesOnPort(udp, 53), (QList<quint64>{4714}));
+        QCOMPARE(udpSocketInodesOnPort(QByteArray(), 6454), QList<quint64>());
+        const QByteArray udp6 =
+            "  sl  local_address                         remote_address                        st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode ref pointer drops\n"
+            "  300: 00000000000000000000000000000000:1936 00000000000000000000000000000000:0000 07 00000000:00000000 00:00000000 00000000  1000        0 99 2 0 0\n";
+        QCOMPARE(udpSocketInodesOnPort(udp6, 6454), (QList<quint64>{99}));
+    }
+
+    void descriptorLinksNameSocketInodes_data()
+    {
+        QTest::addColumn<QByteArray>("link");
+        QTest::addColumn<quint64>("inode");
+        QTest::newRow("socket") << QByteArray("socket:[123456]") << quint64(123456);
+        QTest::newRow("file") << QByteArray("/tmp/socket:[1]") << quint64(0);
+        QTest::newRow("pipe") << QByteArray("pipe:[77]") << quint64(0);
+        QTest::newRow("no number") << QByteArray("socket:[]") << quint64(0);
+        QTest::newRow("unterminated") << QByteArray("socket:[12") << quint64(0);
+    }
+    void descriptorLinksNameSocketInodes()
+    {
+        QFETCH(QByteArray, link);
+        QFETCH(quint64, inode);
+        QCOMPARE(socketInodeOfLink(link), inode);
     }
 
     void ethernetIsListedAndLoopbackOnlyRemembered()

@@ -5,6 +5,7 @@
 #include "artnet/ArtnetNode.h"
 #include "artnet/ArtnetPacket.h"
 #include "tools/ArtnetDatagrams.h"
+#include "StdoutCapture.h"
 #include "TestNetworkAddresses.h"
 
 #include <QSignalSpy>
@@ -231,6 +232,71 @@ private slots:
         QCOMPARE(pollReplyFrom(poller).size(), ArtnetPacket::PollReplySize);
     }
 
+    // The computer's interfaces change under the node: its poll replies,
+    // its own copies, the chosen network's broadcast and what it says all
+    // follow.
+    void followsTheInterfacesAsTheyChange()
+    {
+        const QHostAddress Moved(QStringLiteral("192.168.1.11"));
+        node->setSendInterface(QStringLiteral("192.168.1.0"));
+        node->bLogNetworkReports = true;
+        node->setAnswerPoll(true);
+        QSignalSpy foreign(node.get(), &artnet::signalForeignTimeCode);
+        QSignalSpy gone(node.get(), &artnet::signalNetworkGone);
+        StdoutCapture capture;
+        const auto machine = [](const QHostAddress &address, bool bLink) {
+            QList<ArtnetInterfaceSource> sources = twoNetworks();
+            sources[0].addressEntries = {entryOf(address, "255.255.255.0", Broadcast0)};
+            sources[0].bRunning = bLink;
+            return sources;
+        };
+        const auto sendOne = [this](int iFrame) {
+            sent.clear();
+            return node->timeCodeSender()->send(code(1, 2, 3, iFrame, 1));
+        };
+
+        node->setInterfaceSources(machine(Moved, true));
+        QCOMPARE(pollReplyFrom(Poller0).mid(ArtnetPacket::PollReply::IpAddress, 4).toHex(), QByteArray("c0a8010b"));
+        QVERIFY(sendOne(2));
+        QCOMPARE(sent.size(), size_t(1));
+        QCOMPARE(sent.front().destination, Broadcast0);
+        node->handlePacket(artTimeCode(1, 2, 3, 2, 1), Moved); // its own copy, from its new address
+        QCOMPARE(foreign.size(), 0);
+        QCOMPARE(gone.size(), 0);
+
+        // The link goes: nothing goes out, to no other network either.
+        node->setInterfaceSources(machine(Moved, false));
+        QCOMPARE(gone.size(), 1);
+        QCOMPARE(gone.takeFirst(), (QVariantList{true, QStringLiteral("192.168.1.0 (kvtest0)")}));
+        QCOMPARE(node->goneNetwork(), QStringLiteral("192.168.1.0 (kvtest0)"));
+        QVERIFY(!sendOne(3));
+        QCOMPARE(sent.size(), size_t(0));
+        node->setInterfaceSources(machine(Moved, true));
+        QCOMPARE(gone.takeFirst(), (QVariantList{false, QStringLiteral("192.168.1.0 (kvtest0)")}));
+        QVERIFY(sendOne(4));
+        QCOMPARE(sent.size(), size_t(1));
+        QCOMPARE(sent.front().destination, Broadcast0);
+
+        // The address goes: no reply from it either.
+        QList<ArtnetInterfaceSource> withoutIt = twoNetworks();
+        withoutIt.removeFirst();
+        node->setInterfaceSources(withoutIt);
+        QCOMPARE(gone.size(), 1);
+        QCOMPARE(node->goneNetwork(), QStringLiteral("192.168.1.0 (kvtest0)"));
+        QCOMPARE(pollReplyFrom(Poller0), QByteArray());
+        QVERIFY(!sendOne(5));
+        QCOMPARE(sent.size(), size_t(0));
+        node->setInterfaceSources(twoNetworks());
+        QCOMPARE(gone.size(), 2);
+        QCOMPARE(node->goneNetwork(), QString());
+        QCOMPARE(pollReplyFrom(Poller0).mid(ArtnetPacket::PollReply::IpAddress, 4).toHex(), QByteArray("c0a8010a"));
+
+        QCOMPARE(capture.text(), QByteArray("Art-Net network 192.168.1.0 (kvtest0) is gone: no time code goes out until it is back\n"
+                                            "Art-Net network 192.168.1.0 (kvtest0) is there: time code goes out\n"
+                                            "Art-Net network 192.168.1.0 (kvtest0) is gone: no time code goes out until it is back\n"
+                                            "Art-Net network 192.168.1.0 (kvtest0) is there: time code goes out\n"));
+    }
+
     void unknownSubnetAndAnsweringOffGetNoReply()
     {
         node->handlePacket(artPoll(), Stranger);
@@ -267,8 +333,8 @@ private slots:
         QCOMPARE(int(reply.at(ArtnetPacket::PollReply::NumPortsLo)), 1);
         // Port-Address 255 is Net 0, Sub-Net 15, universe 15.
         QCOMPARE(reply.mid(ArtnetPacket::PollReply::NetSwitch, 2).toHex(), QByteArray("000f"));
-        QCOMPARE(reply.mid(ArtnetPacket::PollReply::SwOut, 4).toHex(), QByteArray("0f000000"));
-        QCOMPARE(reply.mid(ArtnetPacket::PollReply::PortTypes, 4).toHex(), QByteArray("85858585"));
+        QCOMPARE(reply.mid(ArtnetPacket::PollReply::SwOut, 4).toHex(), QByteArray("ff000000"));
+        QCOMPARE(reply.mid(ArtnetPacket::PollReply::PortTypes, 4).toHex(), QByteArray("85000000"));
 
         node->disableDmxIn();
         QCOMPARE(int(pollReplyFrom(Poller0).at(ArtnetPacket::PollReply::NumPortsLo)), 0);

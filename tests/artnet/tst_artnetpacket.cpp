@@ -208,30 +208,47 @@ private slots:
         expected[18] = 1; // NetSwitch
         expected[19] = 15; // SubSwitch
         expected[173] = 1;
-        expected.replace(174, 4, QByteArray::fromHex("85858585"));
-        expected.replace(182, 4, QByteArray::fromHex("80808080"));
-        expected[190] = 15; // universe nibble
+        expected[174] = char(0x85); // the one port's type; the others stay 0
+        expected[182] = char(0x80);
+        expected[190] = char(0xFF); // the Port-Address's low eight bits
         expected.replace(201, 6, QByteArray::fromHex("001a2b3c4d5e"));
+        expected[212] = 0x08; // Status2: 15-bit Port-Address
         QCOMPARE(bytes(buffer.data(), PollReplySize).toHex(), expected.toHex());
     }
 
-    // A console reads NetSwitch, SubSwitch and the nibble in SwOut; the node
-    // takes ArtDmx at the Port-Address they make up.
+    // A console reads NetSwitch, SubSwitch and SwOut: an Art-Net 4 reader
+    // takes SwOut's low nibble, an older one compares the whole byte with a
+    // universe's low eight bits. Both find the Port-Address where the node
+    // takes ArtDmx. Status2 says that the node takes 15-bit Port-Addresses.
     void pollReplyAnnouncesThePortAddress_data()
     {
         QTest::addColumn<uint>("portAddress");
+        QTest::addColumn<int>("ports");
         QTest::addColumn<QByteArray>("switches"); // NetSwitch, SubSwitch
+        QTest::addColumn<QByteArray>("portTypes");
+        QTest::addColumn<QByteArray>("goodOutput");
         QTest::addColumn<QByteArray>("swOut");
-        QTest::newRow("0") << 0u << QByteArray::fromHex("0000") << QByteArray::fromHex("00000000");
-        QTest::newRow("15") << 15u << QByteArray::fromHex("0000") << QByteArray::fromHex("0f000000");
-        QTest::newRow("16") << 16u << QByteArray::fromHex("0001") << QByteArray::fromHex("00000000");
-        QTest::newRow("255") << 255u << QByteArray::fromHex("000f") << QByteArray::fromHex("0f000000");
-        QTest::newRow("32767") << 32767u << QByteArray::fromHex("7f0f") << QByteArray::fromHex("0f000000");
+        const QByteArray one = QByteArray::fromHex("85000000");
+        const QByteArray good = QByteArray::fromHex("80000000");
+        const QByteArray none = QByteArray::fromHex("00000000");
+        QTest::newRow("no port") << 255u << 0 << QByteArray::fromHex("0000") << none << none << none;
+        QTest::newRow("0") << 0u << 1 << QByteArray::fromHex("0000") << one << good << QByteArray::fromHex("00000000");
+        QTest::newRow("15") << 15u << 1 << QByteArray::fromHex("0000") << one << good << QByteArray::fromHex("0f000000");
+        QTest::newRow("16") << 16u << 1 << QByteArray::fromHex("0001") << one << good << QByteArray::fromHex("10000000");
+        QTest::newRow("255") << 255u << 1 << QByteArray::fromHex("000f") << one << good << QByteArray::fromHex("ff000000");
+        QTest::newRow("256") << 256u << 1 << QByteArray::fromHex("0100") << one << good << QByteArray::fromHex("00000000");
+        QTest::newRow("4660") << 4660u << 1 << QByteArray::fromHex("1203") << one << good << QByteArray::fromHex("34000000");
+        QTest::newRow("32767") << 32767u << 1 << QByteArray::fromHex("7f0f") << one << good << QByteArray::fromHex("ff000000");
+        QTest::newRow("four ports from 500") << 500u << 4 << QByteArray::fromHex("010f") << QByteArray::fromHex("85858585")
+                                             << QByteArray::fromHex("80808080") << QByteArray::fromHex("f4f5f6f7");
     }
     void pollReplyAnnouncesThePortAddress()
     {
         QFETCH(uint, portAddress);
+        QFETCH(int, ports);
         QFETCH(QByteArray, switches);
+        QFETCH(QByteArray, portTypes);
+        QFETCH(QByteArray, goodOutput);
         QFETCH(QByteArray, swOut);
         PollReplyFields fields;
         fields.iIpAddress = 0x0A000005; // 10.0.0.5
@@ -241,7 +258,7 @@ private slots:
         fields.iOemHi = 12;
         fields.iOemLo = 17;
         fields.sShortName = QStringLiteral("Kelvane");
-        fields.iPorts = 1;
+        fields.iPorts = quint8(ports);
         fields.iUniverse = portAddress;
         const auto buffer = pollReply(fields);
 
@@ -249,41 +266,30 @@ private slots:
         expected.replace(0, 10, QByteArray("Art-Net\0\x00\x21", 10));
         expected.replace(10, 12, QByteArray::fromHex("0a00000536190201") + switches + QByteArray::fromHex("0c11"));
         expected.replace(26, 7, "Kelvane");
-        expected[173] = 1;
-        expected.replace(174, 4, QByteArray::fromHex("85858585"));
-        expected.replace(182, 4, QByteArray::fromHex("80808080"));
+        expected[173] = char(ports);
+        expected.replace(174, 4, portTypes);
+        expected.replace(182, 4, goodOutput);
         expected.replace(190, 4, swOut);
         expected.replace(201, 6, QByteArray::fromHex("020000000001"));
+        expected[212] = 0x08; // Status2: 15-bit Port-Address
         QCOMPARE(bytes(buffer.data(), PollReplySize).toHex(), expected.toHex());
 
-        // What the reply announces is where ArtDmx is taken.
-        const PortAddress split = splitPortAddress(quint16(portAddress));
-        const QByteArray datagram = dmx(quint8(split.iSubNet << 4 | split.iUniverse), split.iNet, 1, 1);
+        if (ports == 0)
+            return;
+        // What the reply announces is where ArtDmx is taken, read either way.
+        const quint8 iNet = quint8(buffer[PollReply::NetSwitch]);
+        const quint8 iArtnet4SubUni = quint8(buffer[PollReply::SubSwitch] << 4 | (buffer[PollReply::SwOut] & 0x0F));
+        const quint8 iWholeByteSubUni = quint8(buffer[PollReply::SwOut]);
+        QCOMPARE(iWholeByteSubUni, iArtnet4SubUni);
+        const QByteArray datagram = dmx(iArtnet4SubUni, iNet, 1, 1);
         QCOMPARE(readDmx(datagram.constData(), datagram.size(), portAddress, nullptr, nullptr), DmxResult::Accepted);
     }
 
-    void pollReplyWithoutPortsStillAnnouncesPortTypes()
+    void defaultsGiveOemLowByte255()
     {
-        PollReplyFields fields;
-        fields.iPorts = 0;
-        fields.iUniverse = 255;
-        const auto buffer = pollReply(fields);
-        QCOMPARE(bytes(buffer.data() + PollReply::NumPortsHi, 2), QByteArray::fromHex("0000"));
-        QCOMPARE(bytes(buffer.data() + PollReply::PortTypes, 4), QByteArray::fromHex("85858585"));
-        QCOMPARE(bytes(buffer.data() + PollReply::GoodOutput, 4), QByteArray::fromHex("80808080"));
-        QCOMPARE(bytes(buffer.data() + PollReply::SwOut, 4), QByteArray::fromHex("00000000"));
-        QCOMPARE(bytes(buffer.data() + PollReply::NetSwitch, 2), QByteArray::fromHex("0000"));
-        QCOMPARE(int(buffer[PollReply::Oem]), 255); // default OEM low byte
-    }
-
-    void swOutCountsUpFromTheUniverse()
-    {
-        PollReplyFields fields;
-        fields.iPorts = 4;
-        fields.iUniverse = 0x01F4;
-        const auto buffer = pollReply(fields);
-        QCOMPARE(bytes(buffer.data() + PollReply::NetSwitch, 2), QByteArray::fromHex("010f"));
-        QCOMPARE(bytes(buffer.data() + PollReply::SwOut, 4), QByteArray::fromHex("04050607"));
+        const auto buffer = pollReply(PollReplyFields());
+        QCOMPARE(int(buffer[PollReply::OemHi]), 0);
+        QCOMPARE(int(buffer[PollReply::Oem]), 255);
     }
 
     void namesAreCutAndZeroTerminated_data()
