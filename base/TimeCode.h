@@ -18,6 +18,19 @@ struct TimeCode
                && Hour == other.Hour && Type == other.Type;
     }
     bool operator!=(const TimeCode &other) const { return !(*this == other); }
+
+    // The five bytes in the low 40 bits of a word, Frame lowest: what a
+    // lock-free slot holds in one atomic store.
+    static constexpr int PackedBits = 40;
+    constexpr quint64 packed() const
+    {
+        return quint64(Frame) | quint64(Seconds) << 8 | quint64(Minute) << 16 | quint64(Hour) << 24
+               | quint64(Type) << 32;
+    }
+    static constexpr TimeCode unpacked(quint64 word)
+    {
+        return TimeCode{quint8(word), quint8(word >> 8), quint8(word >> 16), quint8(word >> 24), quint8(word >> 32)};
+    }
 };
 
 // Frame-rate type. The values go on the wire, into "FrameFormat" and into the

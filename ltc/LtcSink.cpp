@@ -67,7 +67,7 @@ void LtcSink::handOutAhead()
             iNextNanos = nominalFrameNanos(next.Type);
         const Foretold slot{next, last.iDueNanos + iNanos};
         // Refused (full, or off): tried again at the next frame.
-        if (!queue.push(LtcFrameSlot{slot.value, slot.iDueNanos, slot.iDueNanos + iNextNanos, 0}))
+        if (!queue.push(LtcFrameSlot{slot.value, slot.iDueNanos, slot.iDueNanos + iNextNanos}))
             return;
         foretold[iForetold++] = slot;
         last = slot;

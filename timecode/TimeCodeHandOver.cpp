@@ -1,7 +1,7 @@
 #include "timecode/TimeCodeHandOver.h"
 
 #include "base/NextFrame.h"
-#include "timecode/Clock.h"
+#include "base/SystemTime.h"
 #include "timecode/DescriptorWatch.h"
 
 #if defined(Q_OS_LINUX)
@@ -12,10 +12,7 @@
 namespace {
 
 // The system's, never a test's: the wake timers run on it.
-std::int64_t monotonicNow()
-{
-    return SystemClock().monotonicNanos();
-}
+using SystemTime::monotonicNanos;
 
 // Due instants further than this from now are not on this clock (a test's
 // clock behind the calculator's seam): the receiver then wakes only when told.
@@ -107,7 +104,7 @@ void TimeCodeHandOver::ownWakeExpired()
     readAway(ownTimerFd);
     if (!followingWake.isSet())
         return; // an expiry from before the wake was stopped
-    pChannel->receiverWakeAt.store(followingWake.nextAfter(monotonicNow()));
+    pChannel->receiverWakeAt.store(followingWake.nextAfter(monotonicNanos()));
     if (drain()) {
         iIdleOwnWakes = 0;
         followFrames();
@@ -123,7 +120,7 @@ void TimeCodeHandOver::followFrames()
     if (ownTimerFd < 0 || iLastType < 0)
         return;
     const std::int64_t due = pChannel->lastDueNanos.load();
-    const std::int64_t now = monotonicNow();
+    const std::int64_t now = monotonicNanos();
     if (due <= 0 || due > now + PlausibleDueNanos || due < now - PlausibleDueNanos) {
         if (followingWake.isSet())
             stopOwnWake();
@@ -143,7 +140,7 @@ void TimeCodeHandOver::followFrames()
         return;
     }
     iIdleOwnWakes = 0;
-    pChannel->receiverWakeAt.store(followingWake.nextAfter(monotonicNow()));
+    pChannel->receiverWakeAt.store(followingWake.nextAfter(monotonicNanos()));
     // A value handed over before the store above may have counted on the
     // old wake.
     drain();
@@ -207,7 +204,7 @@ void TimeCodeHandOver::Channel::wakeReceiver()
     // ring after publishing its next one) and soon enough.
     const std::int64_t ownWake = receiverWakeAt.load();
     if (ownWake != 0) {
-        const std::int64_t now = monotonicNow();
+        const std::int64_t now = monotonicNanos();
         if (ownWake > now && ownWake - now <= FrameFollowingWake::LatestAfterDue)
             return;
     }
