@@ -1,6 +1,5 @@
 #include "timecode/TimeCodeHandOver.h"
 
-#include "base/NextFrame.h"
 #include "base/SystemTime.h"
 #include "timecode/DescriptorWatch.h"
 
@@ -89,7 +88,6 @@ bool TimeCodeHandOver::drain()
     bool bGot = false;
     iLost += pChannel->ring.drain([this, &bGot](const TimeCode &value) {
         bGot = true;
-        iLastType = value.Type;
         if (onValue)
             onValue(value);
     });
@@ -117,7 +115,8 @@ void TimeCodeHandOver::ownWakeExpired()
 void TimeCodeHandOver::followFrames()
 {
 #if defined(Q_OS_LINUX)
-    if (ownTimerFd < 0 || iLastType < 0)
+    const std::int64_t period = pChannel->lastPeriodNanos.load();
+    if (ownTimerFd < 0 || period <= 0)
         return;
     const std::int64_t due = pChannel->lastDueNanos.load();
     const std::int64_t now = monotonicNanos();
@@ -126,7 +125,6 @@ void TimeCodeHandOver::followFrames()
             stopOwnWake();
         return;
     }
-    const std::int64_t period = nominalFrameNanos(iLastType);
     if (followingWake.follows(due, period))
         return;
     // A value handed over while the wake moves waits for no wake.
@@ -186,10 +184,12 @@ void TimeCodeHandOver::Channel::publish(const TimeCode &value)
     wakeReceiver();
 }
 
-void TimeCodeHandOver::Channel::frame(const TimeCode &value, std::int64_t iDueNanos)
+void TimeCodeHandOver::Channel::frame(const FrameTick &tick)
 {
-    lastDueNanos.store(iDueNanos, std::memory_order_relaxed); // the ring's push publishes it
-    publish(value);
+    // The ring's push publishes them.
+    lastDueNanos.store(tick.iDueNanos, std::memory_order_relaxed);
+    lastPeriodNanos.store(tick.period.roundedNanos(), std::memory_order_relaxed);
+    publish(tick.value);
 }
 
 void TimeCodeHandOver::Channel::requestCheck()
