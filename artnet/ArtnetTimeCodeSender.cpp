@@ -233,9 +233,9 @@ bool ArtnetTimeCodeSender::sendTo(const TimeCode &value, const QHostAddress &des
     return sendToLocked(datagram, iDestination);
 }
 
-void ArtnetTimeCodeSender::frame(const TimeCode &value, std::int64_t)
+void ArtnetTimeCodeSender::frame(const FrameTick &tick)
 {
-    if (isEnabled() && !send(value))
+    if (isEnabled() && !send(tick.value))
         iDroppedFrames.fetch_add(1, std::memory_order_relaxed);
 }
 

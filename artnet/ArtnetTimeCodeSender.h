@@ -77,7 +77,7 @@ public:
 
     // As the calculator's sink: sends while enabled. A frame that could not
     // go out is dropped and counted, never retried.
-    void frame(const TimeCode &value, std::int64_t iDueNanos) override;
+    void frame(const FrameTick &tick) override;
     // Frames dropped while enabled.
     quint64 droppedFrames() const { return iDroppedFrames.load(std::memory_order_relaxed); }
     // Calls of send(), whether or not every destination took the frame.

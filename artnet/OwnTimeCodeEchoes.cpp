@@ -4,14 +4,8 @@
 
 namespace {
 // Bits 0-39 the five bytes, bits 40-47 the copies still to come back.
-constexpr int CopiesShift = 40;
+constexpr int CopiesShift = TimeCode::PackedBits;
 constexpr quint64 CodeMask = (quint64(1) << CopiesShift) - 1;
-
-quint64 packed(const TimeCode &value)
-{
-    return quint64(value.Frame) | quint64(value.Seconds) << 8 | quint64(value.Minute) << 16
-           | quint64(value.Hour) << 24 | quint64(value.Type) << 32;
-}
 }
 
 void OwnTimeCodeEchoes::noteSent(const TimeCode &value, int iCopiesComingBack)
@@ -20,12 +14,12 @@ void OwnTimeCodeEchoes::noteSent(const TimeCode &value, int iCopiesComingBack)
         return;
     const quint64 iCopies = quint64(std::min(iCopiesComingBack, 255));
     const quint32 iEntry = iNext.fetch_add(1, std::memory_order_relaxed) % Capacity;
-    entries[iEntry].store(packed(value) | iCopies << CopiesShift, std::memory_order_release);
+    entries[iEntry].store(value.packed() | iCopies << CopiesShift, std::memory_order_release);
 }
 
 bool OwnTimeCodeEchoes::takeEcho(const TimeCode &value)
 {
-    const quint64 iCode = packed(value);
+    const quint64 iCode = value.packed();
     for (std::atomic<quint64> &entry : entries) {
         quint64 iEntry = entry.load(std::memory_order_acquire);
         while ((iEntry & CodeMask) == iCode && (iEntry >> CopiesShift) > 0) {

@@ -9,7 +9,7 @@
 // the calculator: what the former 1 ms tick cost at the least on this machine.
 // The end-to-end benchmark (e2e_latency.sh) compares with a frame-exact sender.
 
-#include "timecode/FrameMath.h"
+#include "base/FrameMath.h"
 #include "timecode/TimecodeCalculator.h"
 
 #include <QCommandLineParser>
@@ -23,11 +23,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 namespace {
 
-constexpr qint64 MicrosPerDay = qint64(FrameMath::MSecsPerDay) * 1000;
+constexpr qint64 MicrosPerDay = FrameMath::NanosPerDay / 1000;
 
 qint64 nanosOf(clockid_t id)
 {
@@ -36,9 +37,10 @@ qint64 nanosOf(clockid_t id)
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-// Everything the emission handler touches; it runs in the calculator's
-// thread and must not allocate, so the buffer is reserved up front.
-struct Recorder
+// One of the calculator's outputs: what it touches runs in the calculator's
+// thread and must not allocate, so the buffer is reserved up front. How late
+// a frame is comes from its label and the clock, not from its tick.
+struct Recorder : TimeCodeSink
 {
     qint64 utcOffsetMicros = 0;
     bool systemTime = true;
@@ -50,16 +52,19 @@ struct Recorder
     qint64 repeated = 0;
     qint64 lastIndex = -1;
 
-    void onValue(quint8 hour, quint8 minute, quint8 second, quint8 frame, quint8 type)
+    void frame(const FrameTick &tick) override
     {
+        const int type = tick.value.Type;
+        const int hour = tick.value.Hour, minute = tick.value.Minute, second = tick.value.Seconds,
+                  frame = tick.value.Frame;
         // In place and free-counter modes the code counts on the monotonic
         // clock from the start moment.
         const qint64 now = systemTime
                                ? (nanosOf(CLOCK_REALTIME) / 1000 + utcOffsetMicros) % MicrosPerDay
                                : FrameMath::elapsedNanosSince(calc->monotonicStart(), nanosOf(CLOCK_MONOTONIC),
                                                               FrameMath::countedDayNanos(type)) / 1000;
-        const int frameStartMs = FrameMath::timeOfLabel(type, hour, minute, second, frame);
-        qint64 late = now - qint64(frameStartMs) * 1000;
+        const qint64 frameStartNanos = FrameMath::timeOfLabel(type, hour, minute, second, frame);
+        qint64 late = now - frameStartNanos / 1000;
         if (late > MicrosPerDay / 2)
             late -= MicrosPerDay;
         else if (late < -MicrosPerDay / 2)
@@ -204,14 +209,13 @@ int main(int argc, char *argv[])
         calc->slotChangedFile(item, 0);
     }
 
-    Recorder recorder;
+    auto pRecorder = std::make_shared<Recorder>();
+    Recorder &recorder = *pRecorder;
     recorder.utcOffsetMicros = qint64(QDateTime::currentDateTime().offsetFromUtc()) * 1000000;
     recorder.systemTime = mode == QLatin1String("system");
     recorder.calc = calc;
     recorder.lateness.reserve(size_t(duration + 2) * 30);
-    QObject::connect(calc, &TimecodeCalculator::signalSendTimecodeTimeOut, calc,
-                     [&recorder](quint8 h, quint8 m, quint8 s, quint8 f, quint8 t) { recorder.onValue(h, m, s, f, t); },
-                     Qt::DirectConnection);
+    calc->addSink(pRecorder);
 
     // The same wiring as the main window's.
     QThread *thread = WorkerThreads::adopt(calc, "calculator");

@@ -95,6 +95,7 @@ ps -L -o tid=,cls=,rtprio=,comm= -p "$program" | sed 's/^/    /'
 # The goals, as ratios to the minimal sender in this same run.
 echo "$out" | awk '
     $2 == "values" { p50[$1] = $7; p99[$1] = $9; bad[$1] = $15 + $17 }
+    $2 == "spacing" { spacing[$1] = $7 }
     $2 == "CPU" {
         cpu[$1] = $3
         for (i = 1; i <= NF; ++i) if ($i == "calculator" || $i == "artnet") mine[$1] += $(i + 1)
@@ -102,6 +103,7 @@ echo "$out" | awk '
     END {
         printf "goal p99 <= sender p99 + 0.1 ms: %.3f <= %.3f  %s\n", p99["program"], p99["sender"] + 0.1, (p99["program"] <= p99["sender"] + 0.1) ? "met" : "NOT met"
         printf "goal p50 <= 0.3 ms: %.3f  %s\n", p50["program"], (p50["program"] <= 0.3) ? "met" : "NOT met"
+        printf "goal spacing error p50 < 0.05 ms: %.3f  %s\n", spacing["program"], (spacing["program"] < 0.05) ? "met" : "NOT met"
         printf "goal no frame skipped or repeated: %d  %s\n", bad["program"], (bad["program"] == 0) ? "met" : "NOT met"
         printf "goal calculator + node threads <= 1.3 x sender CPU: %.2f %% <= %.2f %% (%.2f x)  %s\n", mine["program"], 1.3 * cpu["sender"], mine["program"] / cpu["sender"], (mine["program"] <= 1.3 * cpu["sender"]) ? "met" : "NOT met"
         printf "goal whole process <= 3 x sender CPU: %.2f %% <= %.2f %% (%.2f x)  %s\n", cpu["program"], 3 * cpu["sender"], cpu["program"] / cpu["sender"], (cpu["program"] <= 3 * cpu["sender"]) ? "met" : "NOT met"

@@ -17,7 +17,7 @@
 // port in JACK's process cycle). --picture draws one captured frame with
 // its bits.
 
-#include "app/core/FramePrediction.h"
+#include "base/FrameTick.h"
 #include "bench/JackBenchSupport.h"
 #include "jack/JackClient.h"
 #include "ltc/LtcJackOutput.h"
@@ -64,16 +64,18 @@ Run runFrames(int type, double seconds, MtcSink *pMtc, LtcSink *pLtc, int socket
     const int frames = int(seconds * framesPerSecond(type));
     run.frames.reserve(size_t(frames));
     run.sent.reserve(size_t(frames));
-    TimeCode value{0, 0, 0, 10, quint8(type)};
-    std::int64_t due = now() + 50000000;
+    const int first = FrameMath::frameOfLabel(type, 10, 0, 0, 0);
+    FrameTick tick{FrameMath::labelOf(type, first), first, now() + 50000000, framePeriodOf(type)};
     for (TimeCodeSink *pSink : {static_cast<TimeCodeSink *>(pMtc), static_cast<TimeCodeSink *>(pLtc)}) {
         if (pSink) {
-            pSink->transport(TimeCodeSink::Transport::Located, value, due);
-            pSink->transport(TimeCodeSink::Transport::Started, value, due);
+            pSink->transport(TimeCodeSink::Transport::Located, tick);
+            pSink->transport(TimeCodeSink::Transport::Started, tick);
         }
     }
     std::uint8_t datagram[20] = {'A', 'r', 't', '-', 'N', 'e', 't', 0, 0x00, 0x97, 0, 14};
     for (int i = 0; i < frames; ++i) {
+        const TimeCode &value = tick.value;
+        const std::int64_t due = tick.iDueNanos;
         sleepUntil(due);
         datagram[14] = value.Frame;
         datagram[15] = value.Seconds;
@@ -82,23 +84,20 @@ Run runFrames(int type, double seconds, MtcSink *pMtc, LtcSink *pLtc, int socket
         sendto(socket, datagram, sizeof datagram, 0, reinterpret_cast<const sockaddr *>(&to), sizeof to);
         const std::int64_t sent = now();
         if (pMtc) {
-            pMtc->frame(value, due);
+            pMtc->frame(tick);
             const std::int64_t mtcDone = now();
             run.iMtcSinkNanos += mtcDone - sent;
-            pLtc->frame(value, due);
+            pLtc->frame(tick);
             run.iLtcSinkNanos += now() - mtcDone;
         }
         run.frames.emplace_back(value, due);
         run.sent.push_back(sent);
-        std::int64_t nanos = 0;
-        value = nextFrameOfCalculator(value, &nanos);
-        due += nanos;
+        tick = tick.next();
         // A frame whose instant has passed when the last is done is skipped,
         // as the calculator would.
-        while (now() > due + nanos) {
+        while (now() > tick.nextDueNanos()) {
             ++run.iSkipped;
-            value = nextFrameOfCalculator(value, &nanos);
-            due += nanos;
+            tick = tick.next();
         }
     }
     return run;
@@ -228,8 +227,8 @@ int main(int argc, char **argv)
     to.sin_port = htons(6454);
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
 
-    MtcSink mtcSink(mtcOutput, nextFrameOfCalculator);
-    LtcSink ltcSink(ltcOutput.queue(), nextFrameOfCalculator);
+    MtcSink mtcSink(mtcOutput);
+    LtcSink ltcSink(ltcOutput.queue());
     const Run alone = runFrames(type, aloneSeconds, nullptr, nullptr, socket, to);
     capture.clear();
     const std::int64_t ltcProcessBefore = timedLtc.iNanos.load();

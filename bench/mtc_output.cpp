@@ -13,7 +13,7 @@
 // frame against its datagram's send time, and the MIDI time code's cost
 // (sink in the frame thread plus the port in JACK's process cycle).
 
-#include "app/core/FramePrediction.h"
+#include "base/FrameTick.h"
 #include "bench/JackBenchSupport.h"
 #include "jack/JackClient.h"
 #include "mtc/MtcEncoder.h"
@@ -52,33 +52,31 @@ Run runFrames(int type, double seconds, MtcSink *pSink, int socket, const sockad
     const int frames = int(seconds * framesPerSecond(type));
     run.frames.reserve(size_t(frames));
     run.sent.reserve(size_t(frames));
-    TimeCode value{0, 0, 0, 10, quint8(type)};
-    std::int64_t due = now() + 50000000;
+    const int first = FrameMath::frameOfLabel(type, 10, 0, 0, 0);
+    FrameTick tick{FrameMath::labelOf(type, first), first, now() + 50000000, framePeriodOf(type)};
     if (pSink)
-        pSink->transport(TimeCodeSink::Transport::Started, value, due);
+        pSink->transport(TimeCodeSink::Transport::Started, tick);
     std::uint8_t datagram[20] = {'A', 'r', 't', '-', 'N', 'e', 't', 0, 0x00, 0x97, 0, 14};
     for (int i = 0; i < frames; ++i) {
+        const TimeCode &value = tick.value;
+        const std::int64_t due = tick.iDueNanos;
         sleepUntil(due);
         datagram[14] = value.Frame;
         datagram[15] = value.Seconds;
         sendto(socket, datagram, sizeof datagram, 0, reinterpret_cast<const sockaddr *>(&to), sizeof to);
         const std::int64_t sent = now();
         if (pSink) {
-            pSink->frame(value, due);
+            pSink->frame(tick);
             run.iSinkNanos += now() - sent;
         }
         run.frames.emplace_back(value, due);
         run.sent.push_back(sent);
-        std::int64_t nanos = 0;
-        const TimeCode next = nextFrameOfCalculator(value, &nanos);
+        tick = tick.next();
         // A frame whose instant has passed when the last is done is skipped,
         // as the calculator would.
-        value = next;
-        due += nanos;
-        while (now() > due + nanos) {
+        while (now() > tick.nextDueNanos()) {
             ++run.iSkipped;
-            value = nextFrameOfCalculator(value, &nanos);
-            due += nanos;
+            tick = tick.next();
         }
     }
     return run;
@@ -139,7 +137,7 @@ int main(int argc, char **argv)
     to.sin_port = htons(6454);
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
 
-    MtcSink sink(output, nextFrameOfCalculator);
+    MtcSink sink(output);
     const std::int64_t cpuStart = now();
     const Run alone = runFrames(type, seconds, nullptr, socket, to);
     reader.clear();

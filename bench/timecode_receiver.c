@@ -1,7 +1,9 @@
 /* Receives every ArtTimeCode that crosses a veth peer, with the kernel's
  * receive timestamp (SO_TIMESTAMPNS), and reports for each sender, told apart
  * by destination port, how late each value came against the start of its
- * frame in the local time of day, and the frames skipped or repeated. Reads
+ * frame in the local time of day (on the rate's exact grid, frame_grid.h),
+ * how far the time between two consecutive values is off the time between
+ * their frames, and the frames skipped or repeated. Reads
  * the CPU time of every thread of the given processes at the start and at
  * the end. A sender that sends each value AFTER_NS after its frame starts
  * (NAME=PORT+AFTER_NS) is measured from that instant.
@@ -24,6 +26,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "frame_grid.h"
+
 #define NS 1000000000LL
 #define DAY_NS (86400LL * NS)
 #define MAX_SOURCES 4
@@ -36,7 +40,9 @@ struct source {
     long long after; /* ns, where the sender aims behind each frame start */
     long long *late; /* ns */
     size_t count, capacity;
-    long long last_index;
+    long long *spacing; /* ns off, either way, between consecutive frames */
+    size_t spacing_count, spacing_capacity;
+    long long last_index, last_rx;
     long long skipped, repeated;
 };
 
@@ -60,8 +66,6 @@ static long long now_ns(clockid_t id)
     clock_gettime(id, &ts);
     return (long long)ts.tv_sec * NS + ts.tv_nsec;
 }
-
-static int fps_of(int type) { return type == 0 ? 24 : type == 1 ? 25 : 30; }
 
 /* Run time of one thread: schedstat's nanoseconds, else stat's ticks. */
 static long long thread_cpu_ns(int pid, int tid, char *comm, size_t comm_size)
@@ -144,44 +148,53 @@ static int compare(const void *a, const void *b)
     return x < y ? -1 : x > y;
 }
 
-static double ms_at(const struct source *s, double p)
+static double ms_at(const long long *sorted, size_t count, double p)
 {
-    if (!s->count)
+    if (!count)
         return 0;
-    size_t i = (size_t)(p * (double)(s->count - 1) + 0.5);
-    return (double)s->late[i < s->count ? i : s->count - 1] / 1e6;
+    size_t i = (size_t)(p * (double)(count - 1) + 0.5);
+    return (double)sorted[i < count ? i : count - 1] / 1e6;
+}
+
+static void append(long long **values, size_t *count, size_t *capacity, long long value)
+{
+    if (*count == *capacity) {
+        *capacity = *capacity ? *capacity * 2 : 4096;
+        *values = realloc(*values, *capacity * sizeof **values);
+    }
+    (*values)[(*count)++] = value;
 }
 
 static void record(struct source *s, const unsigned char *tc, long long rx_realtime)
 {
-    const int frame = tc[14], second = tc[15], minute = tc[16], hour = tc[17], type = tc[18];
-    const int fps = fps_of(type);
+    const int frame = tc[14], second = tc[15], minute = tc[16], hour = tc[17], type = grid_type(tc[18]);
     time_t rx_seconds = (time_t)(rx_realtime / NS);
     struct tm local;
     localtime_r(&rx_seconds, &local);
     const long long rx_day = (((long long)rx_seconds + local.tm_gmtoff) % 86400 + 86400) % 86400 * NS + rx_realtime % NS;
-    const long long start_ms = ((hour * 60LL + minute) * 60 + second) * 1000 + (frame * 1000 + fps - 1) / fps;
-    long long late = rx_day - start_ms * 1000000 - s->after;
+    const long long index = grid_index(type, hour, minute, second, frame);
+    long long late = rx_day - grid_start(type, index) - s->after;
     if (late > DAY_NS / 2)
         late -= DAY_NS;
     else if (late < -DAY_NS / 2)
         late += DAY_NS;
-    if (s->count == s->capacity) {
-        s->capacity = s->capacity ? s->capacity * 2 : 4096;
-        s->late = realloc(s->late, s->capacity * sizeof *s->late);
-    }
-    s->late[s->count++] = late;
+    append(&s->late, &s->count, &s->capacity, late);
 
-    const long long frames = 86400LL * fps;
-    const long long index = ((hour * 60LL + minute) * 60 + second) * fps + frame;
+    const long long frames = grid_frames_per_day(type);
     if (s->last_index >= 0) {
         const long long step = ((index - s->last_index) % frames + frames) % frames;
         if (step == 0 || step > frames / 2)
             ++s->repeated;
         else
             s->skipped += step - 1;
+        /* Consecutive frames within the day: their spacing against the grid's. */
+        if (step == 1 && index > 0) {
+            const long long off = (rx_realtime - s->last_rx) - (grid_start(type, index) - grid_start(type, index - 1));
+            append(&s->spacing, &s->spacing_count, &s->spacing_capacity, off < 0 ? -off : off);
+        }
     }
     s->last_index = index;
+    s->last_rx = rx_realtime;
 }
 
 int main(int argc, char **argv)
@@ -282,13 +295,21 @@ int main(int argc, char **argv)
         sample(&processes[i], 1);
 
     printf("%.1f s on %s, lateness = kernel receive time minus the start of the value's frame"
-           " (for the sender, the instant it aims at)\n", elapsed, argv[1]);
+           " (for the sender, the instant it aims at); spacing = time between consecutive values off the"
+           " time between their frames, either way\n", elapsed, argv[1]);
     for (int i = 0; i < source_count; ++i) {
         struct source *s = &sources[i];
         qsort(s->late, s->count, sizeof *s->late, compare);
         printf("%-8s values %6zu  lateness ms p50 %.3f  p99 %.3f  max %.3f  min %.3f  skipped %lld  repeated %lld\n",
-               s->name, s->count, ms_at(s, 0.5), ms_at(s, 0.99), ms_at(s, 1.0), ms_at(s, 0.0), s->skipped,
-               s->repeated);
+               s->name, s->count, ms_at(s->late, s->count, 0.5), ms_at(s->late, s->count, 0.99),
+               ms_at(s->late, s->count, 1.0), ms_at(s->late, s->count, 0.0), s->skipped, s->repeated);
+    }
+    for (int i = 0; i < source_count; ++i) {
+        struct source *s = &sources[i];
+        qsort(s->spacing, s->spacing_count, sizeof *s->spacing, compare);
+        printf("%-8s spacing %5zu  error ms p50 %.3f  p99 %.3f  max %.3f\n", s->name, s->spacing_count,
+               ms_at(s->spacing, s->spacing_count, 0.5), ms_at(s->spacing, s->spacing_count, 0.99),
+               ms_at(s->spacing, s->spacing_count, 1.0));
     }
     for (int i = 0; i < process_count; ++i) {
         struct process *p = &processes[i];

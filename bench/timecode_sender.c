@@ -1,8 +1,8 @@
 /* The least a time code sender can do: sleep with clock_nanosleep(TIMER_ABSTIME)
  * to the start of each frame of the local time of day and broadcast the same
  * 20-byte ArtTimeCode the generator sends. The yardstick of the end-to-end
- * benchmark; frames start where the generator's do (the first millisecond
- * whose truncated frame number reaches them).
+ * benchmark; frames start where the generator's do, on the rate's exact
+ * grid (frame_grid.h).
  *
  * --after NS sends each value that long after its frame starts, so that it
  * does not meet the generator's datagram in the kernel: one sender would
@@ -28,9 +28,9 @@
 #include <time.h>
 #include <unistd.h>
 
-#define NS 1000000000LL
+#include "frame_grid.h"
 
-static int fps_of(int type) { return type == 0 ? 24 : type == 1 ? 25 : 30; }
+#define NS 1000000000LL
 
 int main(int argc, char **argv)
 {
@@ -50,8 +50,8 @@ int main(int argc, char **argv)
         return 2;
     }
     argv += first - 1;
-    const int type = atoi(argv[3]);
-    const int fps = fps_of(type);
+    const int type = grid_type(atoi(argv[3]));
+    const int fps = grid_fps(type);
     const long long seconds = atoll(argv[4]);
     /* Further on, a late wake could find the next frame begun and skip it. */
     if (after < 0 || after > NS / fps / 2) {
@@ -90,20 +90,18 @@ int main(int argc, char **argv)
         struct tm local;
         localtime_r(&now.tv_sec, &local);
         const long long offset = local.tm_gmtoff;
-        /* Local time of day in ns, and the next frame start after it. */
+        /* Local time of day in ns, and the next frame start after it (at
+         * drop-frame the day's labels end 86.4 ms before midnight: the next
+         * is then midnight's). */
         const long long day = ((now.tv_sec + offset) % 86400) * NS + now.tv_nsec;
-        const long long ms = day / 1000000;
-        const int frame = (int)((ms % 1000) * fps / 1000) + 1;
-        long long next = (ms / 1000) * 1000 + (frame < fps ? (frame * 1000 + fps - 1) / fps : 1000);
-        const long long at = (long long)now.tv_sec * NS + now.tv_nsec + (next * 1000000 - day) + after;
+        const long long perDay = grid_frames_per_day(type);
+        const long long next = grid_frame_at(type, day) + 1;
+        const long long nextStart = next < perDay ? grid_start(type, next) : 86400 * NS;
+        const long long at = (long long)now.tv_sec * NS + now.tv_nsec + (nextStart - day) + after;
         const struct timespec wake = {at / NS, at % NS};
         while (clock_nanosleep(CLOCK_REALTIME, TIMER_ABSTIME, &wake, NULL) == EINTR) {
         }
-        next %= 86400000;
-        packet[14] = (unsigned char)((next % 1000) * fps / 1000);
-        packet[15] = (unsigned char)(next / 1000 % 60);
-        packet[16] = (unsigned char)(next / 60000 % 60);
-        packet[17] = (unsigned char)(next / 3600000);
+        grid_label(type, next < perDay ? next : 0, packet + 14);
         packet[18] = (unsigned char)type;
         sendto(fd, packet, sizeof packet, 0, (struct sockaddr *)&to, sizeof to);
     }

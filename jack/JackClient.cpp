@@ -1,5 +1,6 @@
 #include "jack/JackClient.h"
 
+#include "base/SystemTime.h"
 #include "jack/JackClockReading.h"
 #include "jack/RememberedConnection.h"
 
@@ -7,7 +8,6 @@
 
 #include <fnmatch.h>
 #include <pthread.h>
-#include <time.h>
 
 #if defined(__linux__)
 #include <sys/syscall.h>
@@ -33,12 +33,7 @@ void silenceLibraryOnce()
     });
 }
 
-std::int64_t monotonicNanos()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
+using SystemTime::monotonicNanos;
 
 bool isPattern(const std::string &sName)
 {

@@ -13,16 +13,6 @@ LTC_TV_STANDARD standardOf(int type)
     }
 }
 
-double nominalFps(int type)
-{
-    switch (type) {
-    case Fps24: return 24.0;
-    case Fps25: return 25.0;
-    case Fps30Drop: return 30000.0 / 1001.0;
-    default: return 30.0;
-    }
-}
-
 LTCFrame frameOf(const TimeCode &value)
 {
     LTCFrame frame;

@@ -5,14 +5,11 @@
 #include <ltc.h>
 
 // The 80 bits of an LTC frame for one time code value, and the television
-// standard and nominal rate that go with its frame-rate type. Plain code.
+// standard that goes with its frame-rate type. Plain code.
 namespace LtcFrameCode {
 
 // Which of the frame's flag bits carry the parity: 25 fps is the odd one.
 LTC_TV_STANDARD standardOf(int type);
-
-// Frames per second of the signal: 24, 25, 30000/1001 for "30 Drop", 30.
-double nominalFps(int type);
 
 // The frame's bits: the value's digits, the drop-frame flag for "30 Drop"
 // only, no user bits, and the parity that keeps every frame's sync word in

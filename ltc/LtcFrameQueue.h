@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/SpscRing.h"
+#include "base/CancellableRing.h"
 #include "base/TimeCode.h"
 
 #include <atomic>
@@ -14,7 +14,6 @@ struct LtcFrameSlot
     TimeCode value;
     std::int64_t iDueNanos = 0;
     std::int64_t iNextDueNanos = 0;
-    std::uint32_t iRun = 0;
 };
 
 // What the LTC output did with the frames, counted where it happens. Any
@@ -40,13 +39,12 @@ public:
     static constexpr std::size_t Capacity = 128;
 
     // Writer. False when the frame is not taken (full, or switched off).
-    bool push(LtcFrameSlot slot)
+    bool push(const LtcFrameSlot &slot)
     {
         if (!bOpen.load(std::memory_order_relaxed)) {
             LtcCounters::add(stCounters.iDroppedFull);
             return false;
         }
-        slot.iRun = iRun;
         if (!ring.push(slot)) {
             LtcCounters::add(stCounters.iDroppedFull);
             return false;
@@ -54,7 +52,7 @@ public:
         return true;
     }
     // Writer: frames handed in before this that have not begun are void.
-    void cancelPending() { iFirstValidRun.store(++iRun, std::memory_order_release); }
+    void cancelPending() { ring.cancelPending(); }
     // Any thread: whether push() takes frames.
     void setOpen(bool bOpen) { this->bOpen.store(bOpen, std::memory_order_relaxed); }
     bool isOpen() const { return bOpen.load(std::memory_order_relaxed); }
@@ -62,14 +60,7 @@ public:
     // Reader: the next frame that is not void, or null.
     const LtcFrameSlot *front()
     {
-        while (const LtcFrameSlot *pSlot = ring.front()) {
-            // After the ring's value: a cancel that came before it is seen.
-            if (pSlot->iRun >= iFirstValidRun.load(std::memory_order_acquire))
-                return pSlot;
-            LtcCounters::add(stCounters.iCancelled);
-            ring.pop();
-        }
-        return nullptr;
+        return ring.front([this] { LtcCounters::add(stCounters.iCancelled); });
     }
     void pop() { ring.pop(); }
 
@@ -77,9 +68,7 @@ public:
     const LtcCounters &counters() const { return stCounters; }
 
 private:
-    SpscRing<LtcFrameSlot, Capacity> ring;
-    std::atomic<std::uint32_t> iFirstValidRun{0};
-    std::uint32_t iRun = 0; // the writer's
+    CancellableRing<LtcFrameSlot, Capacity> ring;
     std::atomic<bool> bOpen{true};
     LtcCounters stCounters;
 };

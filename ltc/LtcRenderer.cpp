@@ -16,11 +16,11 @@ LtcRenderer::LtcRenderer(double dSampleRate, const LtcSignal &signal)
     : dSampleRate(dSampleRate > 0 ? dSampleRate : 48000.0), signal(signal.clamped()),
       fScale(float(this->signal.amplitude() / FullScale))
 {
-    pEncoder = ltc_encoder_create(this->dSampleRate, LtcFrameCode::nominalFps(Fps25), LtcFrameCode::standardOf(Fps25), 0);
+    pEncoder = ltc_encoder_create(this->dSampleRate, framePeriodOf(Fps25).perSecond(), LtcFrameCode::standardOf(Fps25), 0);
     // Room for a whole frame at the slowest rate, drawn out, though each
     // byte is taken out as soon as it is made.
     if (pEncoder)
-        ltc_encoder_set_buffersize(pEncoder, this->dSampleRate, LtcFrameCode::nominalFps(Fps24) / MaxStretch);
+        ltc_encoder_set_buffersize(pEncoder, this->dSampleRate, framePeriodOf(Fps24).perSecond() / MaxStretch);
     prepare(Fps25);
 }
 
@@ -32,7 +32,7 @@ LtcRenderer::~LtcRenderer()
 
 double LtcRenderer::nominalSamples(int type) const
 {
-    return dSampleRate / LtcFrameCode::nominalFps(type);
+    return dSampleRate / framePeriodOf(type).perSecond();
 }
 
 int LtcRenderer::maxSamples() const
@@ -46,7 +46,7 @@ void LtcRenderer::prepare(int type)
         return;
     iType = type;
     // Keeps the buffer; sets the filter back to its default, so after it.
-    ltc_encoder_reinit(pEncoder, dSampleRate, LtcFrameCode::nominalFps(type), LtcFrameCode::standardOf(type), 0);
+    ltc_encoder_reinit(pEncoder, dSampleRate, framePeriodOf(type).perSecond(), LtcFrameCode::standardOf(type), 0);
     // The wave at full scale in libltc's eight bits, so its steps are as
     // fine as they can be; the level is applied in floating point.
     ltc_encoder_set_volume(pEncoder, 0.0);

@@ -7,9 +7,10 @@ typedef struct LTCEncoder LTCEncoder;
 
 // Turns one LTC frame into audio samples with libltc, stretched or squeezed
 // to the exact number of samples between its frame's instant and the next:
-// frames start on the calculator's whole milliseconds, not on the nominal
-// grid. Creating it allocates; render() does not, nor locks, nor calls the
-// system, so JACK's process cycle may call it.
+// a frame's instants fall between samples, so its length in samples may be
+// one more or less than the rate's, and a frame begun late is pressed
+// together. Creating it allocates; render() does not, nor locks, nor calls
+// the system, so JACK's process cycle may call it.
 class LtcRenderer
 {
 public:

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/NextFrame.h"
 #include "base/TimeCodeSink.h"
 
 #include <cstdint>
@@ -9,11 +8,11 @@ class LtcFrameQueue;
 
 // LTC from the calculator's frames, never from a count of its own: each
 // frame hands the output the next few frames ahead (their values and
-// instants by the calculator's arithmetic), because audio leaves a period
-// ahead of the clock. A frame that comes as foretold adds one more; one that
-// does not (a locate, a skip, a new rate) voids what was handed ahead and
-// starts over from it, and the signal goes on at the next frame boundary. A
-// pause voids the frames ahead: the one playing ends and the signal stops.
+// instants from the frame's grid), because audio leaves a period ahead of
+// the clock. A frame that comes as handed out adds one more; one that does
+// not (a locate, a skip, a new rate) voids what was handed ahead and starts
+// over from it, and the signal goes on at the next frame boundary. A pause
+// voids the frames ahead: the one playing ends and the signal stops.
 // Runs in the calculator's thread; allocates nothing and never waits.
 class LtcSink : public TimeCodeSink
 {
@@ -22,29 +21,22 @@ public:
     static constexpr int Ahead = 4;
 
     // The queue is not owned and must outlive the sink.
-    explicit LtcSink(LtcFrameQueue &queue, NextFrameFunction nextFrame = nominalNextFrame);
+    explicit LtcSink(LtcFrameQueue &queue);
 
-    void frame(const TimeCode &value, std::int64_t iDueNanos) override;
-    void transport(Transport event, const TimeCode &value, std::int64_t iDueNanos) override;
+    void frame(const FrameTick &tick) override;
+    void transport(Transport event, const FrameTick &tick) override;
     // While the queue takes no frames (LTC off).
     bool isSwitchedOn() const override;
 
 private:
-    struct Foretold
-    {
-        TimeCode value;
-        std::int64_t iDueNanos = 0;
-    };
-
     void restart();
     void handOutAhead();
 
     LtcFrameQueue &queue;
-    const NextFrameFunction nextFrame;
     // Handed to the queue and not yet come from the calculator, oldest first.
-    Foretold foretold[Ahead];
+    TimeCode foretold[Ahead];
     int iForetold = 0;
     // The last frame known: handed out, or come from the calculator.
-    Foretold last;
+    FrameTick last;
     bool bHasLast = false;
 };

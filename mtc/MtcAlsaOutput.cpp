@@ -1,18 +1,12 @@
 #include "mtc/MtcAlsaOutput.h"
 
+#include "base/SystemTime.h"
 #include "mtc/AlsaEvent.h"
 
 #include <alsa/asoundlib.h>
 
-#include <time.h>
-
 namespace {
-std::int64_t monotonicNanos()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
+using SystemTime::monotonicNanos;
 
 // alsa-lib reports a missing sequencer device on standard error; the
 // status says it once.

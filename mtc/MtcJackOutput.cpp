@@ -7,7 +7,7 @@
 
 bool MtcJackOutput::send(const MidiEvent &event)
 {
-    if (!ring.push(Queued{event, iRun})) {
+    if (!ring.push(event)) {
         MidiOutputCounters::add(stCounters.iDroppedFull);
         return false;
     }
@@ -16,7 +16,7 @@ bool MtcJackOutput::send(const MidiEvent &event)
 
 void MtcJackOutput::cancelPending()
 {
-    iFirstValidRun.store(++iRun, std::memory_order_release);
+    ring.cancelPending();
 }
 
 std::vector<std::string> MtcJackOutput::attach(jack_client_t *pClient)
@@ -55,14 +55,9 @@ void MtcJackOutput::place(const JackCycle &cycle, EventWriter write, void *pCont
         return;
     const std::int64_t iLatestNanos = cycle.monotonicNanosOf(0) - MaxLatenessNanos;
     std::uint32_t iLastOffset = 0;
-    while (const Queued *pQueued = ring.front()) {
-        // After the ring's value: a cancel that came before it is seen.
-        if (pQueued->iRun < iFirstValidRun.load(std::memory_order_acquire)) {
-            MidiOutputCounters::add(stCounters.iCancelled);
-            ring.pop();
-            continue;
-        }
-        const MidiEvent &event = pQueued->event;
+    const auto countCancelled = [this] { MidiOutputCounters::add(stCounters.iCancelled); };
+    while (const MidiEvent *pEvent = ring.front(countCancelled)) {
+        const MidiEvent &event = *pEvent;
         const double offset = cycle.frameOffsetOf(event.iDueNanos);
         if (offset >= double(cycle.iFrames))
             break; // a later period's

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/SpscRing.h"
+#include "base/CancellableRing.h"
 #include "jack/JackPortUser.h"
 #include "mtc/MidiOutput.h"
 
@@ -41,16 +41,7 @@ public:
     static constexpr std::int64_t MaxLatenessNanos = 50000000;
 
 private:
-    struct Queued
-    {
-        MidiEvent event;
-        std::uint32_t iRun = 0;
-    };
-
-    SpscRing<Queued, RingCapacity> ring;
-    // Messages of runs below this are void (cancelPending()).
-    std::atomic<std::uint32_t> iFirstValidRun{0};
-    std::uint32_t iRun = 0; // the calculator's thread
+    CancellableRing<MidiEvent, RingCapacity> ring;
     // Set while the client is inactive, read by the process cycle.
     jack_port_t *pPort = nullptr;
     MidiOutputCounters stCounters;

@@ -2,59 +2,39 @@
 
 #include "mtc/MtcEncoder.h"
 
-namespace {
-constexpr std::int64_t NanosPerSecond = 1000000000;
-
-// A predicted first piece that comes this much off the frame's real instant
-// was aimed at another frame grid; the value decides, this only guards
-// against a prediction from before a stall of the calculator.
-constexpr std::int64_t PredictionTolerance = NanosPerSecond / 120;
-
-std::int64_t absolute(std::int64_t value)
-{
-    return value < 0 ? -value : value;
-}
-} // namespace
-
-MtcSchedule::MtcSchedule(NextFrameFunction nextFrame) : nextFrame(nextFrame ? nextFrame : nominalNextFrame) {}
-
-MtcSchedule::Batch MtcSchedule::frame(const TimeCode &value, std::int64_t iDueNanos)
+MtcSchedule::Batch MtcSchedule::frame(const FrameTick &tick)
 {
     Batch batch;
     bRunning = true;
-    const bool bPredicted = predicted && predicted->value == value
-                            && absolute(predicted->iDueNanos - iDueNanos) <= PredictionTolerance;
-    if (predicted && !bPredicted) {
-        // A skipped frame or a value nobody announced: what was handed out
-        // ahead is wrong, and a receiver needs a sequence from its start.
+    const bool bAhead = ahead && *ahead == tick.value;
+    if (ahead && !bAhead) {
+        // A frame that is not the one handed out ahead, without a word of
+        // a jump: what went out ahead is wrong, and a receiver needs a
+        // sequence from its start.
         restart(batch);
     }
     if (bSequenceStartsNext)
-        sequenceValue = value;
+        sequenceValue = tick.value;
     const int iFirstPiece = bSequenceStartsNext ? 0 : 4;
-    if (!bPredicted)
-        addQuarterFrame(batch, iFirstPiece, iDueNanos);
+    if (!bAhead)
+        addQuarterFrame(batch, iFirstPiece, tick.iDueNanos);
 
-    std::int64_t iNanosToNext = 0;
-    const TimeCode next = nextFrame(value, &iNanosToNext);
-    if (iNanosToNext <= 0)
-        iNanosToNext = nominalFrameNanos(value.Type);
+    const FrameTick next = tick.next();
     // Evenly over the frame; the division's remainder is below a nanosecond
     // per piece.
+    const std::int64_t iLength = next.iDueNanos - tick.iDueNanos;
     for (int i = 1; i < 4; ++i)
-        addQuarterFrame(batch, iFirstPiece + i, iDueNanos + iNanosToNext * i / 4);
+        addQuarterFrame(batch, iFirstPiece + i, tick.iDueNanos + iLength * i / 4);
 
     bSequenceStartsNext = !bSequenceStartsNext;
-    const std::int64_t iNextDue = iDueNanos + iNanosToNext;
     if (bSequenceStartsNext)
-        sequenceValue = next;
-    addQuarterFrame(batch, bSequenceStartsNext ? 0 : 4, iNextDue);
-    predicted = Prediction{next, iNextDue};
+        sequenceValue = next.value;
+    addQuarterFrame(batch, bSequenceStartsNext ? 0 : 4, next.iDueNanos);
+    ahead = next.value;
     return batch;
 }
 
-MtcSchedule::Batch MtcSchedule::transport(TimeCodeSink::Transport event, const TimeCode &value,
-                                           std::int64_t iDueNanos)
+MtcSchedule::Batch MtcSchedule::transport(TimeCodeSink::Transport event, const FrameTick &tick)
 {
     using Transport = TimeCodeSink::Transport;
     Batch batch;
@@ -65,11 +45,11 @@ MtcSchedule::Batch MtcSchedule::transport(TimeCodeSink::Transport event, const T
         break;
     case Transport::Paused:
         bRunning = false;
-        addFullFrame(batch, value, iDueNanos);
+        addFullFrame(batch, tick.value, tick.iDueNanos);
         break;
     case Transport::Located:
     case Transport::RateChanged:
-        addFullFrame(batch, value, iDueNanos);
+        addFullFrame(batch, tick.value, tick.iDueNanos);
         break;
     }
     return batch;
@@ -77,9 +57,9 @@ MtcSchedule::Batch MtcSchedule::transport(TimeCodeSink::Transport event, const T
 
 void MtcSchedule::restart(Batch &batch)
 {
-    if (predicted)
+    if (ahead)
         batch.bCancelPending = true;
-    predicted.reset();
+    ahead.reset();
     bSequenceStartsNext = true;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "base/NextFrame.h"
-#include "base/TimeCode.h"
+#include "base/FrameTick.h"
 #include "base/TimeCodeSink.h"
 #include "mtc/MidiEvent.h"
 
@@ -13,7 +12,9 @@
 // frame's instant, a sequence of eight pieces every two frames carrying the
 // value of the frame it began with, and a full-frame message at a locate, a
 // rate change and a pause or freeze. Nothing runs while the code holds.
-// Plain arithmetic, called in the calculator's thread; allocates nothing.
+// The next frame's first piece goes out ahead, at the instant the tick's
+// grid gives that frame. Plain arithmetic, called in the calculator's
+// thread; allocates nothing.
 class MtcSchedule
 {
 public:
@@ -34,29 +35,20 @@ public:
         }
     };
 
-    explicit MtcSchedule(NextFrameFunction nextFrame = nominalNextFrame);
-
-    Batch frame(const TimeCode &value, std::int64_t iDueNanos);
-    Batch transport(TimeCodeSink::Transport event, const TimeCode &value, std::int64_t iDueNanos);
+    Batch frame(const FrameTick &tick);
+    Batch transport(TimeCodeSink::Transport event, const FrameTick &tick);
 
     bool isRunning() const { return bRunning; }
 
 private:
-    struct Prediction
-    {
-        TimeCode value;
-        std::int64_t iDueNanos = 0;
-    };
-
     void addQuarterFrame(Batch &batch, int iPiece, std::int64_t iDueNanos) const;
     void addFullFrame(Batch &batch, const TimeCode &value, std::int64_t iDueNanos) const;
     void restart(Batch &batch);
 
-    const NextFrameFunction nextFrame;
     bool bRunning = false;
     // Whether the next frame begins a sequence (else it carries pieces 4 .. 7).
     bool bSequenceStartsNext = true;
     TimeCode sequenceValue;
-    // The next frame whose first piece is already handed out.
-    std::optional<Prediction> predicted;
+    // The next frame, whose first piece is already handed out.
+    std::optional<TimeCode> ahead;
 };

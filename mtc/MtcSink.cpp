@@ -2,16 +2,16 @@
 
 #include "mtc/MidiOutput.h"
 
-MtcSink::MtcSink(MidiOutput &output, NextFrameFunction nextFrame) : output(output), schedule(nextFrame) {}
+MtcSink::MtcSink(MidiOutput &output) : output(output) {}
 
-void MtcSink::frame(const TimeCode &value, std::int64_t iDueNanos)
+void MtcSink::frame(const FrameTick &tick)
 {
-    send(schedule.frame(value, iDueNanos));
+    send(schedule.frame(tick));
 }
 
-void MtcSink::transport(Transport event, const TimeCode &value, std::int64_t iDueNanos)
+void MtcSink::transport(Transport event, const FrameTick &tick)
 {
-    send(schedule.transport(event, value, iDueNanos));
+    send(schedule.transport(event, tick));
 }
 
 bool MtcSink::isSwitchedOn() const

@@ -13,10 +13,10 @@ class MtcSink : public TimeCodeSink
 {
 public:
     // The output is not owned and must outlive the sink.
-    explicit MtcSink(MidiOutput &output, NextFrameFunction nextFrame = nominalNextFrame);
+    explicit MtcSink(MidiOutput &output);
 
-    void frame(const TimeCode &value, std::int64_t iDueNanos) override;
-    void transport(Transport event, const TimeCode &value, std::int64_t iDueNanos) override;
+    void frame(const FrameTick &tick) override;
+    void transport(Transport event, const FrameTick &tick) override;
     // While MIDI time code is switched off.
     bool isSwitchedOn() const override;
 

@@ -1,8 +1,7 @@
 #include "timecode/Clock.h"
 
+#include "base/SystemTime.h"
 #include "timecode/WakeTimer.h"
-
-#include <QElapsedTimer>
 
 #include <atomic>
 #include <ctime>
@@ -71,17 +70,7 @@ WallTime SystemClock::wallTime() const
 
 qint64 SystemClock::monotonicNanos() const
 {
-#if defined(Q_OS_UNIX)
-    timespec now{};
-    if (clock_gettime(CLOCK_MONOTONIC, &now) == 0)
-        return qint64(now.tv_sec) * NanosPerSecond + now.tv_nsec;
-#endif
-    static const QElapsedTimer sinceStart = [] {
-        QElapsedTimer timer;
-        timer.start();
-        return timer;
-    }();
-    return sinceStart.nsecsElapsed();
+    return SystemTime::monotonicNanos();
 }
 
 std::unique_ptr<WakeTimer> SystemClock::createWakeTimer() const

@@ -1,6 +1,6 @@
 #include "timecode/FrameEventDispatcher.h"
 
-#include "timecode/Clock.h"
+#include "base/SystemTime.h"
 
 #include <QCoreApplication>
 #include <QMetaMethod>
@@ -22,10 +22,7 @@ namespace {
 constexpr qint64 NanosPerMs = 1000000;
 
 // The system's, never a test's: poll() waits on it.
-qint64 monotonicNanos()
-{
-    return SystemClock().monotonicNanos();
-}
+using SystemTime::monotonicNanos;
 
 } // namespace
 

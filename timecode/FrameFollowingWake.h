@@ -5,10 +5,10 @@
 // The instants of a wake that follows the frames: a grid of one wake a
 // frame period, anchored a little after a frame's due instant, so that a
 // periodic kernel timer can carry it without being armed frame by frame.
-// Frame instants fall on whole milliseconds at some rates (a 30 fps frame
-// lasts 33 or 34 ms), and the wall clock that system time follows may be
-// slewed against the monotonic one; the grid is kept while it lands within
-// a window after each due instant and anchored anew when it does not.
+// The kernel's period is whole nanoseconds where the frames' is not, and
+// the wall clock that system time follows may be slewed against the
+// monotonic one; the grid is kept while it lands within a window after each
+// due instant and anchored anew when it does not.
 class FrameFollowingWake
 {
 public:
@@ -17,8 +17,7 @@ public:
     static constexpr std::int64_t EarliestAfterDue = 500000;
     // ... and no later than this.
     static constexpr std::int64_t LatestAfterDue = 3000000;
-    // A new grid starts here after a due instant: the middle of the window
-    // less the millisecond a frame instant may move.
+    // A new grid starts here after a due instant, well inside the window.
     static constexpr std::int64_t AnchorAfterDue = 1500000;
 
     bool isSet() const { return iPeriod > 0; }

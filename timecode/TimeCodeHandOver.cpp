@@ -1,7 +1,6 @@
 #include "timecode/TimeCodeHandOver.h"
 
-#include "base/NextFrame.h"
-#include "timecode/Clock.h"
+#include "base/SystemTime.h"
 #include "timecode/DescriptorWatch.h"
 
 #if defined(Q_OS_LINUX)
@@ -12,10 +11,7 @@
 namespace {
 
 // The system's, never a test's: the wake timers run on it.
-std::int64_t monotonicNow()
-{
-    return SystemClock().monotonicNanos();
-}
+using SystemTime::monotonicNanos;
 
 // Due instants further than this from now are not on this clock (a test's
 // clock behind the calculator's seam): the receiver then wakes only when told.
@@ -92,7 +88,6 @@ bool TimeCodeHandOver::drain()
     bool bGot = false;
     iLost += pChannel->ring.drain([this, &bGot](const TimeCode &value) {
         bGot = true;
-        iLastType = value.Type;
         if (onValue)
             onValue(value);
     });
@@ -107,7 +102,7 @@ void TimeCodeHandOver::ownWakeExpired()
     readAway(ownTimerFd);
     if (!followingWake.isSet())
         return; // an expiry from before the wake was stopped
-    pChannel->receiverWakeAt.store(followingWake.nextAfter(monotonicNow()));
+    pChannel->receiverWakeAt.store(followingWake.nextAfter(monotonicNanos()));
     if (drain()) {
         iIdleOwnWakes = 0;
         followFrames();
@@ -120,16 +115,16 @@ void TimeCodeHandOver::ownWakeExpired()
 void TimeCodeHandOver::followFrames()
 {
 #if defined(Q_OS_LINUX)
-    if (ownTimerFd < 0 || iLastType < 0)
+    const std::int64_t period = pChannel->lastPeriodNanos.load();
+    if (ownTimerFd < 0 || period <= 0)
         return;
     const std::int64_t due = pChannel->lastDueNanos.load();
-    const std::int64_t now = monotonicNow();
+    const std::int64_t now = monotonicNanos();
     if (due <= 0 || due > now + PlausibleDueNanos || due < now - PlausibleDueNanos) {
         if (followingWake.isSet())
             stopOwnWake();
         return;
     }
-    const std::int64_t period = nominalFrameNanos(iLastType);
     if (followingWake.follows(due, period))
         return;
     // A value handed over while the wake moves waits for no wake.
@@ -143,7 +138,7 @@ void TimeCodeHandOver::followFrames()
         return;
     }
     iIdleOwnWakes = 0;
-    pChannel->receiverWakeAt.store(followingWake.nextAfter(monotonicNow()));
+    pChannel->receiverWakeAt.store(followingWake.nextAfter(monotonicNanos()));
     // A value handed over before the store above may have counted on the
     // old wake.
     drain();
@@ -189,10 +184,12 @@ void TimeCodeHandOver::Channel::publish(const TimeCode &value)
     wakeReceiver();
 }
 
-void TimeCodeHandOver::Channel::frame(const TimeCode &value, std::int64_t iDueNanos)
+void TimeCodeHandOver::Channel::frame(const FrameTick &tick)
 {
-    lastDueNanos.store(iDueNanos, std::memory_order_relaxed); // the ring's push publishes it
-    publish(value);
+    // The ring's push publishes them.
+    lastDueNanos.store(tick.iDueNanos, std::memory_order_relaxed);
+    lastPeriodNanos.store(tick.period.roundedNanos(), std::memory_order_relaxed);
+    publish(tick.value);
 }
 
 void TimeCodeHandOver::Channel::requestCheck()
@@ -207,7 +204,7 @@ void TimeCodeHandOver::Channel::wakeReceiver()
     // ring after publishing its next one) and soon enough.
     const std::int64_t ownWake = receiverWakeAt.load();
     if (ownWake != 0) {
-        const std::int64_t now = monotonicNow();
+        const std::int64_t now = monotonicNanos();
         if (ownWake > now && ownWake - now <= FrameFollowingWake::LatestAfterDue)
             return;
     }

@@ -50,7 +50,7 @@ public:
 
         // Every frame goes over; the receiving side follows the transport
         // from the calculator's reports.
-        void frame(const TimeCode &value, std::int64_t iDueNanos) override;
+        void frame(const FrameTick &tick) override;
 
         // Wakes this side has armed or posted for the receiver.
         quint64 wakesSent() const { return iWakesSent.load(std::memory_order_relaxed); }
@@ -62,8 +62,10 @@ public:
         TimeCodeRing ring;
         std::atomic<bool> checkDue{false};
         std::atomic<bool> wakePending{false};
-        // The newest frame's due instant, 0 for none (monotonic nanoseconds).
+        // The newest frame's due instant, 0 for none (monotonic nanoseconds),
+        // and its grid's period to the nearest nanosecond.
         std::atomic<std::int64_t> lastDueNanos{0};
+        std::atomic<std::int64_t> lastPeriodNanos{0};
         // The receiver's own next wake, 0 for none: published before the
         // receiver reads the ring, so a value handed over once it reads
         // another is not left waiting for it.
@@ -117,6 +119,5 @@ private:
     std::unique_ptr<DescriptorWatch> pOwnWakeWatch;
     FrameFollowingWake followingWake;
     int iIdleOwnWakes = 0;
-    int iLastType = -1;
     quint64 iLost = 0;
 };

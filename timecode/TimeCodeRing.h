@@ -16,7 +16,7 @@ public:
     void push(const TimeCode &value)
     {
         const quint64 index = written.load(std::memory_order_relaxed);
-        values[index % Capacity].store(tagOf(index) | pack(value), std::memory_order_release);
+        values[index % Capacity].store(tagOf(index) | value.packed(), std::memory_order_release);
         written.store(index + 1);
     }
 
@@ -38,26 +38,17 @@ public:
                 ++lost;
                 continue;
             }
-            receive(unpack(slot));
+            receive(TimeCode::unpacked(slot));
         }
         return lost;
     }
 
 private:
     // Five bytes of value below, the low 24 bits of the write count above.
-    static constexpr int TagShift = 40;
+    static constexpr int TagShift = TimeCode::PackedBits;
     static constexpr quint64 TagMask = ~((quint64(1) << TagShift) - 1);
 
     static quint64 tagOf(quint64 index) { return (index + 1) << TagShift; }
-    static quint64 pack(const TimeCode &v)
-    {
-        return quint64(v.Frame) | quint64(v.Seconds) << 8 | quint64(v.Minute) << 16 | quint64(v.Hour) << 24
-               | quint64(v.Type) << 32;
-    }
-    static TimeCode unpack(quint64 slot)
-    {
-        return TimeCode{quint8(slot), quint8(slot >> 8), quint8(slot >> 16), quint8(slot >> 24), quint8(slot >> 32)};
-    }
 
     std::atomic<quint64> values[Capacity] = {};
     std::atomic<quint64> written{0};

@@ -19,20 +19,22 @@ void TimeCodeSinks::hold(std::int64_t iNowNanos)
     if (bHeld)
         return;
     bHeld = true;
+    FrameTick held = last;
+    held.iDueNanos = iNowNanos;
     for (Entry &entry : sinks) {
         if (!entry.sink->isSwitchedOn())
             entry.bFresh = true;
         else if (!entry.bFresh)
-            entry.sink->transport(TimeCodeSink::Transport::Paused, last, iNowNanos);
+            entry.sink->transport(TimeCodeSink::Transport::Paused, held);
     }
 }
 
-void TimeCodeSinks::frame(const TimeCode &value, std::int64_t iDueNanos)
+void TimeCodeSinks::frame(const FrameTick &tick)
 {
     using Transport = TimeCodeSink::Transport;
-    const bool bRateChanged = bHasLast && last.Type != value.Type;
-    // A resume carries its value with Started; a new rate with RateChanged.
-    const bool bJump = bLocatePending || !bHasLast || (!bHeld && !bRateChanged && !isNextFrame(last, value));
+    const bool bRateChanged = bHasLast && last.value.Type != tick.value.Type;
+    // A resume carries its frame with Started; a new rate with RateChanged.
+    const bool bJump = bLocatePending || !bHasLast || (!bHeld && !bRateChanged && !last.isFollowedBy(tick));
     // Each sink has its whole frame before the next one hears of it: the
     // first sink's output is never held up by a later sink's.
     for (Entry &entry : sinks) {
@@ -42,33 +44,16 @@ void TimeCodeSinks::frame(const TimeCode &value, std::int64_t iDueNanos)
             continue;
         }
         if (bJump || entry.bFresh)
-            sink.transport(Transport::Located, value, iDueNanos);
+            sink.transport(Transport::Located, tick);
         if (bRateChanged && !entry.bFresh)
-            sink.transport(Transport::RateChanged, value, iDueNanos);
+            sink.transport(Transport::RateChanged, tick);
         if (bHeld || entry.bFresh)
-            sink.transport(Transport::Started, value, iDueNanos);
-        sink.frame(value, iDueNanos);
+            sink.transport(Transport::Started, tick);
+        sink.frame(tick);
         entry.bFresh = false;
     }
-    last = value;
+    last = tick;
     bHasLast = true;
     bHeld = false;
     bLocatePending = false;
-}
-
-bool TimeCodeSinks::isNextFrame(const TimeCode &previous, const TimeCode &next)
-{
-    if (previous.Type != next.Type)
-        return false;
-    const qint64 fps = framesPerSecond(next.Type);
-    const qint64 perDay = 86400 * fps;
-    const auto index = [fps](const TimeCode &value) {
-        return (qint64(value.Hour) * 3600 + value.Minute * 60 + value.Seconds) * fps + value.Frame;
-    };
-    const qint64 step = ((index(next) - index(previous)) % perDay + perDay) % perDay;
-    if (step == 1)
-        return true;
-    // Drop-frame counting leaves out frames 0 and 1 at the start of every
-    // minute but every tenth.
-    return next.Type == Fps30Drop && step == 3 && next.Seconds == 0 && next.Frame == 2 && next.Minute % 10 != 0;
 }

@@ -15,11 +15,11 @@
 // when it applies:
 //   Located      a jump: the sink's first frame, a frame after locate()
 //                (place start, goto, reset, system time chosen), or, while
-//                running, a frame that is not the next one (the clock was
-//                set, a frame was skipped)
+//                running, a frame that is not the last one's next() on its
+//                grid (the clock was set, a frame was skipped)
 //   RateChanged  the rate differs from the last frame's
 //   Started      the sinks were stopped: at first, after a pause or freeze
-// and then the frame itself. hold() tells them Paused, with the last value
+// and then the frame itself. hold() tells them Paused, with the last frame
 // they got, once. A sink that is switched off is passed over and begins
 // again, as one just added, once it is back on.
 class TimeCodeSinks
@@ -39,13 +39,9 @@ public:
     bool isHeld() const { return bHeld; }
     // Whether value is one to hand on: another than the last, or the first
     // after a jump or a hold, even when it reads the same.
-    bool wants(const TimeCode &value) const { return bHeld || bLocatePending || !bHasLast || value != last; }
-    // A new value, whose frame began at iDueNanos on the monotonic clock.
-    void frame(const TimeCode &value, std::int64_t iDueNanos);
-
-    // Whether next is the frame after previous at the same rate, also across
-    // midnight and across the numbers drop-frame counting leaves out.
-    static bool isNextFrame(const TimeCode &previous, const TimeCode &next);
+    bool wants(const TimeCode &value) const { return bHeld || bLocatePending || !bHasLast || value != last.value; }
+    // A new frame.
+    void frame(const FrameTick &tick);
 
 private:
     struct Entry
@@ -54,10 +50,8 @@ private:
         bool bFresh = true; // has had no frame yet, or none since it was switched off
     };
 
-    void tell(TimeCodeSink::Transport event, const TimeCode &value, std::int64_t iDueNanos);
-
     std::vector<Entry> sinks;
-    TimeCode last;
+    FrameTick last;
     bool bHasLast = false;
     bool bHeld = true;
     bool bLocatePending = false;

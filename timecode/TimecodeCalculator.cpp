@@ -1,10 +1,11 @@
 #include "timecode/TimecodeCalculator.h"
 
-#include "timecode/Clock.h"
-#include "timecode/FrameMath.h"
-#include "timecode/RealtimeScheduling.h"
-#include "config/PlacesLayout.h"
+#include "base/FrameMath.h"
 #include "base/StandardOutput.h"
+#include "config/PlacesLayout.h"
+#include "timecode/Clock.h"
+#include "timecode/PlaceTimes.h"
+#include "timecode/RealtimeScheduling.h"
 
 #include <QMetaMethod>
 
@@ -12,19 +13,6 @@ namespace {
 qint64 monotonicNow()
 {
     return Clock::current().monotonicNanos();
-}
-
-int msecsOf(qint64 nanosOfDay)
-{
-    return int(nanosOfDay / FrameMath::NanosPerMSec);
-}
-
-// How long ago the frame shown at this time of day began.
-qint64 nanosSinceFrameStart(int type, qint64 nanosOfDay)
-{
-    // At drop-frame the day's last label is held past its frame.
-    const int frame = qMin(FrameMath::frameAt(type, msecsOf(nanosOfDay)), FrameMath::framesPerDay(type) - 1);
-    return nanosOfDay - qint64(FrameMath::frameStart(type, frame)) * FrameMath::NanosPerMSec;
 }
 
 // Differs from every value the calculator works out.
@@ -36,7 +24,7 @@ TimeCode noTimeCode()
 }
 }
 
-// Never started as a periodic timer: the wake timer drives it.
+// No periodic timer: the wake timer drives it.
 TimecodeCalculator::TimecodeCalculator(bool bVerbose)
     : TimecodeTimer(0), bVerbose(bVerbose)
 {
@@ -99,15 +87,15 @@ void TimecodeCalculator::setPauseAt(bool bPauseOn, qint64 current)
 
 void TimecodeCalculator::startFromTime(const QTime &t)
 {
-    startFromTimeAt(t.isValid() ? t.msecsSinceStartOfDay() : 0, monotonicNow());
+    startFromTimeAt(t.isValid() ? t.msecsSinceStartOfDay() * FrameMath::NanosPerMSec : 0, monotonicNow());
     wakeNow();
 }
 
-void TimecodeCalculator::startFromTimeAt(int t, qint64 current)
+void TimecodeCalculator::startFromTimeAt(qint64 t, qint64 current)
 {
     sinks.locate();
     setPauseAt(false, current);
-    iMonotonicStart = current - qint64(t) * FrameMath::NanosPerMSec;
+    iMonotonicStart = current - t;
     // The first frame goes out even when it equals the last value.
     stLastTimeCode = noTimeCode();
 }
@@ -129,7 +117,7 @@ void TimecodeCalculator::slotChangedFile(SettingStructItem *record, int number)
         CopyItem(stSettingItem, record);
         emit signalChangedFile(number);
         iFileNumber = number;
-        startFromTimeAt(FrameMath::startCodeOf(*stSettingItem, iFrameType), monotonicNow());
+        startFromTimeAt(PlaceTimes::startOf(*stSettingItem, iFrameType), monotonicNow());
         wakeNow();
     }
     // Ownership came with the call; an ignored number frees the copy too.
@@ -154,13 +142,13 @@ void TimecodeCalculator::slotChangedTimeReset()
 void TimecodeCalculator::slotGotoTimeCode(quint8 Hour, quint8 Minute, quint8 Seconds, quint8 Frame)
 {
     // At drop-frame a label that is left out goes to the next that exists.
-    const int msOfDay = FrameMath::timeOfLabel(iFrameType, Hour, Minute, Seconds, Frame);
-    if (msOfDay < 0)
+    const qint64 start = FrameMath::timeOfLabel(iFrameType, Hour, Minute, Seconds, Frame);
+    if (start < 0)
         return;
     bSystemTime = false;
     iFileNumber = -1;
     emit signalChangedFile(PlaceCode::None);
-    startFromTimeAt(msOfDay, monotonicNow());
+    startFromTimeAt(start, monotonicNow());
     wakeNow();
 }
 
@@ -172,7 +160,7 @@ void TimecodeCalculator::slotSendTimecodeTimeOut()
     qint64 readAt = 0;
     qint64 nanosOfDay = 0;
     qint64 dayNanos = FrameMath::NanosPerDay;
-    int endMs = -1;
+    qint64 endNanos = -1;
     if (bSystemTime) {
         const WallTime wall = clock.wallTime();
         base = ClockBase::Wall;
@@ -185,36 +173,36 @@ void TimecodeCalculator::slotSendTimecodeTimeOut()
         dayNanos = FrameMath::countedDayNanos(iFrameType);
         nanosOfDay = FrameMath::elapsedNanosSince(iMonotonicStart, readAt, dayNanos);
         if (iFileNumber >= 0 && !bPause) {
-            if (FrameMath::isPastEndCode(msecsOf(nanosOfDay), *stSettingItem, iFrameType)) {
+            if (PlaceTimes::isPastEnd(nanosOfDay, *stSettingItem, iFrameType)) {
                 emit signalEndCodeReached(iFileNumber);
                 setPauseAt(true, readAt);
                 iFileNumber = -1;
                 if (stSettingItem->ExitsAtEnd)
                     emit signalClose();
             } else {
-                endMs = FrameMath::endCodeOf(*stSettingItem, iFrameType);
+                endNanos = PlaceTimes::endOf(*stSettingItem, iFrameType);
             }
         }
     }
 
     const quint64 commandsBefore = iCommands;
-    const TimeCode value = FrameMath::timeCodeAt(msecsOf(nanosOfDay), iFrameType);
+    const int frame = FrameMath::frameShownAt(iFrameType, nanosOfDay);
+    const TimeCode value = FrameMath::labelOf(iFrameType, frame);
     const bool bChanged = value != stLastTimeCode;
-    // The outputs first: the signals wake nobody on the way to the wire.
-    feedSinks(value, base, readAt, nanosOfDay);
+    // The outputs first: the signal wakes nobody on the way to the wire.
+    feedSinks(value, frame, base, readAt, nanosOfDay);
     if (bChanged) {
         stLastTimeCode = value;
-        if (!bFreeze && !bPause && bTimeCodeHeard.load(std::memory_order_relaxed))
-            emit signalSendTimecodeTimeOut(value.Hour, value.Minute, value.Seconds, value.Frame, value.Type);
         if (bDmxCheckHeard.load(std::memory_order_relaxed))
             emit signalArtnetCheckDmxIn();
     }
     // A command from a directly connected receiver has aimed the timer anew.
     if (iCommands == commandsBefore)
-        armWakeUp(base, readAt, FrameMath::nanosToNextChange(iFrameType, nanosOfDay, endMs, dayNanos));
+        armWakeUp(base, readAt, FrameMath::nanosToNextChange(iFrameType, nanosOfDay, endNanos, dayNanos));
 }
 
-void TimecodeCalculator::feedSinks(const TimeCode &value, ClockBase base, qint64 readAt, qint64 nanosOfDay)
+void TimecodeCalculator::feedSinks(const TimeCode &value, int frame, ClockBase base, qint64 readAt,
+                                   qint64 nanosOfDay)
 {
     if (sinks.isEmpty())
         return;
@@ -227,8 +215,12 @@ void TimecodeCalculator::feedSinks(const TimeCode &value, ClockBase base, qint64
     }
     // Running again, the value it runs from goes out at once; a reset of
     // system time sends nothing twice.
-    if (sinks.wants(value))
-        sinks.frame(value, monotonicRead() - nanosSinceFrameStart(iFrameType, nanosOfDay));
+    // At drop-frame the day's last label is held past its frame: it began
+    // longer than a frame ago.
+    if (sinks.wants(value)) {
+        const qint64 sinceStart = nanosOfDay - FrameMath::frameStart(iFrameType, frame);
+        sinks.frame(FrameTick{value, frame, monotonicRead() - sinceStart, framePeriodOf(iFrameType)});
+    }
 }
 
 void TimecodeCalculator::armWakeUp(ClockBase base, qint64 readAt, qint64 nanosToChange)
@@ -259,9 +251,7 @@ void TimecodeCalculator::wakeNow()
 
 void TimecodeCalculator::connectNotify(const QMetaMethod &signal)
 {
-    if (signal == QMetaMethod::fromSignal(&TimecodeCalculator::signalSendTimecodeTimeOut))
-        bTimeCodeHeard.store(true, std::memory_order_relaxed);
-    else if (signal == QMetaMethod::fromSignal(&TimecodeCalculator::signalArtnetCheckDmxIn))
+    if (signal == QMetaMethod::fromSignal(&TimecodeCalculator::signalArtnetCheckDmxIn))
         bDmxCheckHeard.store(true, std::memory_order_relaxed);
 }
 

@@ -10,12 +10,13 @@
 #include <atomic>
 #include <memory>
 
-// The clock of the system. It works out the time code of its mode (system
-// time, a place, or the free counter) and emits it only when it differs from
-// the last value. Once started it sleeps until the value next changes (the
-// next frame, or the end code) and wakes there on an absolute timer; every
-// command re-aims that timer. It owns pause, freeze, the active place with
-// its end code, and the frame-rate type.
+// The clock of the system and the one owner of the frame grid. It works out
+// the time code of its mode (system time, a place, or the free counter) on a
+// grid in exact time: frame n of a rate begins n periods after the start of
+// 00:00:00:00, to the nanosecond (FrameMath). Once started it sleeps until
+// the value next changes (the next frame, or the end code) and wakes there
+// on an absolute timer; every command re-aims that timer. It owns pause,
+// freeze, the active place with its end code, and the frame-rate type.
 //
 // "30 Drop" counts 30000/1001 frames a second in every mode and labels them
 // drop-frame; system time labels the frames since midnight so.
@@ -24,10 +25,11 @@
 // count on the monotonic clock, so setting the computer's clock or a
 // daylight-saving change does not move them.
 //
-// Every new value goes to its sinks (the outputs: Art-Net, the display's
-// hand-over, ...) in its thread, the moment the frame begins, in the order
-// they were added, with the transport events before it (TimeCodeSinks). The
-// signals stay for the front ends that follow the state.
+// Every new frame goes to its sinks (the outputs: Art-Net, the display's
+// hand-over, MIDI time code, LTC) in its thread, the moment the frame
+// begins, as a tick that carries the frame's place on the grid and its
+// instant, in the order they were added, with the transport events before
+// it (TimeCodeSinks). The signals tell the front ends the state.
 //
 // Lives in a thread of its own; every slot runs there. Before that thread
 // starts, the creator may call addSink, slotChangedFrames, setPause and
@@ -97,24 +99,25 @@ signals:
     void signalChangedTimeReset();
     // The running place passed its end code; the pause follows.
     void signalEndCodeReached(int iFileNumber);
-    void signalSendTimecodeTimeOut(quint8 Hour, quint8 Minute, quint8 Sec, quint8 Frame, quint8 Type);
+    // A new value was worked out (held or not): about once a frame.
     void signalArtnetCheckDmxIn();
     void signalClose();
 
 protected:
-    // The two per-frame signals go out only once something has listened;
-    // an emit nobody hears, every frame, walks cold meta-object data.
+    // The per-frame signal goes out only once something has listened; an
+    // emit nobody hears, every frame, walks cold meta-object data.
     void connectNotify(const QMetaMethod &signal) override;
 
 private:
     // Take the monotonic time already read, so a tick reads the clock once.
     void setPauseAt(bool bPauseOn, qint64 now);
-    void startFromTimeAt(int t, qint64 now);
+    // t: nanoseconds of the count.
+    void startFromTimeAt(qint64 t, qint64 now);
     // The state changed under the wake-up: work the value out again at once.
     void wakeNow();
     void armWakeUp(ClockBase base, qint64 readAt, qint64 nanosToChange);
     // Frames to the sinks while the output runs, Paused once when it holds.
-    void feedSinks(const TimeCode &value, ClockBase base, qint64 readAt, qint64 nanosOfDay);
+    void feedSinks(const TimeCode &value, int frame, ClockBase base, qint64 readAt, qint64 nanosOfDay);
 
     const bool bVerbose;
     bool bRealtimeScheduling = true;
@@ -133,6 +136,5 @@ private:
     TimeCodeSinks sinks;
     quint64 iCommands = 0; // counts the commands that re-aim the wake-up
     // Set from the connecting thread, never cleared.
-    std::atomic<bool> bTimeCodeHeard{false};
     std::atomic<bool> bDmxCheckHeard{false};
 };

@@ -5,8 +5,10 @@
 TimecodeTimer::TimecodeTimer(int interval)
     : QObject(nullptr), iInterval(interval)
 {
+    if (interval <= 0)
+        return;
     pTimer = new QTimer(this);
-    // A millisecond tick must not be coalesced by the event dispatcher.
+    // On time: a coarse timer may tick 5 % of its interval late.
     pTimer->setTimerType(Qt::PreciseTimer);
     pTimer->setSingleShot(false);
     connect(pTimer, &QTimer::timeout, this, &TimecodeTimer::slotSendTimecodeTimeOut, Qt::DirectConnection);

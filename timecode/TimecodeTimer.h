@@ -1,18 +1,19 @@
 #pragma once
 
-#include "base/TimeCode.h"
-
 #include <QObject>
 
 class QTimer;
 
-// Timer-driven worker base. Created in the main thread, moved into a thread
-// of its own, started there by the thread's started() and stopped by a
-// queued slotStop(), whose stoped() the creator connects to deleteLater().
+// Worker base. Created in the main thread, moved into a thread of its own,
+// started there by the thread's started() and stopped by a queued
+// slotStop(), whose stoped() the creator connects to deleteLater(). With an
+// interval it ticks on a periodic timer (the playlist); without one it has
+// no timer and wakes itself (the calculator, on its wake timer).
 class TimecodeTimer : public QObject
 {
     Q_OBJECT
 public:
+    // interval: milliseconds between ticks; 0 for none.
     explicit TimecodeTimer(int interval);
     ~TimecodeTimer() override;
 
@@ -26,7 +27,6 @@ public slots:
 
 signals:
     void stoped();
-    void signalUpdateGui(TimeCode *stTimeCode);
 
 protected:
     QTimer *pTimer = nullptr;

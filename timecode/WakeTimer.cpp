@@ -1,6 +1,6 @@
 #include "timecode/WakeTimer.h"
 
-#include "timecode/Clock.h"
+#include "base/SystemTime.h"
 
 #include <QTimer>
 
@@ -19,12 +19,11 @@
 
 namespace {
 
-constexpr qint64 NanosPerSecond = 1000000000;
+using SystemTime::NanosPerSecond;
 
 qint64 nowOn(ClockBase base)
 {
-    const SystemClock clock;
-    return base == ClockBase::Wall ? clock.wallTime().iEpochNanos : clock.monotonicNanos();
+    return base == ClockBase::Wall ? SystemTime::realtimeNanos() : SystemTime::monotonicNanos();
 }
 
 class PreciseTimerWakeTimer : public WakeTimer
@@ -168,14 +167,6 @@ private:
     Watched fds[2];
 };
 
-// The wall clock's instant alone, without the local time of day.
-qint64 realtimeNanos()
-{
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return qint64(now.tv_sec) * NanosPerSecond + now.tv_nsec;
-}
-
 // On the calculator's own loop: the loop's deadline, which its poll waits
 // for, so that arming the wake at every frame is no system call. An instant
 // on the wall clock is taken to the monotonic one when armed; a timerfd that
@@ -219,7 +210,7 @@ public:
         if (!loop)
             return;
         bOnWall = base == ClockBase::Wall;
-        loop->armDeadline(bOnWall ? at - realtimeNanos() + SystemClock().monotonicNanos() : at);
+        loop->armDeadline(bOnWall ? at - SystemTime::realtimeNanos() + SystemTime::monotonicNanos() : at);
     }
 
     void disarm() override

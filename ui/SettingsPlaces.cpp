@@ -4,7 +4,7 @@
 #include "config/PlaceName.h"
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
-#include "timecode/FrameMath.h"
+#include "base/FrameMath.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

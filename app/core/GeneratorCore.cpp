@@ -1,7 +1,6 @@
 #include "app/core/GeneratorCore.h"
 
 #include "app/core/CommandLine.h"
-#include "app/core/FramePrediction.h"
 #include "app/core/JackSession.h"
 #include "app/core/LinearTimeCode.h"
 #include "app/core/MidiTimeCode.h"
@@ -110,9 +109,9 @@ void GeneratorCore::createMidiTimeCode()
 {
     // One JACK client for MIDI time code and LTC.
     pJackSession = new JackSession(options.sJackServer);
-    pMidiTimeCode = new MidiTimeCode(nextFrameOfCalculator, *pJackSession);
+    pMidiTimeCode = new MidiTimeCode(*pJackSession);
     connect(pMidiTimeCode, &MidiTimeCode::signalProblem, this, &GeneratorCore::signalMtcProblem);
-    pLinearTimeCode = new LinearTimeCode(nextFrameOfCalculator, *pJackSession);
+    pLinearTimeCode = new LinearTimeCode(*pJackSession);
     connect(pLinearTimeCode, &LinearTimeCode::signalProblem, this, &GeneratorCore::signalLtcProblem);
     applyMtcSettings();
     applyLtcSettings();

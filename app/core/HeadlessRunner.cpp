@@ -26,17 +26,6 @@ void reportCannotStart(const QString &sReason)
     std::fflush(stderr);
 }
 
-const char *frameFormatText(int iFrameFormat)
-{
-    switch (iFrameFormat) {
-    case Fps24: return "24 fps";
-    case Fps25: return "25 fps";
-    case Fps30Drop: return "30 drop";
-    case Fps30: return "30 fps";
-    }
-    return "?";
-}
-
 void connectLog(GeneratorCore &core)
 {
     using namespace HeadlessLog;
@@ -146,7 +135,7 @@ QString timeReset()
 
 QString frameFormat(int iFrameFormat)
 {
-    return QStringLiteral("frame rate %1").arg(QLatin1String(frameFormatText(iFrameFormat)));
+    return QStringLiteral("frame rate %1").arg(QLatin1String(timeCodeFormatName(iFrameFormat)));
 }
 
 QString mtcProblem(const QString &sProblem)

@@ -19,11 +19,11 @@ std::vector<std::string> entriesOf(const QString &sList)
 }
 } // namespace
 
-LinearTimeCode::LinearTimeCode(NextFrameFunction nextFrame, JackSession &jackSession, QObject *parent)
+LinearTimeCode::LinearTimeCode(JackSession &jackSession, QObject *parent)
     : QObject(parent), jackSession(jackSession), pOutput(std::make_shared<LtcJackOutput>())
 {
     pOutput->queue().setOpen(false);
-    pSink = std::shared_ptr<LtcSink>(new LtcSink(pOutput->queue(), nextFrame),
+    pSink = std::shared_ptr<LtcSink>(new LtcSink(pOutput->queue()),
                                      [keep = pOutput](LtcSink *p) { delete p; });
     connect(&jackSession, &JackSession::signalStatusChanged, this, &LinearTimeCode::followJack);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/NextFrame.h"
 #include "config/LtcSettings.h"
 
 #include <QObject>
@@ -24,7 +23,7 @@ class LinearTimeCode : public QObject
     Q_OBJECT
 public:
     // The session must outlive this object.
-    explicit LinearTimeCode(NextFrameFunction nextFrame, JackSession &jackSession, QObject *parent = nullptr);
+    explicit LinearTimeCode(JackSession &jackSession, QObject *parent = nullptr);
     ~LinearTimeCode() override;
 
     // For the calculator's sinks; it stays the same for the whole run.

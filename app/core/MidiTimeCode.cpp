@@ -20,13 +20,13 @@ std::vector<std::string> entriesOf(const QString &sList)
 
 } // namespace
 
-MidiTimeCode::MidiTimeCode(NextFrameFunction nextFrame, JackSession &jackSession, QObject *parent)
+MidiTimeCode::MidiTimeCode(JackSession &jackSession, QObject *parent)
     : QObject(parent), jackSession(jackSession), pSwitch(std::make_shared<SwitchedMidiOutput>()),
       pJackOutput(std::make_unique<MtcJackOutput>())
 {
     connect(&jackSession, &JackSession::signalStatusChanged, this, &MidiTimeCode::followJack);
     // The sink keeps its switch: it may outlive this object in the calculator.
-    pSink = std::shared_ptr<MtcSink>(new MtcSink(*pSwitch, nextFrame), [keep = pSwitch](MtcSink *p) { delete p; });
+    pSink = std::shared_ptr<MtcSink>(new MtcSink(*pSwitch), [keep = pSwitch](MtcSink *p) { delete p; });
 }
 
 // The calculator may hold the sink longer than this object lives: the sink

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "config/MtcSettings.h"
-#include "mtc/MtcSchedule.h"
 
 #include <QObject>
 #include <QString>
@@ -26,7 +25,7 @@ class MidiTimeCode : public QObject
     Q_OBJECT
 public:
     // The JACK output goes through the session, which must outlive this.
-    explicit MidiTimeCode(NextFrameFunction nextFrame, JackSession &jackSession, QObject *parent = nullptr);
+    explicit MidiTimeCode(JackSession &jackSession, QObject *parent = nullptr);
     ~MidiTimeCode() override;
 
     // For the calculator's sinks; it stays the same for the whole run.

@@ -2,7 +2,6 @@
 // core says while a JACK server is missing, gone and back. The calculator
 // runs on the real clock: JACK does.
 #include "app/core/GeneratorCore.h"
-#include "app/core/FramePrediction.h"
 #include "app/core/MidiTimeCode.h"
 #include "app/core/WorkerThreads.h"
 #include "app/core/CommandLine.h"
@@ -22,6 +21,38 @@
 #include <vector>
 
 namespace {
+// A frame's length in nanoseconds, written out: 1/24, 1/25, 1001/30000 (29.97
+// frames a second) and 1/30 s.
+std::int64_t frameNanosOf(int type)
+{
+    switch (type) {
+    case Fps24: return 41666667;
+    case Fps25: return 40000000;
+    case Fps30Drop: return 33366667;
+    default: return 33333333;
+    }
+}
+
+// The label after value, counted by hand: at drop-frame labels 0 and 1 are
+// left out at each minute but every tenth.
+TimeCode labelAfter(TimeCode value)
+{
+    const int fps = value.Type == Fps24 ? 24 : value.Type == Fps25 ? 25 : 30;
+    if (++value.Frame < fps)
+        return value;
+    value.Frame = 0;
+    if (++value.Seconds < 60)
+        return value;
+    value.Seconds = 0;
+    if (++value.Minute == 60) {
+        value.Minute = 0;
+        value.Hour = quint8((value.Hour + 1) % 24);
+    }
+    if (value.Type == Fps30Drop && value.Minute % 10 != 0)
+        value.Frame = 2;
+    return value;
+}
+
 QNetworkAddressEntry entry(const char *pIp, const char *pMask, const char *pBroadcast)
 {
     QNetworkAddressEntry result;
@@ -268,7 +299,7 @@ private:
         // pause then took the place of may be out already when the command
         // comes (within an audio period of the frame): a full frame follows it,
         // and the sequence is not whole.
-        const std::int64_t frameNanos = 1000000000 / framesPerSecond(type);
+        const std::int64_t frameNanos = frameNanosOf(type);
         int iSequences = 0;
         int iWithin = 0;
         int iFullFrames = 0;
@@ -314,7 +345,7 @@ private:
         int iSkipped = 0;
         for (size_t n = 1; n < sent.size(); ++n) {
             if (sent[n].second - sent[n - 1].second < frameNanos * 3 / 2 && sent[n].first != sent[n - 1].first
-                && sent[n].first != nextFrameOfCalculator(sent[n - 1].first, nullptr))
+                && sent[n].first != labelAfter(sent[n - 1].first))
                 ++iSkipped;
         }
         // The place's start, two pauses, and the goto with every skip; the

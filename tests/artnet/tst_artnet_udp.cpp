@@ -235,7 +235,7 @@ private slots:
         QVERIFY(!sender->canSend());
         QVERIFY(!sender->send(value));
         sender->setEnabled(true);
-        sender->frame(value, 0);
+        sender->frame(FrameTick{value});
         QCOMPARE(sender->droppedFrames(), quint64(1));
         QTest::qWait(50);
         QVERIFY(!listener->hasPendingDatagrams());

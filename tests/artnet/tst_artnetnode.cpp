@@ -185,12 +185,12 @@ private slots:
         const std::shared_ptr<ArtnetTimeCodeSender> sender = node->timeCodeSender();
         TimeCodeSink &sink = *sender;
         QVERIFY(!sender->isEnabled());
-        sink.transport(TimeCodeSink::Transport::Located, code(1, 0, 0, 0, 1), 0);
-        sink.frame(code(1, 0, 0, 0, 1), 0);
+        sink.transport(TimeCodeSink::Transport::Located, FrameTick{code(1, 0, 0, 0, 1)});
+        sink.frame(FrameTick{code(1, 0, 0, 0, 1)});
         QCOMPARE(sent.size(), size_t(0));
 
         sender->setEnabled(true);
-        sink.frame(code(1, 0, 0, 1, 1), 40000000);
+        sink.frame(FrameTick{code(1, 0, 0, 1, 1)});
         QCOMPARE(sent.size(), size_t(1));
         QCOMPARE(sent.front().destination, Broadcast1);
         QCOMPARE(sent.front().datagram.mid(14, 5).toHex(), QByteArray("0100000101"));
@@ -198,7 +198,7 @@ private slots:
 
         ArtnetTimeCodeSender noNetwork(recorder());
         noNetwork.setEnabled(true);
-        noNetwork.frame(code(1, 0, 0, 2, 1), 80000000);
+        noNetwork.frame(FrameTick{code(1, 0, 0, 2, 1)});
         QCOMPARE(sent.size(), size_t(1));
         QCOMPARE(noNetwork.droppedFrames(), quint64(1));
     }

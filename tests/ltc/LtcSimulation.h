@@ -1,12 +1,11 @@
 #pragma once
 
 #include "LtcTestDecoder.h"
-#include "base/NextFrame.h"
-#include "ltc/LtcFrameCode.h"
+#include "base/FrameMath.h"
+#include "base/FrameTick.h"
 #include "ltc/LtcFrameQueue.h"
 #include "ltc/LtcPlayout.h"
 #include "ltc/LtcSink.h"
-#include "timecode/FrameMath.h"
 #include "timecode/TimeCodeSinks.h"
 
 #include <algorithm>
@@ -17,18 +16,17 @@
 #include <memory>
 #include <vector>
 
-// The frame after value and the nanoseconds to it, on the calculator's grid
-// of whole milliseconds.
-inline TimeCode calculatorNextFrame(const TimeCode &value, std::int64_t *pNanosToNext)
+// The calculator's frame of this label, due then.
+inline FrameTick calculatorTick(const TimeCode &value, std::int64_t due)
 {
-    const int type = value.Type;
-    const int frame = FrameMath::frameOfLabel(type, value.Hour, value.Minute, value.Seconds, value.Frame);
-    if (frame < 0)
-        return nominalNextFrame(value, pNanosToNext);
-    if (pNanosToNext)
-        *pNanosToNext = std::int64_t(FrameMath::frameStart(type, frame + 1) - FrameMath::frameStart(type, frame))
-                        * FrameMath::NanosPerMSec;
-    return FrameMath::labelOf(type, (frame + 1) % FrameMath::framesPerDay(type));
+    return FrameTick{value, FrameMath::frameOfLabel(value.Type, value.Hour, value.Minute, value.Seconds, value.Frame),
+                     due, framePeriodOf(value.Type)};
+}
+
+// The label the calculator shows after value.
+inline TimeCode calculatorNextFrame(const TimeCode &value)
+{
+    return calculatorTick(value, 0).next().value;
 }
 
 // JACK's process cycle and the calculator on one simulated clock: each
@@ -43,7 +41,7 @@ public:
     LtcSimulation(double dSampleRate = 48000, int iPeriod = 128, LtcSignal signal = LtcSignal{})
         : dSampleRate(dSampleRate), iPeriod(iPeriod), playout(dSampleRate, signal)
     {
-        sink = std::make_shared<LtcSink>(queue, calculatorNextFrame);
+        sink = std::make_shared<LtcSink>(queue);
         sinks.add(sink);
     }
 
@@ -52,14 +50,13 @@ public:
     std::int64_t now() const { return nanosOf(double(out.size())); }
 
     // The calculator's frames from value at due on, up to (not with) until.
-    void frames(TimeCode value, std::int64_t due, std::int64_t until)
+    void frames(const TimeCode &value, std::int64_t due, std::int64_t until)
     {
-        while (due < until) {
-            at(due, [this, value, due] { sinks.frame(value, due); sent.emplace_back(value, due); });
-            std::int64_t nanos = 0;
-            value = calculatorNextFrame(value, &nanos);
-            due += nanos;
-        }
+        for (FrameTick tick = calculatorTick(value, due); tick.iDueNanos < until; tick = tick.next())
+            at(tick.iDueNanos, [this, tick] {
+                sinks.frame(tick);
+                sent.emplace_back(tick.value, tick.iDueNanos);
+            });
     }
     void at(std::int64_t nanos, std::function<void()> event) { events.emplace(nanos, std::move(event)); }
 
@@ -97,7 +94,7 @@ public:
 
     std::vector<LtcTestDecoder::Frame> decode(int type) const
     {
-        LtcTestDecoder decoder(dSampleRate / LtcFrameCode::nominalFps(type), type);
+        LtcTestDecoder decoder(dSampleRate / framePeriodOf(type).perSecond(), type);
         decoder.write(out);
         return decoder.frames;
     }

@@ -33,31 +33,49 @@ void sleepUntilMonotonic(std::int64_t iNanos)
     }
 }
 
-// The calculator's side: each frame at its instant, from value on.
+// The calculator's side: each frame at its instant, from the first on.
 struct FrameFeed
 {
     LtcSink &sink;
-    TimeCode value;
-    std::int64_t iDue = 0;
+    FrameTick tick;
     // Calls that took longer than a frame would allow.
     int iOverran = 0;
+
+    // The frames go on from iDue, after a gap: a jump, as the calculator's
+    // sinks tell it.
+    void jumpTo(std::int64_t iDue)
+    {
+        tick = FrameTick{tick.value, tick.iIndex, iDue, tick.period};
+        sink.transport(TimeCodeSink::Transport::Located, tick);
+    }
 
     void frames(int n)
     {
         for (int i = 0; i < n; ++i) {
-            sleepUntilMonotonic(iDue);
+            sleepUntilMonotonic(tick.iDueNanos);
             // The call itself: a machine that wakes this thread late is no
             // sink that waits.
             const std::int64_t iCalled = monotonicNanosNow();
-            sink.frame(value, iDue);
+            sink.frame(tick);
             if (monotonicNanosNow() > iCalled + 20000000)
                 ++iOverran;
-            std::int64_t iNanos = 0;
-            value = nominalNextFrame(value, &iNanos);
-            iDue += iNanos;
+            tick = tick.next();
         }
     }
 };
+
+// The label after value at 25 fps, counted by hand.
+TimeCode after25(TimeCode value)
+{
+    if (++value.Frame == 25) {
+        value.Frame = 0;
+        if (++value.Seconds == 60) {
+            value.Seconds = 0;
+            ++value.Minute;
+        }
+    }
+    return value;
+}
 
 bool connected(const QString &sServer, const char *pPort)
 {
@@ -96,7 +114,7 @@ std::vector<LtcTestDecoder::Frame> decoded(const JackAudioCapture &capture)
 bool inSequence(const std::vector<LtcTestDecoder::Frame> &frames)
 {
     for (size_t i = 1; i < frames.size(); ++i) {
-        if (frames[i].value != nominalNextFrame(frames[i - 1].value, nullptr))
+        if (frames[i].value != after25(frames[i - 1].value))
             return false;
     }
     return true;
@@ -190,9 +208,9 @@ private:
         QVERIFY(waitUntil([&] { return client.status() == JackClient::Status::ServerMissing; }, 3000));
 
         LtcSink sink(output.queue());
-        FrameFeed feed{sink, TimeCode{0, 0, 0, 1, Fps25}, monotonicNanosNow(), 0};
-        sink.transport(TimeCodeSink::Transport::Located, feed.value, feed.iDue);
-        sink.transport(TimeCodeSink::Transport::Started, feed.value, feed.iDue);
+        FrameFeed feed{sink, FrameTick{TimeCode{0, 0, 0, 1, Fps25}, 3600 * 25, monotonicNanosNow(), framePeriodOf(Fps25)}};
+        sink.transport(TimeCodeSink::Transport::Located, feed.tick);
+        sink.transport(TimeCodeSink::Transport::Started, feed.tick);
         feed.frames(30);
         QCOMPARE(feed.iOverran, 0);
 
@@ -206,8 +224,8 @@ private:
         QVERIFY(other.open(server.name(), "other"));
         QVERIFY(connectByHand(server.name(), "kelvane:ltc", "other:in"));
         capture.clear();
-        const TimeCode resumed = feed.value;
-        feed.iDue = monotonicNanosNow() + 10000000;
+        const TimeCode resumed = feed.tick.value;
+        feed.jumpTo(monotonicNanosNow() + 10000000);
         feed.frames(20);
         QThread::msleep(100);
         auto frames = decoded(capture);
@@ -221,7 +239,7 @@ private:
         // the frames of now, to both ports.
         server.crash();
         QVERIFY(waitUntil([&] { return client.status() == JackClient::Status::ServerGone; }, 3000));
-        feed.iDue = monotonicNanosNow() + 10000000;
+        feed.jumpTo(monotonicNanosNow() + 10000000);
         feed.frames(10);
         QCOMPARE(feed.iOverran, 0);
         capture.abandon();
@@ -234,7 +252,7 @@ private:
         QVERIFY(waitUntil([&] { return connected(server.name(), "other:in"); }));
         capture.clear();
         other.clear();
-        feed.iDue = monotonicNanosNow() + 10000000;
+        feed.jumpTo(monotonicNanosNow() + 10000000);
         feed.frames(15);
         QThread::msleep(100);
         frames = decoded(capture);
@@ -248,13 +266,13 @@ private:
         // A reader that holds up the server's cycle: the sink never waits,
         // and once it reads again the line is whole again.
         capture.stall(30);
-        feed.iDue = monotonicNanosNow() + 10000000;
+        feed.jumpTo(monotonicNanosNow() + 10000000);
         feed.frames(25);
         QCOMPARE(feed.iOverran, 0);
         capture.stall(0);
         QThread::msleep(200);
         capture.clear();
-        feed.iDue = monotonicNanosNow() + 10000000;
+        feed.jumpTo(monotonicNanosNow() + 10000000);
         feed.frames(15);
         QThread::msleep(100);
         frames = decoded(capture);

@@ -90,7 +90,7 @@ private slots:
         size_t iWithDue = 0;
         for (size_t i = 0; i < reading.values.size(); ++i) {
             if (i > 0)
-                QVERIFY2(reading.values[i] == calculatorNextFrame(reading.values[i - 1], nullptr),
+                QVERIFY2(reading.values[i] == calculatorNextFrame(reading.values[i - 1]),
                          qPrintable(text(reading.values[i]) + QStringLiteral(" after ") + text(reading.values[i - 1])));
             if (sim.dueOf(reading.values[i]) < 0)
                 continue;
@@ -104,6 +104,49 @@ private slots:
         // The frames foretold past the last one are played too: the line
         // does not know the calculator stopped.
         QCOMPARE(counters.iStops.load(), 0ull);
+    }
+
+    // Every frame of a rate as long as every other, as a desk's decoder
+    // reads the line: the rate's samples a frame, or the two whole numbers
+    // around it where a frame is no whole number of samples (written out).
+    void everyFrameHasTheSameLength_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("sampleRate");
+        QTest::addColumn<int>("shortest");
+        QTest::addColumn<int>("longest");
+        QTest::newRow("24 at 48k") << int(Fps24) << 48000.0 << 2000 << 2000;
+        QTest::newRow("25 at 48k") << int(Fps25) << 48000.0 << 1920 << 1920;
+        QTest::newRow("30 drop at 48k (1601.6)") << int(Fps30Drop) << 48000.0 << 1601 << 1602;
+        QTest::newRow("30 at 48k") << int(Fps30) << 48000.0 << 1600 << 1600;
+        QTest::newRow("24 at 44.1k (1837.5)") << int(Fps24) << 44100.0 << 1837 << 1838;
+        QTest::newRow("30 drop at 44.1k (1471.47)") << int(Fps30Drop) << 44100.0 << 1471 << 1472;
+        QTest::newRow("30 at 44.1k") << int(Fps30) << 44100.0 << 1470 << 1470;
+    }
+
+    void everyFrameHasTheSameLength()
+    {
+        QFETCH(int, type);
+        QFETCH(double, sampleRate);
+        QFETCH(int, shortest);
+        QFETCH(int, longest);
+        LtcSimulation sim(sampleRate, 256);
+        const std::int64_t first = sim.nanosOf(700.4);
+        sim.frames(code(10, 0, 59, 0, type), first, first + 3000000000);
+        sim.runUntil(first + 3100000000);
+        const std::vector<LtcTestDecoder::Frame> frames = sim.decode(type);
+        QVERIFY(frames.size() > 60);
+        int lengths[2] = {};
+        for (size_t i = 1; i < frames.size(); ++i) {
+            const std::int64_t length = frames[i].iStart - frames[i - 1].iStart;
+            QVERIFY2(length >= shortest && length <= longest,
+                     qPrintable(QStringLiteral("%1 lasts %2 samples").arg(text(frames[i - 1].value)).arg(length)));
+            ++lengths[length == shortest ? 0 : 1];
+        }
+        // Where the period falls between two lengths, both come, in the
+        // share that keeps the frames on their instants.
+        if (shortest != longest)
+            QVERIFY(lengths[0] > 0 && lengths[1] > 0);
     }
 
     // A goto in the middle of a frame: that frame plays to its end, the
@@ -133,7 +176,7 @@ private slots:
                 QVERIFY2(std::abs(reading.offsets[i]) <= 3, qPrintable(text(reading.values[i])));
         }
         for (size_t i = k + 2; i < reading.values.size(); ++i)
-            QCOMPARE(reading.values[i], calculatorNextFrame(reading.values[i - 1], nullptr));
+            QCOMPARE(reading.values[i], calculatorNextFrame(reading.values[i - 1]));
         // Every frame begun was played whole: the decoder read each but the
         // one it learnt on and the first after the gap (learning again).
         const LtcCounters &counters = sim.queue.counters();
@@ -195,7 +238,7 @@ private slots:
         const Reading reading = read(sim, Fps25);
         QVERIFY(reading.values.size() >= 22);
         for (size_t i = 1; i < reading.values.size(); ++i)
-            QCOMPARE(reading.values[i], calculatorNextFrame(reading.values[i - 1], nullptr));
+            QCOMPARE(reading.values[i], calculatorNextFrame(reading.values[i - 1]));
         const LtcCounters &counters = sim.queue.counters();
         QCOMPARE(counters.iPressed.load(), 1ull);
         QCOMPARE(counters.iDroppedLate.load(), 0ull);
@@ -233,7 +276,7 @@ private slots:
         QVERIFY(std::abs(peakDbfs(nextFrame, sim.out.size() - 2000) + 6) <= 0.5);
         const Reading reading = read(sim, Fps25);
         for (size_t i = 1; i < reading.values.size(); ++i)
-            QCOMPARE(reading.values[i], calculatorNextFrame(reading.values[i - 1], nullptr));
+            QCOMPARE(reading.values[i], calculatorNextFrame(reading.values[i - 1]));
         QVERIFY(reading.values.size() >= 22);
         QCOMPARE(sim.queue.counters().iStops.load(), 0ull);
     }

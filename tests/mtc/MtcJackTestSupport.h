@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JackTestServer.h"
+#include "base/FrameMath.h"
 #include "jack/JackClient.h"
 #include "mtc/MtcEncoder.h"
 #include "mtc/MtcJackOutput.h"
@@ -50,8 +51,7 @@ inline void tryRealtimeForThisThread()
 struct FrameFeed
 {
     MtcSink &sink;
-    TimeCode value;
-    std::int64_t iDue = 0;
+    FrameTick tick;
     std::vector<std::pair<TimeCode, std::int64_t>> sent;
     // Calls that returned only after the next frame was due: a sink that
     // held the calculator.
@@ -59,18 +59,31 @@ struct FrameFeed
     // How late the feeding thread woke at worst: the machine, not the sink.
     std::int64_t iWorstWakeNanos = 0;
 
+    // The frame of this label on the rate's grid, due then.
+    static FrameTick tickOf(const TimeCode &value, std::int64_t iDue)
+    {
+        return FrameTick{value, FrameMath::frameOfLabel(value.Type, value.Hour, value.Minute, value.Seconds, value.Frame),
+                         iDue, framePeriodOf(value.Type)};
+    }
+
+    // The frames go on from iDue, as after a stall: a jump, as the
+    // calculator's sinks tell it.
+    void jumpTo(std::int64_t iDue)
+    {
+        tick = tickOf(tick.value, iDue);
+        sink.transport(TimeCodeSink::Transport::Located, tick);
+    }
+
     void frames(int n)
     {
         for (int i = 0; i < n; ++i) {
-            sleepUntilMonotonic(iDue);
-            iWorstWakeNanos = std::max(iWorstWakeNanos, monotonicNanosNow() - iDue);
-            sink.frame(value, iDue);
-            sent.emplace_back(value, iDue);
-            if (monotonicNanosNow() > iDue + 40000000)
+            sleepUntilMonotonic(tick.iDueNanos);
+            iWorstWakeNanos = std::max(iWorstWakeNanos, monotonicNanosNow() - tick.iDueNanos);
+            sink.frame(tick);
+            sent.emplace_back(tick.value, tick.iDueNanos);
+            if (monotonicNanosNow() > tick.iDueNanos + 40000000)
                 ++iOverran;
-            std::int64_t iNanos = 0;
-            value = nominalNextFrame(value, &iNanos);
-            iDue += iNanos;
+            tick = tick.next();
         }
     }
 };

@@ -18,13 +18,6 @@ TimeCode code(int h, int m, int s, int f, int type)
 
 constexpr double SampleNanos = 1e9 / JackTestServer::SampleRate;
 
-std::int64_t frameNanosOf(int type)
-{
-    std::int64_t nanos = 0;
-    nominalNextFrame(code(0, 0, 0, 0, type), &nanos);
-    return nanos;
-}
-
 } // namespace
 
 class TestMtcJack : public QObject
@@ -71,8 +64,9 @@ private slots:
             QVERIFY(waitUntil([&] { return rigOfRun->readerConnected(); }));
 
             sinkOfRun = std::make_unique<MtcSink>(rigOfRun->output);
-            feedOfRun = std::make_unique<FrameFeed>(FrameFeed{*sinkOfRun, start, monotonicNanosNow() + 20000000, {}});
-            sinkOfRun->transport(Transport::Started, start, feedOfRun->iDue);
+            feedOfRun = std::make_unique<FrameFeed>(
+                FrameFeed{*sinkOfRun, FrameFeed::tickOf(start, monotonicNanosNow() + 20000000), {}});
+            sinkOfRun->transport(Transport::Started, feedOfRun->tick);
             feedOfRun->frames(20);
             QVERIFY(waitUntil([&] { return rigOfRun->reader.count() >= 80; }, 2000));
             QThread::msleep(50);
@@ -88,7 +82,6 @@ private slots:
         FrameFeed &feed = *feedOfRun;
 
         const auto events = rig.reader.events();
-        const std::int64_t quarter = frameNanosOf(start.Type) / 4;
         const MidiOutputCounters &counters = rig.output.counters();
         QVERIFY2(counters.iDroppedFull.load() + counters.iDroppedLate.load() == 0,
                  qPrintable(QStringLiteral("%1 dropped full, %2 too late")
@@ -114,11 +107,11 @@ private slots:
         // first of each frame at the frame's instant. Placed to the nearest
         // sample; JACK's frame-time mapping moves by a fraction of a sample
         // from period to period, and the reading side cuts microseconds.
+        const std::int64_t frameLength = feed.sent[1].second - feed.sent[0].second;
         for (size_t i = 1; i < events.size(); ++i) {
             const size_t n = i / 4;
-            const std::int64_t frameDue =
-                n < feed.sent.size() ? feed.sent[n].second : feed.sent.back().second + 4 * quarter;
-            const std::int64_t error = events[i].iMonotonicNanos - (frameDue + quarter * std::int64_t(i % 4));
+            const std::int64_t frameDue = n < feed.sent.size() ? feed.sent[n].second : feed.tick.iDueNanos;
+            const std::int64_t error = events[i].iMonotonicNanos - (frameDue + frameLength * std::int64_t(i % 4) / 4);
             QVERIFY2(std::abs(double(error)) <= SampleNanos + 2000,
                      qPrintable(QStringLiteral("piece %1: %2 ns off its instant").arg(i).arg(error)));
         }
@@ -137,31 +130,29 @@ private slots:
         QVERIFY(waitUntil([&] { return rig.readerConnected(); }));
 
         MtcSink sink(rig.output);
-        const std::int64_t frame = frameNanosOf(Fps25);
-        FrameFeed feed{sink, code(1, 0, 0, 0, Fps25), monotonicNanosNow() + 20000000, {}};
-        sink.transport(Transport::Started, feed.value, feed.iDue);
+        const std::int64_t frame = 40000000;
+        FrameFeed feed{sink, FrameFeed::tickOf(code(1, 0, 0, 0, Fps25), monotonicNanosNow() + 20000000), {}};
+        sink.transport(Transport::Started, feed.tick);
         feed.frames(7);
 
-        const std::int64_t locateAt = feed.iDue - frame * 3 / 8;
+        const std::int64_t locateAt = feed.tick.iDueNanos - frame * 3 / 8;
         const TimeCode located = code(2, 30, 0, 0, Fps25);
         sleepUntilMonotonic(locateAt);
-        sink.transport(Transport::Located, located, locateAt);
-        feed.value = located;
-        feed.iDue = locateAt;
+        feed.tick = FrameFeed::tickOf(located, locateAt);
+        sink.transport(Transport::Located, feed.tick);
         feed.frames(6);
 
         const TimeCode held = feed.sent.back().first;
         const std::int64_t pauseAt = feed.sent.back().second + frame * 3 / 8;
         sleepUntilMonotonic(pauseAt);
-        sink.transport(Transport::Paused, held, pauseAt);
+        sink.transport(Transport::Paused, FrameFeed::tickOf(held, pauseAt));
         QThread::msleep(200);
         const size_t iBeforePlay = rig.reader.count();
 
         const std::int64_t playAt = monotonicNanosNow() + 10000000;
         sleepUntilMonotonic(playAt);
-        sink.transport(Transport::Started, held, playAt);
-        feed.value = held;
-        feed.iDue = playAt;
+        feed.tick = FrameFeed::tickOf(held, playAt);
+        sink.transport(Transport::Started, feed.tick);
         feed.frames(3);
         QThread::msleep(100);
 
@@ -214,9 +205,9 @@ private slots:
         QVERIFY(waitUntil([&] { return rig.status() == JackClient::Status::ServerMissing; }, 3000));
 
         MtcSink sink(rig.output);
-        const std::int64_t frame = frameNanosOf(Fps30);
-        FrameFeed feed{sink, code(0, 0, 0, 0, Fps30), monotonicNanosNow(), {}};
-        sink.transport(Transport::Started, feed.value, feed.iDue);
+        const std::int64_t frame = 33333334;
+        FrameFeed feed{sink, FrameFeed::tickOf(code(0, 0, 0, 0, Fps30), monotonicNanosNow()), {}};
+        sink.transport(Transport::Started, feed.tick);
         feed.frames(80); // more than the ring holds
         QCOMPARE(feed.iOverran, 0);
         QVERIFY(rig.output.counters().iDroppedFull.load() > 0);
@@ -230,7 +221,7 @@ private slots:
         QVERIFY(connectByHand(rig.server.name(), "kelvane:mtc", "other:in"));
 
         const std::int64_t resumedAt = monotonicNanosNow() + 10000000;
-        feed.iDue = resumedAt;
+        feed.jumpTo(resumedAt);
         feed.frames(6);
         QThread::msleep(60);
         QVERIFY(rig.reader.count() >= 20);
@@ -240,7 +231,7 @@ private slots:
 
         rig.server.crash();
         QVERIFY(waitUntil([&] { return rig.status() == JackClient::Status::ServerGone; }, 3000));
-        feed.iDue = monotonicNanosNow();
+        feed.jumpTo(monotonicNanosNow());
         feed.frames(10);
         QCOMPARE(feed.iOverran, 0);
 
@@ -252,7 +243,7 @@ private slots:
         QVERIFY(waitUntil([&] { return rig.status() == JackClient::Status::Running; }, 3000));
         QVERIFY(waitUntil([&] { return rig.readerConnected(); }));
         QVERIFY(waitUntil([&] { return rig.readerConnected("other:in"); }));
-        feed.iDue = monotonicNanosNow() + 10000000;
+        feed.jumpTo(monotonicNanosNow() + 10000000);
         feed.frames(4);
         QVERIFY(waitUntil([&] { return rig.reader.count() >= 12 && other.count() >= 12; }, 1000));
     }
@@ -354,15 +345,15 @@ private slots:
         rig.createClient();
         QVERIFY(waitUntil([&] { return rig.readerConnected(); }));
         MtcSink sink(rig.output);
-        FrameFeed feed{sink, code(0, 0, 0, 0, Fps25), monotonicNanosNow() + 10000000, {}};
-        sink.transport(Transport::Started, feed.value, feed.iDue);
+        FrameFeed feed{sink, FrameFeed::tickOf(code(0, 0, 0, 0, Fps25), monotonicNanosNow() + 10000000), {}};
+        sink.transport(Transport::Started, feed.tick);
         rig.reader.stall(30);
         feed.frames(25);
         QCOMPARE(feed.iOverran, 0);
         rig.reader.stall(0);
         QThread::msleep(300);
         rig.reader.clear();
-        feed.iDue = monotonicNanosNow() + 10000000;
+        feed.jumpTo(monotonicNanosNow() + 10000000);
         feed.frames(5);
         QVERIFY(waitUntil([&] { return rig.reader.count() >= 16; }, 1000));
         QVERIFY(rig.readerConnected());

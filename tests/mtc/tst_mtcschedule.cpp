@@ -1,3 +1,4 @@
+#include "base/FrameMath.h"
 #include "mtc/MtcEncoder.h"
 #include "mtc/MtcSchedule.h"
 #include "mtc/MtcSink.h"
@@ -44,16 +45,17 @@ struct Recorder
     }
 };
 
-// Takes every message, as an output with room does.
+// Takes every message, as an output with room does, and counts the cancels.
 struct CollectingOutput : MidiOutput
 {
     std::vector<MidiEvent> events;
+    int iCancels = 0;
     bool send(const MidiEvent &event) override
     {
         events.push_back(event);
         return true;
     }
-    void cancelPending() override {}
+    void cancelPending() override { ++iCancels; }
 };
 
 bool isQuarterFrame(const MidiEvent &event)
@@ -61,11 +63,11 @@ bool isQuarterFrame(const MidiEvent &event)
     return event.iSize == 2 && event.bytes[0] == MtcEncoder::QuarterFrameStatus;
 }
 
-std::int64_t frameNanos(int type)
+// The frame of this label on the calculator's grid, due then.
+FrameTick tick(const TimeCode &value, std::int64_t due)
 {
-    std::int64_t nanos = 0;
-    ::nominalNextFrame(code(0, 0, 0, 0, type), &nanos);
-    return nanos;
+    return FrameTick{value, FrameMath::frameOfLabel(value.Type, value.Hour, value.Minute, value.Seconds, value.Frame),
+                     due, framePeriodOf(value.Type)};
 }
 } // namespace
 
@@ -76,36 +78,41 @@ class TestMtcSchedule : public QObject
 private slots:
     void runningSequencesCarryTheirFirstFrame_data()
     {
-        QTest::addColumn<int>("type");
         QTest::addColumn<TimeCode>("start");
-        QTest::newRow("24") << int(Fps24) << code(10, 0, 58, 20, Fps24);
-        QTest::newRow("25 (odd count: sequences cross seconds)") << int(Fps25) << code(10, 0, 58, 20, Fps25);
-        QTest::newRow("30 drop across a dropping minute") << int(Fps30Drop) << code(10, 0, 59, 20, Fps30Drop);
-        QTest::newRow("30 drop across a tenth minute") << int(Fps30Drop) << code(10, 9, 59, 20, Fps30Drop);
-        QTest::newRow("30 across midnight") << int(Fps30) << code(23, 59, 59, 20, Fps30);
+        QTest::addColumn<qint64>("shortest"); // frame lengths, written out
+        QTest::addColumn<qint64>("longest");
+        QTest::newRow("24") << code(10, 0, 58, 20, Fps24) << qint64(41666666) << qint64(41666667);
+        QTest::newRow("25 (odd count: sequences cross seconds)") << code(10, 0, 58, 20, Fps25) << qint64(40000000)
+                                                                 << qint64(40000000);
+        QTest::newRow("30 drop across a dropping minute")
+            << code(10, 0, 59, 20, Fps30Drop) << qint64(33366666) << qint64(33366667);
+        QTest::newRow("30 drop across a tenth minute")
+            << code(10, 9, 59, 20, Fps30Drop) << qint64(33366666) << qint64(33366667);
+        QTest::newRow("30 across midnight") << code(23, 59, 59, 20, Fps30) << qint64(33333333) << qint64(33333334);
     }
 
     // Every frame as the calculator sends it: four quarter frames a frame,
-    // evenly spaced from the frame's instant, pieces 0 .. 7 over two frames
-    // with the value of the first, nothing handed out twice or cancelled.
+    // evenly spaced from the frame's instant over the frame's exact length,
+    // pieces 0 .. 7 over two frames with the value of the first, nothing
+    // handed out twice or cancelled.
     void runningSequencesCarryTheirFirstFrame()
     {
-        QFETCH(int, type);
         QFETCH(TimeCode, start);
-        const std::int64_t frame = frameNanos(type);
+        QFETCH(qint64, shortest);
+        QFETCH(qint64, longest);
         MtcSchedule schedule;
         Recorder recorder;
         std::vector<TimeCode> values;
         std::vector<std::int64_t> dues;
-        TimeCode value = start;
-        const std::int64_t t0 = 5000000000;
-        recorder.take(schedule.transport(Transport::Started, value, t0));
+        FrameTick frame = tick(start, 5000000000);
+        recorder.take(schedule.transport(Transport::Started, frame));
         for (int n = 0; n < 40; ++n) {
-            values.push_back(value);
-            dues.push_back(t0 + n * frame);
-            recorder.take(schedule.frame(value, dues.back()));
-            value = ::nominalNextFrame(value, nullptr);
+            values.push_back(frame.value);
+            dues.push_back(frame.iDueNanos);
+            recorder.take(schedule.frame(frame));
+            frame = frame.next();
         }
+        dues.push_back(frame.iDueNanos);
         QCOMPARE(recorder.cancels(), 0);
         // Four per frame, and the first piece of the frame after the last.
         QCOMPARE(int(recorder.sent.size()), 40 * 4 + 1);
@@ -113,8 +120,10 @@ private slots:
             const MidiEvent &event = recorder.sent[i].event;
             QVERIFY(isQuarterFrame(event));
             const size_t n = i / 4;
+            const std::int64_t length = dues[n + 1] - dues[n];
+            QVERIFY2(length == shortest || length == longest, qPrintable(QString::number(length)));
             QCOMPARE(int(event.bytes[1] >> 4), int(i % 8));
-            QCOMPARE(event.iDueNanos, dues[n] + frame * std::int64_t(i % 4) / 4);
+            QCOMPARE(event.iDueNanos, dues[n] + length * std::int64_t(i % 4) / 4);
             if (i % 8 == 7) {
                 std::uint8_t data[8];
                 for (int k = 0; k < 8; ++k)
@@ -124,37 +133,17 @@ private slots:
                 QCOMPARE(decoded, values[n - 1]);
             }
         }
-    }
-
-    void nextFrameAtNominalRate_data()
-    {
-        QTest::addColumn<TimeCode>("value");
-        QTest::addColumn<TimeCode>("next");
-        QTest::newRow("24 second") << code(1, 2, 3, 23, Fps24) << code(1, 2, 4, 0, Fps24);
-        QTest::newRow("25 minute") << code(1, 2, 59, 24, Fps25) << code(1, 3, 0, 0, Fps25);
-        QTest::newRow("30 hour") << code(1, 59, 59, 29, Fps30) << code(2, 0, 0, 0, Fps30);
-        QTest::newRow("30 midnight") << code(23, 59, 59, 29, Fps30) << code(0, 0, 0, 0, Fps30);
-        QTest::newRow("drop skips 0 and 1") << code(0, 0, 59, 29, Fps30Drop) << code(0, 1, 0, 2, Fps30Drop);
-        QTest::newRow("drop keeps them at a tenth") << code(0, 9, 59, 29, Fps30Drop) << code(0, 10, 0, 0, Fps30Drop);
-        QTest::newRow("drop midnight") << code(23, 59, 59, 29, Fps30Drop) << code(0, 0, 0, 0, Fps30Drop);
-        QTest::newRow("drop inside a second") << code(0, 1, 0, 2, Fps30Drop) << code(0, 1, 0, 3, Fps30Drop);
-    }
-
-    void nextFrameAtNominalRate()
-    {
-        QFETCH(TimeCode, value);
-        QFETCH(TimeCode, next);
-        QCOMPARE(::nominalNextFrame(value, nullptr), next);
+        QCOMPARE(recorder.sent.back().event.iDueNanos, dues.back());
     }
 
     void locateSendsFullFrameAndStartsASequence()
     {
         MtcSchedule schedule;
-        const TimeCode a = code(1, 0, 0, 0, Fps25);
-        schedule.frame(a, 0);
-        schedule.frame(::nominalNextFrame(a, nullptr), 40000000); // mid-sequence: pieces 4 .. 7
+        const FrameTick a = tick(code(1, 0, 0, 0, Fps25), 0);
+        schedule.frame(a);
+        schedule.frame(a.next()); // mid-sequence: pieces 4 .. 7
         const TimeCode b = code(2, 30, 0, 0, Fps25);
-        const MtcSchedule::Batch locate = schedule.transport(Transport::Located, b, 50000000);
+        const MtcSchedule::Batch locate = schedule.transport(Transport::Located, tick(b, 50000000));
         QVERIFY(locate.bCancelPending); // the pieces handed out ahead
         QCOMPARE(locate.iCount, 1);
         TimeCode decoded;
@@ -162,7 +151,7 @@ private slots:
         QCOMPARE(decoded, b);
         QCOMPARE(locate.events[0].iDueNanos, std::int64_t(50000000));
 
-        const MtcSchedule::Batch first = schedule.frame(b, 50000000);
+        const MtcSchedule::Batch first = schedule.frame(tick(b, 50000000));
         QVERIFY(!first.bCancelPending);
         QCOMPARE(first.iCount, 5); // piece 0 now, 1 .. 3, and the next frame's piece 4 ahead
         QCOMPARE(first.events[0].bytes[1], MtcEncoder::quarterFrameData(b, 0));
@@ -189,8 +178,8 @@ private slots:
         QFETCH(bool, runningAfter);
         MtcSchedule schedule;
         const TimeCode held = code(0, 0, 10, 7, Fps30);
-        schedule.frame(held, 1000);
-        const MtcSchedule::Batch batch = schedule.transport(Transport(event), held, 2000);
+        schedule.frame(tick(held, 1000));
+        const MtcSchedule::Batch batch = schedule.transport(Transport(event), tick(held, 2000));
         QVERIFY(batch.bCancelPending); // what was handed out ahead
         QCOMPARE(batch.iCount, fullFrame ? 1 : 0);
         if (fullFrame) {
@@ -200,34 +189,48 @@ private slots:
         }
         QCOMPARE(schedule.isRunning(), runningAfter);
         // A second event with nothing handed out since cancels nothing.
-        QVERIFY(!schedule.transport(Transport(event), held, 3000).bCancelPending);
+        QVERIFY(!schedule.transport(Transport(event), tick(held, 3000)).bCancelPending);
     }
 
+    // A frame that is not the one handed out ahead, with no word of a jump
+    // (the calculator's sinks give one; a caller of the schedule alone may
+    // not): the sequence starts again at the frame's own instant.
     void skippedFrameRestartsTheSequence()
     {
         MtcSchedule schedule;
-        const TimeCode a = code(0, 0, 1, 0, Fps30);
-        const std::int64_t frame = frameNanos(Fps30);
-        schedule.frame(a, 0);
+        const FrameTick a = tick(code(0, 0, 1, 0, Fps30), 0);
+        schedule.frame(a);
         // Frame 1 never came: frame 2 at its own instant.
-        const TimeCode c = code(0, 0, 1, 2, Fps30);
-        const MtcSchedule::Batch batch = schedule.frame(c, 2 * frame);
+        const FrameTick c = a.next().next();
+        QCOMPARE(c.value, code(0, 0, 1, 2, Fps30));
+        const MtcSchedule::Batch batch = schedule.frame(c);
         QVERIFY(batch.bCancelPending);
-        QCOMPARE(batch.events[0].bytes[1], MtcEncoder::quarterFrameData(c, 0));
-        QCOMPARE(batch.events[0].iDueNanos, 2 * frame);
+        QCOMPARE(batch.events[0].bytes[1], MtcEncoder::quarterFrameData(c.value, 0));
+        QCOMPARE(batch.events[0].iDueNanos, std::int64_t(66666666));
     }
 
-    void frameAfterAStallStillUsesItsOwnInstant()
+    // The right next value far from the instant its grid gave it (the
+    // computer's clock set under system time): the calculator's sinks call
+    // it a jump, so a full frame goes out and a sequence starts at the
+    // frame's own instant; what was handed out ahead is void.
+    void frameOffItsGridIsAJump()
     {
-        // A prediction that holds the right value but an instant far off (a
-        // calculator that stalled and skipped nothing) is not trusted.
-        MtcSchedule schedule;
-        const TimeCode a = code(0, 0, 1, 0, Fps25);
-        schedule.frame(a, 0);
-        const MtcSchedule::Batch batch = schedule.frame(::nominalNextFrame(a, nullptr), 500000000);
-        QVERIFY(batch.bCancelPending);
-        QCOMPARE(batch.events[0].iDueNanos, std::int64_t(500000000));
-        QCOMPARE(int(batch.events[0].bytes[1] >> 4), 0);
+        CollectingOutput device;
+        TimeCodeSinks sinks;
+        sinks.add(std::make_shared<MtcSink>(device));
+        const FrameTick a = tick(code(0, 0, 1, 0, Fps25), 0);
+        sinks.frame(a);
+        device.events.clear();
+        const int cancelsBefore = device.iCancels;
+        FrameTick b = a.next();
+        b.iDueNanos = 500000000;
+        sinks.frame(b);
+        QCOMPARE(device.iCancels, cancelsBefore + 1);
+        TimeCode full;
+        QVERIFY(MtcEncoder::decodeFullFrame(device.events.at(0).bytes, device.events.at(0).iSize, &full));
+        QCOMPARE(full, b.value);
+        QCOMPARE(device.events.at(1).iDueNanos, std::int64_t(500000000));
+        QCOMPARE(int(device.events.at(1).bytes[1] >> 4), 0);
     }
 
     // Switched off, the sink prepares nothing; switched on while the time
@@ -239,10 +242,9 @@ private slots:
         const auto sink = std::make_shared<MtcSink>(output);
         TimeCodeSinks sinks;
         sinks.add(sink);
-        const std::int64_t period = frameNanos(Fps25);
         const auto run = [&](int from, int count) {
             for (int f = from; f < from + count; ++f)
-                sinks.frame(code(1, 0, 0, f, Fps25), f * period);
+                sinks.frame(tick(code(1, 0, 0, f, Fps25), f * 40000000));
         };
         run(0, 4);
         QVERIFY(!sink->isSwitchedOn());
@@ -264,16 +266,15 @@ private slots:
         QCOMPARE(device.events.size(), before);
     }
 
-    void predictorOfTheCaller()
+    // The tick's grid decides where the next frame begins, not the rate:
+    // here a source followed at 41 ms a frame.
+    void theTicksGridSetsTheFrame()
     {
-        // The calculator's own arithmetic decides where the next frame
-        // begins: here every frame lasts 41 ms.
-        MtcSchedule schedule([](const TimeCode &value, std::int64_t *pNanos) {
-            *pNanos = 41000000;
-            return ::nominalNextFrame(value, nullptr);
-        });
-        const MtcSchedule::Batch batch = schedule.frame(code(0, 0, 0, 0, Fps24), 0);
+        MtcSchedule schedule;
+        const FrameTick frame{code(0, 0, 0, 0, Fps24), 0, 0, FramePeriod{41000000, 1}};
+        const MtcSchedule::Batch batch = schedule.frame(frame);
         QCOMPARE(batch.iCount, 5);
+        QCOMPARE(batch.events[1].iDueNanos, std::int64_t(10250000));
         QCOMPARE(batch.events[2].iDueNanos, std::int64_t(20500000));
         QCOMPARE(batch.events[4].iDueNanos, std::int64_t(41000000));
     }

@@ -1,7 +1,7 @@
 #include "ManualClock.h"
 #include "StalledStdout.h"
 #include "config/PlacesLayout.h"
-#include "timecode/FrameMath.h"
+#include "base/FrameMath.h"
 #include "timecode/TimecodeCalculator.h"
 
 #include <QSignalSpy>
@@ -32,25 +32,35 @@ SettingStructItem *place(QTime start, QTime end = QTime(23, 59, 59), bool exits 
     return item;
 }
 
+// Every frame the calculator hands its outputs (the wire, the display), with
+// the local time of day at which it came.
+class FrameLog : public TimeCodeSink
+{
+public:
+    explicit FrameLog(const ManualClock &clock) : clock(clock) {}
+    void frame(const FrameTick &tick) override
+    {
+        sent.push_back(tick.value);
+        sentAtLocalNanos.push_back(clock.wallTime().iLocalNanosOfDay);
+    }
+
+    std::vector<TimeCode> sent;
+    std::vector<qint64> sentAtLocalNanos;
+
+private:
+    const ManualClock &clock;
+};
+
 // A calculator on a clock that moves only when the test says so. run(ms)
-// ticks once per simulated millisecond, as the real timer would.
+// ticks once per simulated millisecond, as a millisecond timer would.
 struct Rig
 {
     explicit Rig(const QTime &wallClock = QTime(12, 0), bool bVerbose = false)
-        : clock(QDateTime(QDate(2026, 12, 15), wallClock)), scope(clock)
+        : clock(QDateTime(QDate(2026, 12, 15), wallClock)), scope(clock), log(std::make_shared<FrameLog>(clock)),
+          sent(log->sent), sentAtLocalNanos(log->sentAtLocalNanos)
     {
         calc = std::make_unique<TimecodeCalculator>(bVerbose);
-        QObject::connect(calc.get(), &TimecodeCalculator::signalSendTimecodeTimeOut, calc.get(),
-                         [this](quint8 hour, quint8 minute, quint8 second, quint8 frame, quint8 type) {
-                             TimeCode value;
-                             value.Hour = hour;
-                             value.Minute = minute;
-                             value.Seconds = second;
-                             value.Frame = frame;
-                             value.Type = type;
-                             sent.push_back(value);
-                             sentAtLocalMs.push_back(clock.currentTime().msecsSinceStartOfDay());
-                         });
+        calc->addSink(log);
         QObject::connect(calc.get(), &TimecodeCalculator::signalArtnetCheckDmxIn, calc.get(),
                          [this] { ++dmxChecks; });
         playPause = std::make_unique<QSignalSpy>(calc.get(), &TimecodeCalculator::signalChangedPlayPause);
@@ -80,9 +90,10 @@ struct Rig
 
     ManualClock clock;
     ScopedClock scope;
+    std::shared_ptr<FrameLog> log;
+    std::vector<TimeCode> &sent;
+    std::vector<qint64> &sentAtLocalNanos;
     std::unique_ptr<TimecodeCalculator> calc;
-    std::vector<TimeCode> sent;
-    std::vector<int> sentAtLocalMs;
     int dmxChecks = 0;
     std::unique_ptr<QSignalSpy> playPause, freeze, changedFile, reset, closed, endCode;
 };
@@ -130,13 +141,13 @@ class SinkRecorder : public TimeCodeSink
 public:
     explicit SinkRecorder(const ManualClock &clock) : clock(clock) {}
 
-    void frame(const TimeCode &value, std::int64_t iDueNanos) override
+    void frame(const FrameTick &tick) override
     {
-        frames.push_back({value, iDueNanos, clock.monotonicNanos(), clock.wallTime().iLocalNanosOfDay});
+        frames.push_back({tick.value, tick.iDueNanos, clock.monotonicNanos(), clock.wallTime().iLocalNanosOfDay});
     }
-    void transport(Transport event, const TimeCode &value, std::int64_t) override
+    void transport(Transport event, const FrameTick &tick) override
     {
-        events << QString::fromLatin1(nameOf(event)) + ' ' + text(value);
+        events << QString::fromLatin1(nameOf(event)) + ' ' + text(tick.value);
     }
 
     struct Frame
@@ -378,7 +389,9 @@ private slots:
         rig.calc->slotChangedFreeze();
         const size_t released = rig.sent.size();
         rig.run(40);
-        QCOMPARE(rig.sent.size(), released + 1);
+        // The value now at the release, then the next frame.
+        QCOMPARE(rig.sent.size(), released + 2);
+        QCOMPARE(text(rig.sent.at(released)), QStringLiteral("01:00:12:00/1"));
         QCOMPARE(rig.last(), QStringLiteral("01:00:12:01/1"));
         QCOMPARE(rig.playPause->count(), 0);
     }
@@ -654,20 +667,29 @@ private slots:
         QCOMPARE(rig.last(), QStringLiteral("05:00:01:00/2"));
     }
     // Started, the calculator sleeps from one value to the next: one wake-up
-    // per frame, on the frame's first millisecond, each with a new value.
+    // per frame, at the frame's first nanosecond. Frames follow each other
+    // by the rate's exact period (to the nanosecond, written out below), and
+    // on the clock every second's frame 0 comes on the whole second.
     void wakesOncePerFrameAtItsStart_data()
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("mode");
+        QTest::addColumn<qint64>("shortest");
+        QTest::addColumn<qint64>("longest");
+        const struct { int type; qint64 shortest; qint64 longest; } rates[] = {
+            {Fps24, 41666666, 41666667}, {Fps25, 40000000, 40000000}, {Fps30, 33333333, 33333334}};
         for (const char *mode : {"system", "free", "place"})
-            for (const int type : {int(Fps24), int(Fps25), int(Fps30)}) // drop-frame: dropFrame* below
-                QTest::addRow("%s %s", mode, timeCodeFormatLabel(type)) << type << QString::fromLatin1(mode);
+            for (const auto &rate : rates) // drop-frame: dropFrame* below
+                QTest::addRow("%s %s", mode, timeCodeFormatLabel(rate.type))
+                    << rate.type << QString::fromLatin1(mode) << rate.shortest << rate.longest;
     }
 
     void wakesOncePerFrameAtItsStart()
     {
         QFETCH(int, type);
         QFETCH(QString, mode);
+        QFETCH(qint64, shortest);
+        QFETCH(qint64, longest);
         Rig rig(QTime(23, 59, 58, 517));
         rig.calc->slotChangedFrames(TimeCodeFormat(type));
         if (mode == QLatin1String("system"))
@@ -682,38 +704,45 @@ private slots:
         QCOMPARE(values, 3 * framesPerSecond(type));
         QCOMPARE(wakeUps, values);
         QVERIFY(consecutive(rig.sent));
-        if (mode == QLatin1String("system")) {
-            for (size_t i = first; i < rig.sent.size(); ++i) {
-                const TimeCode &value = rig.sent[i];
-                const int frameStart = FrameMath::msecsOfDay(value.Hour, value.Minute, value.Seconds)
-                                       + FrameMath::frameStartMillisecond(type, value.Frame);
-                QCOMPARE(rig.sentAtLocalMs[i], frameStart);
+        int wholeSeconds = 0;
+        for (size_t i = first + 1; i < rig.sent.size(); ++i) {
+            const qint64 length = (rig.sentAtLocalNanos[i] - rig.sentAtLocalNanos[i - 1] + FrameMath::NanosPerDay)
+                                  % FrameMath::NanosPerDay;
+            QVERIFY2(length == shortest || length == longest, qPrintable(QString::number(length)));
+            if (mode == QLatin1String("system") && rig.sent[i].Frame == 0) {
+                QCOMPARE(rig.sentAtLocalNanos[i] % 1000000000, qint64(0));
+                ++wholeSeconds;
             }
         }
+        QCOMPARE(wholeSeconds, mode == QLatin1String("system") ? 3 : 0);
     }
 
     // "30 Drop" through a minute's seam (labels 0 and 1 left out) and a ten
     // minutes' (none left out), woken by the clock as in the program; the
-    // new label goes out on the first millisecond of its frame.
+    // new label goes out at the exact instant of its frame.
     void dropFrameSeams_data()
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QTime>("from"); // the place's start code, or the clock's time
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::addColumn<int>("afterAtMs"); // after the place's start, or since midnight
+        QTest::addColumn<qint64>("afterAt"); // ns after the place's start, or since midnight
         // 00:00:59;00 is frame 1770 at 59059 ms, 00:01:00;02 frame 1800 at 60060 ms.
-        QTest::newRow("place, minute") << "place" << QTime(0, 0, 59) << "00:00:59:29/2" << "00:01:00:02/2" << 1001;
-        // 00:09:59;00 is frame 17952 at 598999 ms, 00:10:00;00 frame 17982 at 600000 ms.
-        QTest::newRow("place, ten minutes") << "place" << QTime(0, 9, 59) << "00:09:59:29/2" << "00:10:00:00/2" << 1001;
+        QTest::newRow("place, minute") << "place" << QTime(0, 0, 59) << "00:00:59:29/2" << "00:01:00:02/2"
+                                       << qint64(1001000000);
+        // 00:09:59;00 is frame 17952 at 598998.4 ms, 00:10:00;00 frame 17982 at 599999.4 ms.
+        QTest::newRow("place, ten minutes") << "place" << QTime(0, 9, 59) << "00:09:59:29/2" << "00:10:00:00/2"
+                                            << qint64(1001000000);
         QTest::newRow("place, eleventh minute")
-            << "place" << QTime(0, 10, 59) << "00:10:59:29/2" << "00:11:00:02/2" << 1001;
-        QTest::newRow("system time, minute") << "system" << QTime(0, 0, 59) << "00:00:59:29/2" << "00:01:00:02/2" << 60060;
+            << "place" << QTime(0, 10, 59) << "00:10:59:29/2" << "00:11:00:02/2" << qint64(1001000000);
+        QTest::newRow("system time, minute") << "system" << QTime(0, 0, 59) << "00:00:59:29/2" << "00:01:00:02/2"
+                                             << qint64(60060000000);
         QTest::newRow("system time, ten minutes")
-            << "system" << QTime(0, 9, 59) << "00:09:59:29/2" << "00:10:00:00/2" << 600000;
-        // 13 hours of labels are 46.8 ms shorter than the clock's.
+            << "system" << QTime(0, 9, 59) << "00:09:59:29/2" << "00:10:00:00/2" << qint64(599999400000);
+        // 13 hours of labels are 46.8 ms shorter than the clock's: frame
+        // 1420578 at 47399952.6 ms.
         QTest::newRow("system time, an hour's tenth minute")
-            << "system" << QTime(13, 9, 59) << "13:09:59:29/2" << "13:10:00:00/2" << 47399953;
+            << "system" << QTime(13, 9, 59) << "13:09:59:29/2" << "13:10:00:00/2" << qint64(47399952600000);
     }
 
     void dropFrameSeams()
@@ -722,7 +751,7 @@ private slots:
         QFETCH(QTime, from);
         QFETCH(QString, before);
         QFETCH(QString, after);
-        QFETCH(int, afterAtMs);
+        QFETCH(qint64, afterAt);
         const bool system = mode == QLatin1String("system");
         Rig rig(system ? from : QTime(18, 0, 0, 250));
         rig.calc->slotChangedFrame30Drop();
@@ -730,18 +759,18 @@ private slots:
             rig.calc->slotChangedFile(nullptr, TimecodeCalculator::SystemTimePlace);
         else
             rig.calc->slotChangedFile(place(from), 0);
-        const int startMs = rig.clock.currentTime().msecsSinceStartOfDay();
+        const qint64 start = rig.clock.wallTime().iLocalNanosOfDay;
         rig.start();
         rig.clock.advanceWaking(2000);
         QVERIFY(consecutive(rig.sent));
-        int at = -1;
+        qint64 at = -1;
         for (size_t i = 1; i < rig.sent.size(); ++i) {
             if (text(rig.sent[i]) == after) {
                 QCOMPARE(text(rig.sent[i - 1]), before);
-                at = rig.sentAtLocalMs[i] - (system ? 0 : startMs);
+                at = rig.sentAtLocalNanos[i] - (system ? 0 : start);
             }
         }
-        QCOMPARE(at, afterAtMs);
+        QCOMPARE(at, afterAt);
     }
 
     // A start or end code that drop-frame leaves out is the next label that
@@ -755,8 +784,8 @@ private slots:
         rig.calc->slotChangedFile(place(QTime(0, 1, 0), QTime(0, 2, 0)), 0);
         rig.clock.advanceWaking(0);
         QCOMPARE(rig.last(), QStringLiteral("00:01:00:02/2"));
-        // 00:02:00;02 (frame 3598) starts 1798 frames later, at 120053.27
-        // ms, so 59994 ms on; the place stops a millisecond past it.
+        // 00:02:00;02 (frame 3598) starts 1798 frames later, at 120053.2667
+        // ms, so 59993.27 ms on; the place stops a millisecond into it.
         rig.clock.advanceWaking(59994);
         QVERIFY(!rig.calc->isPaused());
         QCOMPARE(rig.last(), QStringLiteral("00:02:00:02/2"));
@@ -776,9 +805,10 @@ private slots:
     }
 
     // An hour of "30 Drop" on the clock seam: 107892 frames, one wake-up
-    // each, and 01:00:00;00 on its exact millisecond (107892 * 1001 / 30 =
-    // 3599996.4 ms, so 3599997): nothing adds up over the hour. Counted at
-    // 30 a second it would be 108000 frames and 01:00:03;18.
+    // each, every frame 33366666 or 33366667 ns after the last, and
+    // 01:00:00;00 at its exact instant (107892 * 1001 / 30 = 3599996.4 ms):
+    // nothing adds up over the hour. Counted at 30 a second it would be
+    // 108000 frames and 01:00:03;18.
     void dropFrameRateOverAnHour_data()
     {
         QTest::addColumn<QString>("mode");
@@ -802,8 +832,13 @@ private slots:
         QCOMPARE(int(rig.sent.size()), 107892 + 1);
         QCOMPARE(wakeUps, 107892);
         QCOMPARE(rig.last(), QStringLiteral("01:00:00:00/2"));
-        QCOMPARE(rig.sentAtLocalMs.back(), 3599997);
+        QCOMPARE(rig.sentAtLocalNanos.back(), qint64(3599996400000));
         QVERIFY(consecutive(rig.sent));
+        for (size_t i = 1; i < rig.sent.size(); ++i) {
+            const qint64 length = rig.sentAtLocalNanos[i] - rig.sentAtLocalNanos[i - 1];
+            if (length != 33366666 && length != 33366667)
+                QFAIL(qPrintable(QStringLiteral("%1 lasts %2 ns").arg(text(rig.sent[i - 1])).arg(length)));
+        }
         // Frame 107893 (01:00:00;01) at 3600029.77 ms.
         rig.clock.advanceWaking(29);
         QCOMPARE(rig.last(), QStringLiteral("01:00:00:00/2"));
@@ -817,17 +852,17 @@ private slots:
     void dropFrameDayEnds_data()
     {
         QTest::addColumn<QString>("mode");
-        QTest::addColumn<int>("midnightAtMs"); // when 00:00:00;00 goes out, from the start
-        QTest::newRow("system time from 23:59:59.800") << "system" << 200;
-        // From the start of 23:59:59;28 (frame 2589406, at 86399846.87 ms,
-        // so 86399847): 66.6 ms to the end of the labels.
-        QTest::newRow("count from 23:59:59;28") << "count" << 66;
+        QTest::addColumn<qint64>("midnightAt"); // ns after the start when 00:00:00;00 goes out
+        QTest::newRow("system time from 23:59:59.800") << "system" << qint64(200000000);
+        // From the start of 23:59:59;28 (frame 2589406, at 86399846.866666
+        // ms): 66.733334 ms to the end of the labels at 86399913.6 ms.
+        QTest::newRow("count from 23:59:59;28") << "count" << qint64(66733334);
     }
 
     void dropFrameDayEnds()
     {
         QFETCH(QString, mode);
-        QFETCH(int, midnightAtMs);
+        QFETCH(qint64, midnightAt);
         Rig rig(QTime(23, 59, 59, 800));
         rig.calc->slotChangedFrame30Drop();
         if (mode == QLatin1String("system"))
@@ -835,17 +870,17 @@ private slots:
         else
             rig.calc->slotGotoTimeCode(23, 59, 59, 28);
         rig.start();
-        const int startMs = rig.clock.currentTime().msecsSinceStartOfDay();
+        const qint64 start = rig.clock.wallTime().iLocalNanosOfDay;
         rig.clock.advanceWaking(1000);
         QVERIFY(consecutive(rig.sent));
-        int at = -1;
+        qint64 at = -1;
         for (size_t i = 1; i < rig.sent.size(); ++i) {
             if (text(rig.sent[i]) == QLatin1String("00:00:00:00/2")) {
                 QCOMPARE(text(rig.sent[i - 1]), QStringLiteral("23:59:59:29/2"));
-                at = FrameMath::elapsedSince(startMs, rig.sentAtLocalMs[i]);
+                at = FrameMath::elapsedNanosSince(start, rig.sentAtLocalNanos[i]);
             }
         }
-        QCOMPARE(at, midnightAtMs);
+        QCOMPARE(at, midnightAt);
     }
 
     void endCodeWakesAtItsFirstMillisecondPast()
@@ -1119,10 +1154,7 @@ private slots:
         for (const SinkRecorder::Frame &frame : sink->frames) {
             const TimeCode &value = frame.value;
             // The time of day (system) or of the count (free counter) at which the value began.
-            const qint64 began = qint64(FrameMath::frameStart(
-                                            type, FrameMath::frameOfLabel(type, value.Hour, value.Minute,
-                                                                          value.Seconds, value.Frame)))
-                                 * 1000000;
+            const qint64 began = FrameMath::timeOfLabel(type, value.Hour, value.Minute, value.Seconds, value.Frame);
             const qint64 nowOfValue = system ? frame.iLocalNanosThen
                                              : FrameMath::elapsedNanosSince(rig.calc->monotonicStart(),
                                                                             frame.iMonotonicThen);

@@ -1,7 +1,7 @@
 // The hand-over of values from the calculator's thread to the thread that
 // shows them: the lock-free ring on its own, then the hand-over with both of
 // its wakes, written to from a thread of its own as the calculator does.
-#include "base/NextFrame.h"
+#include "base/FrameTick.h"
 #include "timecode/DescriptorWatch.h"
 #include "timecode/FrameFollowingWake.h"
 #include "timecode/TimeCodeHandOver.h"
@@ -36,19 +36,18 @@ std::int64_t monotonicNow()
         .count();
 }
 
-// Frames as the calculator hands them over: each at its due instant, on a
-// grid of whole milliseconds as frame instants fall, from a thread of its own.
+// Frames as the calculator hands them over: each at its due instant on the
+// rate's grid, from a thread of its own.
 void handOverFrames(TimeCodeHandOver::Channel &channel, quint64 first, quint64 count, std::int64_t startNanos,
                     int type)
 {
-    const std::int64_t period = nominalFrameNanos(type);
+    const FramePeriod period = framePeriodOf(type);
     for (quint64 n = 0; n < count; ++n) {
-        const std::int64_t offset = std::int64_t(n) * period;
-        const std::int64_t due = startNanos + (offset + 999999) / 1000000 * 1000000;
+        const std::int64_t due = startNanos + period.offsetOf(std::int64_t(n));
         std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(due)));
         TimeCode value = codeOf(first + n);
         value.Type = quint8(type);
-        channel.frame(value, due);
+        channel.frame(FrameTick{value, std::int64_t(n), due, period});
     }
 }
 
@@ -334,7 +333,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(qint64, dueOffset);
         QFETCH(bool, follows);
-        const std::int64_t period = nominalFrameNanos(type);
+        const std::int64_t period = framePeriodOf(type).roundedNanos();
         const std::int64_t anchorDue = 5000000000;
         FrameFollowingWake wake;
         QVERIFY(!wake.follows(anchorDue, period));
@@ -404,7 +403,8 @@ private slots:
                                   std::chrono::microseconds(100));
         const auto channel = handOver.channel();
         for (quint64 n = 1; n <= 5; ++n) {
-            channel->frame(codeOf(n), std::int64_t(n) * nominalFrameNanos(Fps30));
+            const FramePeriod period = framePeriodOf(Fps30);
+            channel->frame(FrameTick{codeOf(n), std::int64_t(n), period.offsetOf(std::int64_t(n)), period});
             QTRY_COMPARE(got.size(), size_t(n));
             QVERIFY(!handOver.followsFrames());
         }

@@ -1,5 +1,6 @@
 // What the calculator's outputs are told, frame by frame: the transport
 // events before their frame, every sink in its turn.
+#include "base/FrameMath.h"
 #include "timecode/TimeCodeSinks.h"
 
 #include <QtTest>
@@ -27,6 +28,14 @@ TimeCode parse(const QString &code)
     return value;
 }
 
+// The frame of the label "hh:mm:ss:ff/t" on the calculator's grid, due then.
+FrameTick tick(const QString &code, std::int64_t due)
+{
+    const TimeCode value = parse(code);
+    return FrameTick{value, FrameMath::frameOfLabel(value.Type, value.Hour, value.Minute, value.Seconds, value.Frame),
+                     due, framePeriodOf(value.Type)};
+}
+
 const char *nameOf(TimeCodeSink::Transport event)
 {
     switch (event) {
@@ -43,13 +52,10 @@ class RecordingSink : public TimeCodeSink
 {
 public:
     RecordingSink(QStringList &log, QString name = {}) : log(log), prefix(name.isEmpty() ? name : name + ' ') {}
-    void frame(const TimeCode &value, std::int64_t iDueNanos) override
+    void frame(const FrameTick &tick) override { log << prefix + "frame " + text(tick.value) + due(tick.iDueNanos); }
+    void transport(Transport event, const FrameTick &tick) override
     {
-        log << prefix + "frame " + text(value) + due(iDueNanos);
-    }
-    void transport(Transport event, const TimeCode &value, std::int64_t iDueNanos) override
-    {
-        log << prefix + nameOf(event) + ' ' + text(value) + due(iDueNanos);
+        log << prefix + nameOf(event) + ' ' + text(tick.value) + due(tick.iDueNanos);
     }
     bool isSwitchedOn() const override { return bOn; }
     bool bShowDue = false;
@@ -71,8 +77,10 @@ class TestTimeCodeSinks : public QObject
     Q_OBJECT
 
 private slots:
-    // Steps: a value is a frame, "hold" and "locate" are the calculator's
-    // calls. Only what follows the first frame's three lines is compared.
+    // Steps: a value is a frame 40 ms after the last, "hold" and "locate"
+    // are the calculator's calls, "shift n" moves the frames after it n ns
+    // off the grid. Only what follows the first frame's three lines is
+    // compared.
     void eventsComeBeforeTheirFrame_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -98,6 +106,15 @@ private slots:
                                               << QStringList{"Located 01:00:00:00/1", "frame 01:00:00:00/1"};
         QTest::newRow("the clock set back") << QStringList{"01:00:00:00/1", "00:59:00:00/1"}
                                             << QStringList{"Located 00:59:00:00/1", "frame 00:59:00:00/1"};
+        QTest::newRow("the next frame on a slewed clock")
+            << QStringList{"01:00:00:00/1", "shift 20000", "01:00:00:01/1"} << QStringList{"frame 01:00:00:01/1"};
+        QTest::newRow("the next frame on a clock set 10 ms on")
+            << QStringList{"01:00:00:00/1", "shift 10000000", "01:00:00:01/1"}
+            << QStringList{"Located 01:00:00:01/1", "frame 01:00:00:01/1"};
+        QTest::newRow("through midnight") << QStringList{"23:59:59:24/1", "00:00:00:00/1"}
+                                          << QStringList{"frame 00:00:00:00/1"};
+        QTest::newRow("drop-frame leaving out two labels")
+            << QStringList{"00:00:59:29/2", "00:01:00:02/2"} << QStringList{"frame 00:01:00:02/2"};
         QTest::newRow("a new rate") << QStringList{"01:00:00:20/1", "01:00:00:24/3"}
                                     << QStringList{"RateChanged 01:00:00:24/3", "frame 01:00:00:24/3"};
         QTest::newRow("a new rate and a jump")
@@ -117,14 +134,22 @@ private slots:
         QStringList log;
         TimeCodeSinks sinks;
         sinks.add(std::make_shared<RecordingSink>(log));
-        std::int64_t due = 0;
+        // Each frame at the instant the last one's grid gives the next.
+        std::int64_t due = 40000000;
+        std::int64_t shift = 0;
         for (const QString &step : std::as_const(steps)) {
-            if (step == QLatin1String("hold"))
+            if (step == QLatin1String("hold")) {
                 sinks.hold(due);
-            else if (step == QLatin1String("locate"))
+            } else if (step == QLatin1String("locate")) {
                 sinks.locate();
-            else
-                sinks.frame(parse(step), due += 40000000);
+            } else if (step.startsWith(QLatin1String("shift "))) {
+                shift = step.mid(6).toLongLong();
+            } else {
+                const FrameTick frame = tick(step, due + shift);
+                sinks.frame(frame);
+                due = frame.nextDueNanos();
+                shift = 0;
+            }
         }
         // Sinks begin stopped: the first frame is a jump and a start.
         const QString first = steps.at(steps.indexOf(QRegularExpression(QStringLiteral("\\d.*"))));
@@ -143,7 +168,7 @@ private slots:
         wire->bShowDue = true;
         sinks.add(wire);
         sinks.add(display);
-        sinks.frame(parse("01:00:00:00/1"), 1000);
+        sinks.frame(tick("01:00:00:00/1", 1000));
         QCOMPARE(log, (QStringList{"wire Located 01:00:00:00/1 @1000", "wire Started 01:00:00:00/1 @1000",
                                    "wire frame 01:00:00:00/1 @1000", "display Located 01:00:00:00/1",
                                    "display Started 01:00:00:00/1", "display frame 01:00:00:00/1"}));
@@ -151,15 +176,15 @@ private slots:
         log.clear();
         const auto late = std::make_shared<RecordingSink>(log, "late");
         sinks.add(late);
-        sinks.frame(parse("01:00:00:01/1"), 41000);
-        QCOMPARE(log, (QStringList{"wire frame 01:00:00:01/1 @41000", "display frame 01:00:00:01/1",
+        sinks.frame(tick("01:00:00:01/1", 40001000));
+        QCOMPARE(log, (QStringList{"wire frame 01:00:00:01/1 @40001000", "display frame 01:00:00:01/1",
                                    "late Located 01:00:00:01/1", "late Started 01:00:00:01/1",
                                    "late frame 01:00:00:01/1"}));
 
         log.clear();
         sinks.remove(display);
-        sinks.hold(50000);
-        QCOMPARE(log, (QStringList{"wire Paused 01:00:00:01/1 @50000", "late Paused 01:00:00:01/1"}));
+        sinks.hold(50001000);
+        QCOMPARE(log, (QStringList{"wire Paused 01:00:00:01/1 @50001000", "late Paused 01:00:00:01/1"}));
     }
 
     // An output switched off is told nothing, not even the hold; back on,
@@ -172,48 +197,21 @@ private slots:
         const auto midi = std::make_shared<RecordingSink>(log, "midi");
         sinks.add(wire);
         sinks.add(midi);
-        sinks.frame(parse("01:00:00:00/1"), 1000);
+        sinks.frame(tick("01:00:00:00/1", 1000));
         log.clear();
 
         midi->bOn = false;
-        sinks.frame(parse("01:00:00:01/1"), 41000);
-        sinks.hold(50000);
-        sinks.frame(parse("01:00:00:01/1"), 81000);
+        sinks.frame(tick("01:00:00:01/1", 40001000));
+        sinks.hold(50001000);
+        sinks.frame(tick("01:00:00:01/1", 90001000));
         QCOMPARE(log, (QStringList{"wire frame 01:00:00:01/1", "wire Paused 01:00:00:01/1",
                                    "wire Started 01:00:00:01/1", "wire frame 01:00:00:01/1"}));
 
         log.clear();
         midi->bOn = true;
-        sinks.frame(parse("01:00:00:02/1"), 121000);
+        sinks.frame(tick("01:00:00:02/1", 130001000));
         QCOMPARE(log, (QStringList{"wire frame 01:00:00:02/1", "midi Located 01:00:00:02/1",
                                    "midi Started 01:00:00:02/1", "midi frame 01:00:00:02/1"}));
-    }
-
-    void nextFrame_data()
-    {
-        QTest::addColumn<QString>("previous");
-        QTest::addColumn<QString>("next");
-        QTest::addColumn<bool>("follows");
-        QTest::newRow("within a second") << "10:00:00:05/1" << "10:00:00:06/1" << true;
-        QTest::newRow("into the next second") << "10:00:00:24/1" << "10:00:01:00/1" << true;
-        QTest::newRow("24 fps") << "10:00:00:23/0" << "10:00:01:00/0" << true;
-        QTest::newRow("into the next hour") << "10:59:59:29/3" << "11:00:00:00/3" << true;
-        QTest::newRow("through midnight") << "23:59:59:24/1" << "00:00:00:00/1" << true;
-        QTest::newRow("the same frame") << "10:00:00:05/1" << "10:00:00:05/1" << false;
-        QTest::newRow("one left out") << "10:00:00:05/1" << "10:00:00:07/1" << false;
-        QTest::newRow("back") << "10:00:00:05/1" << "10:00:00:04/1" << false;
-        QTest::newRow("another rate") << "10:00:00:05/2" << "10:00:00:06/3" << false;
-        QTest::newRow("30 Drop counted whole") << "10:00:59:29/2" << "10:01:00:00/2" << true;
-        QTest::newRow("30 Drop leaving out 0 and 1") << "10:00:59:29/2" << "10:01:00:02/2" << true;
-        QTest::newRow("30 Drop, every tenth minute whole") << "10:09:59:29/2" << "10:10:00:02/2" << false;
-        QTest::newRow("30 FPS leaves nothing out") << "10:00:59:29/3" << "10:01:00:02/3" << false;
-    }
-    void nextFrame()
-    {
-        QFETCH(QString, previous);
-        QFETCH(QString, next);
-        QFETCH(bool, follows);
-        QCOMPARE(TimeCodeSinks::isNextFrame(parse(previous), parse(next)), follows);
     }
 };
 

@@ -1,9 +1,11 @@
-#include "timecode/Clock.h"
 #include "ManualClock.h"
+#include "base/TimeCode.h"
+#include "timecode/Clock.h"
 #include "timecode/TimecodeTimer.h"
 
 #include <QSignalSpy>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 #include <atomic>
@@ -59,6 +61,20 @@ private slots:
         QTRY_VERIFY(timer->ticks > 5);
         QMetaObject::invokeMethod(timer, "slotStop");
         QVERIFY(thread.wait(5000));
+    }
+
+    // A worker that wakes itself (the calculator) has no timer to start:
+    // started, it does not tick, and it still reports its stop.
+    void workerWithoutAnIntervalHasNoTimer()
+    {
+        CountingTimer worker(0);
+        QSignalSpy stopped(&worker, &TimecodeTimer::stoped);
+        worker.slotStart();
+        QVERIFY(!worker.isTicking());
+        QVERIFY(worker.findChildren<QTimer *>().isEmpty());
+        worker.slotStop();
+        QCOMPARE(stopped.count(), 1);
+        QCOMPARE(worker.ticks, 0);
     }
 
     void baseTickDoesNothing()

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <sched.h>
 #include <thread>
 
@@ -24,6 +25,33 @@ class PortableClock : public SystemClock
 {
 public:
     std::unique_ptr<WakeTimer> createWakeTimer() const override { return WakeTimer::createPortable(); }
+};
+
+// The frames the calculator hands its outputs, as numbers since midnight at
+// 25 fps; written in the calculator's thread, read in the test's.
+class FrameNumbers : public TimeCodeSink
+{
+public:
+    void frame(const FrameTick &tick) override
+    {
+        const TimeCode &v = tick.value;
+        std::lock_guard<std::mutex> lock(mutex);
+        list << ((v.Hour * 60 + v.Minute) * 60 + v.Seconds) * 25 + v.Frame;
+    }
+    int count() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return int(list.size());
+    }
+    QList<int> numbers() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return list;
+    }
+
+private:
+    mutable std::mutex mutex;
+    QList<int> list;
 };
 
 qint64 nowOn(ClockBase base)
@@ -208,22 +236,18 @@ private slots:
         connect(&thread, &QThread::started, calc, &TimecodeTimer::slotStart);
         connect(calc, &TimecodeTimer::stoped, calc, &QObject::deleteLater);
         connect(calc, &QObject::destroyed, &thread, &QThread::quit, Qt::DirectConnection);
-        QList<int> frames; // frames since midnight, in arrival order
-        // Values still queued when the case ends die with this receiver
-        // instead of reaching the next case's list.
-        QObject receiver;
-        connect(calc, &TimecodeCalculator::signalSendTimecodeTimeOut, &receiver,
-                [&](quint8 hour, quint8 minute, quint8 second, quint8 frame, quint8) {
-                    frames << ((hour * 60 + minute) * 60 + second) * 25 + frame;
-                });
+        // Frames since midnight, in arrival order, from the calculator's thread.
+        const auto frames = std::make_shared<FrameNumbers>();
+        calc->addSink(frames);
         thread.start();
-        QTRY_VERIFY(frames.size() >= 10);
+        QTRY_VERIFY(frames->count() >= 10);
         QMetaObject::invokeMethod(calc, "slotStop");
         QVERIFY(thread.wait(5000));
         Clock::install(nullptr);
         // A busy machine may skip a frame; a value never comes twice or back.
-        for (int i = 1; i < frames.size(); ++i)
-            QVERIFY(frames[i] > frames[i - 1] || frames[i] < 100);
+        const QList<int> numbers = frames->numbers();
+        for (int i = 1; i < numbers.size(); ++i)
+            QVERIFY(numbers[i] > numbers[i - 1] || numbers[i] < 100);
     }
 
     void realtimeOutcomeMatchesTheScheduler()
