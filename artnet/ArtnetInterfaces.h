@@ -46,5 +46,5 @@ bool isForgedSourceAddress(const QList<ArtnetInterfaceItem> &items, quint32 iAdd
 // sent to this computer alone to only one of them.
 int countUdpSocketsOnPort(const QByteArray &procNetUdp, quint16 iPort);
 
-// sNetwork as a dotted IPv4 text; text that does not parse counts as 0.
+// sNetwork as a dotted quad (parseDottedQuad); text that is none counts as 0.
 quint32 parseIpV4(const QString &sNetwork);

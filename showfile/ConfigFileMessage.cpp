@@ -7,6 +7,13 @@
 
 namespace {
 
+// A value refused for a reason of its own (a leading zero in an address).
+QString valueAndDetail(const ConfigFileRefusal &refusal)
+{
+    return QCoreApplication::translate("Kelvane", "Element <%1> has %2=\"%3\": %4.")
+        .arg(refusal.sElement, refusal.sAttribute, refusal.sValue, refusal.sDetail);
+}
+
 QString reasonText(const ConfigFileRefusal &refusal)
 {
     switch (refusal.problem) {
@@ -38,13 +45,17 @@ QString reasonText(const ConfigFileRefusal &refusal)
             .arg(PlaylistStore::MaxStoredItems)
             .arg(refusal.sElement);
     case ConfigFileProblem::BadOscValue:
+        if (!refusal.sDetail.isEmpty())
+            return valueAndDetail(refusal);
         return QCoreApplication::translate("Kelvane", "Element <%1> has %2=\"%3\": OSC needs osc_enabled 0 or 1, a port from 1 to 65535 and "
                   "allowed senders such as 192.168.1.0/24, 10.0.0.5.")
             .arg(refusal.sElement, refusal.sAttribute, refusal.sValue);
     case ConfigFileProblem::BadArtnetTargets:
-        return QCoreApplication::translate("Kelvane", "Element <%1> cannot be used: time code targets need enable 0 or 1 and "
+        if (!refusal.sDetail.isEmpty())
+            return valueAndDetail(refusal);
+        return QCoreApplication::translate("Kelvane", "Element <%1> has %2=\"%3\": time code targets need enable 0 or 1 and "
                   "IPv4 addresses such as 192.168.1.20, 192.168.1.21.")
-            .arg(refusal.sElement);
+            .arg(refusal.sElement, refusal.sAttribute, refusal.sValue);
     case ConfigFileProblem::BadFrameFormat:
         return QCoreApplication::translate("Kelvane", "Element <%1> has %2=\"%3\": the frame rate is 0 (24 FPS), 1 (25 FPS), 2 (30 Drop) or "
                   "3 (30 FPS).")

@@ -165,12 +165,13 @@ ConfigFileRefusal refusalAt(const QXmlStreamReader &reader, ConfigFileProblem pr
 }
 
 ConfigFileRefusal badValue(const QXmlStreamReader &reader, ConfigFileProblem problem, const QDomElement &element,
-                           const QString &sAttribute)
+                           const ItemFault &fault)
 {
     ConfigFileRefusal refusal = refusalAt(reader, problem);
     refusal.sElement = element.tagName();
-    refusal.sAttribute = sAttribute;
-    refusal.sValue = element.attribute(sAttribute);
+    refusal.sAttribute = fault.sAttribute;
+    refusal.sValue = element.attribute(fault.sAttribute);
+    refusal.sDetail = fault.sReason;
     return refusal;
 }
 
@@ -178,23 +179,19 @@ ConfigFileRefusal badValue(const QXmlStreamReader &reader, ConfigFileProblem pro
 ConfigFileRefusal readChild(const QXmlStreamReader &reader, QDomDocument &scratch, ConfigFileContent &content)
 {
     const QDomElement element = elementOf(scratch, reader);
-    QString sAttribute;
-    switch (ReadOscItem(element, content.stOsc, &sAttribute)) {
-    case ItemResult::BadValue: return badValue(reader, ConfigFileProblem::BadOscValue, element, sAttribute);
+    ItemFault fault;
+    switch (ReadOscItem(element, content.stOsc, &fault)) {
+    case ItemResult::BadValue: return badValue(reader, ConfigFileProblem::BadOscValue, element, fault);
     case ItemResult::Taken: return {};
     case ItemResult::Other: break;
     }
-    switch (ReadArtnetTargetsItem(element, content.stArtnetTargets)) {
-    case ArtnetTargetsItemResult::BadValue: {
-        ConfigFileRefusal refusal = refusalAt(reader, ConfigFileProblem::BadArtnetTargets);
-        refusal.sElement = element.tagName();
-        return refusal;
+    switch (ReadArtnetTargetsItem(element, content.stArtnetTargets, &fault)) {
+    case ItemResult::BadValue: return badValue(reader, ConfigFileProblem::BadArtnetTargets, element, fault);
+    case ItemResult::Taken: return {};
+    case ItemResult::Other: break;
     }
-    case ArtnetTargetsItemResult::Taken: return {};
-    case ArtnetTargetsItemResult::NotTargetsItem: break;
-    }
-    switch (ReadFrameFormatItem(element, content.iFrameFormat, &sAttribute)) {
-    case ItemResult::BadValue: return badValue(reader, ConfigFileProblem::BadFrameFormat, element, sAttribute);
+    switch (ReadFrameFormatItem(element, content.iFrameFormat, &fault)) {
+    case ItemResult::BadValue: return badValue(reader, ConfigFileProblem::BadFrameFormat, element, fault);
     case ItemResult::Taken: return {};
     case ItemResult::Other: break;
     }

@@ -47,7 +47,7 @@ struct ConfigFileRefusal
     QString sElement;   // the element at fault
     QString sAttribute; // its attribute at fault
     QString sValue;     // that attribute's value, or the entity's name
-    QString sDetail;    // the XML parser's own words
+    QString sDetail;    // the XML parser's own words, or why the value cannot be used
 };
 
 namespace ConfigFileLimits {

@@ -170,10 +170,11 @@ void writeFrameFormatItem(QDomDocument &document, QDomElement &root, int iFrameF
     root.appendChild(element);
 }
 
-void name(QString *psBadAttribute, const QString &sAttribute)
+ItemResult refused(ItemFault *pFault, const QString &sAttribute, const QString &sReason = QString())
 {
-    if (psBadAttribute)
-        *psBadAttribute = sAttribute;
+    if (pFault)
+        *pFault = ItemFault{sAttribute, sReason};
+    return ItemResult::BadValue;
 }
 
 } // namespace
@@ -243,7 +244,7 @@ bool ReadConfigItem(const QDomElement &element, SettingStruct &record)
     return false;
 }
 
-ItemResult ReadOscItem(const QDomElement &element, std::optional<OscSettingStruct> &stOsc, QString *psBadAttribute)
+ItemResult ReadOscItem(const QDomElement &element, std::optional<OscSettingStruct> &stOsc, ItemFault *pFault)
 {
     if (element.tagName() != oscTag)
         return ItemResult::Other;
@@ -252,30 +253,25 @@ ItemResult ReadOscItem(const QDomElement &element, std::optional<OscSettingStruc
     OscSettingStruct stRead;
     if (element.hasAttribute(oscEnabledAttribute)) {
         const std::optional<int> enabled = decimal(element.attribute(oscEnabledAttribute));
-        if (enabled != 0 && enabled != 1) {
-            name(psBadAttribute, oscEnabledAttribute);
-            return ItemResult::BadValue;
-        }
+        if (enabled != 0 && enabled != 1)
+            return refused(pFault, oscEnabledAttribute);
         stRead.bOscEnabled = *enabled == 1;
     }
     if (element.hasAttribute(oscPortAttribute)) {
         const std::optional<int> port = decimal(element.attribute(oscPortAttribute));
-        if (!port || !isOscPort(*port)) {
-            name(psBadAttribute, oscPortAttribute);
-            return ItemResult::BadValue;
-        }
+        if (!port || !isOscPort(*port))
+            return refused(pFault, oscPortAttribute);
         stRead.iOscPort = *port;
     }
     stRead.sOscAllowed = element.attribute(oscAllowedAttribute);
-    if (!parseAllowedSenders(stRead.sOscAllowed).bValid) {
-        name(psBadAttribute, oscAllowedAttribute);
-        return ItemResult::BadValue;
-    }
+    const OscSenderListStruct stSenders = parseAllowedSenders(stRead.sOscAllowed);
+    if (!stSenders.bValid)
+        return refused(pFault, oscAllowedAttribute, stSenders.sBadEntryReason);
     stOsc = stRead;
     return ItemResult::Taken;
 }
 
-ItemResult ReadFrameFormatItem(const QDomElement &element, std::optional<int> &iFrameFormat, QString *psBadAttribute)
+ItemResult ReadFrameFormatItem(const QDomElement &element, std::optional<int> &iFrameFormat, ItemFault *pFault)
 {
     if (element.tagName() != frameFormatTag)
         return ItemResult::Other;
@@ -285,10 +281,8 @@ ItemResult ReadFrameFormatItem(const QDomElement &element, std::optional<int> &i
     const std::optional<int> format =
         element.hasAttribute(frameFormatAttribute) ? decimal(element.attribute(frameFormatAttribute))
                                                    : std::optional<int>(Fps24);
-    if (!format || !isValidTimeCodeFormat(*format)) {
-        name(psBadAttribute, frameFormatAttribute);
-        return ItemResult::BadValue;
-    }
+    if (!format || !isValidTimeCodeFormat(*format))
+        return refused(pFault, frameFormatAttribute);
     iFrameFormat = *format;
     return ItemResult::Taken;
 }
@@ -310,27 +304,28 @@ bool ReadMtcItem(const QDomElement &element, std::optional<MtcSettingStruct> &st
     return true;
 }
 
-ArtnetTargetsItemResult ReadArtnetTargetsItem(const QDomElement &element,
-                                              std::optional<ArtnetTargetSettingStruct> &stTargets)
+ItemResult ReadArtnetTargetsItem(const QDomElement &element, std::optional<ArtnetTargetSettingStruct> &stTargets,
+                                 ItemFault *pFault)
 {
     if (element.tagName() != targetsTag)
-        return ArtnetTargetsItemResult::NotTargetsItem;
+        return ItemResult::Other;
     if (!isVersionOne(element))
-        return ArtnetTargetsItemResult::Taken;
+        return ItemResult::Taken;
     ArtnetTargetSettingStruct stRead;
     if (element.hasAttribute(targetsOnAttribute)) {
         const std::optional<int> enabled = decimal(element.attribute(targetsOnAttribute));
         if (enabled != 0 && enabled != 1)
-            return ArtnetTargetsItemResult::BadValue;
+            return refused(pFault, targetsOnAttribute);
         stRead.bTargetsOn = *enabled == 1;
     }
     stRead.sTargets = element.attribute(targetsAttribute);
     // A list kept while switched off must be readable as well: switching on
     // would bring it back.
-    if (!parseArtnetTargets(stRead.sTargets).isValid() || !effectiveArtnetTargets(stRead).isValid())
-        return ArtnetTargetsItemResult::BadValue;
+    const ArtnetTargetListStruct stList = parseArtnetTargets(stRead.sTargets);
+    if (!stList.isValid() || !effectiveArtnetTargets(stRead).isValid())
+        return refused(pFault, targetsAttribute, stList.sBadEntryReason);
     stTargets = stRead;
-    return ArtnetTargetsItemResult::Taken;
+    return ItemResult::Taken;
 }
 
 bool ReadLtcItem(const QDomElement &element, std::optional<LtcSettingStruct> &stLtc)

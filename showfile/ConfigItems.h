@@ -30,18 +30,23 @@ bool ReadConfigItem(const QDomElement &element, SettingStruct &record);
 // What became of an element offered to one of the readers below.
 enum class ItemResult { Other, Taken, BadValue };
 
+// What is at fault in a refused element.
+struct ItemFault
+{
+    QString sAttribute;
+    QString sReason; // translated, where more is known than the element's rules
+};
+
 // Reads an "osc_item" into stOsc; one of another version is passed over.
 // Unlike the other elements' numbers, its values are refused instead of
 // replaced by defaults: a wrong port or sender list would open the remote
-// control to others than the file meant. psBadAttribute names the attribute
-// at fault.
-ItemResult ReadOscItem(const QDomElement &element, std::optional<OscSettingStruct> &stOsc,
-                       QString *psBadAttribute = nullptr);
+// control to others than the file meant. pFault says what is at fault.
+ItemResult ReadOscItem(const QDomElement &element, std::optional<OscSettingStruct> &stOsc, ItemFault *pFault = nullptr);
 
 // Reads a "frame_format_item" (the show's frame rate, a TimeCodeFormat);
 // one of another version is passed over, a value outside 0 .. 3 refused.
 ItemResult ReadFrameFormatItem(const QDomElement &element, std::optional<int> &iFrameFormat,
-                               QString *psBadAttribute = nullptr);
+                               ItemFault *pFault = nullptr);
 
 // Element and attribute names, for the messages about a refused file.
 namespace ConfigItemNames {
@@ -59,6 +64,5 @@ bool ReadMtcItem(const QDomElement &element, std::optional<MtcSettingStruct> &st
 bool ReadLtcItem(const QDomElement &element, std::optional<LtcSettingStruct> &stLtc);
 // Reads an "artnet_targets" element; refused like "osc_item": an unusable
 // list would send the time code elsewhere than the file meant.
-enum class ArtnetTargetsItemResult { NotTargetsItem, Taken, BadValue };
-ArtnetTargetsItemResult ReadArtnetTargetsItem(const QDomElement &element,
-                                              std::optional<ArtnetTargetSettingStruct> &stTargets);
+ItemResult ReadArtnetTargetsItem(const QDomElement &element, std::optional<ArtnetTargetSettingStruct> &stTargets,
+                                 ItemFault *pFault = nullptr);

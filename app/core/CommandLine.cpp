@@ -260,15 +260,28 @@ std::optional<ArtnetTargetSettingStruct> targetsOption(const CommandLineStruct &
     return stTargets;
 }
 
+namespace {
+// A problem of an address option, with what more the address parser knows.
+QString withReason(const QString &sProblem, const QString &sAddresses)
+{
+    const QString sReason = parseArtnetTargets(sAddresses).sBadEntryReason;
+    return sReason.isEmpty() ? sProblem : QStringLiteral("%1 (%2)").arg(sProblem, sReason);
+}
+} // namespace
+
 QString networkOptionsProblem(const CommandLineStruct &record)
 {
     QStringList problems;
     if (record.bHasInterface && !interfaceOption(record))
-        problems << QCoreApplication::translate("Kelvane", "interface \"%1\" is neither an IPv4 address nor \"all\"")
-                        .arg(record.sInterface);
+        problems << withReason(
+            QCoreApplication::translate("Kelvane", "interface \"%1\" is neither an IPv4 address nor \"all\"")
+                .arg(record.sInterface),
+            record.sInterface);
     if (record.bHasTargets && !targetsOption(record))
-        problems << QCoreApplication::translate(
-                        "Kelvane", "targets \"%1\" is neither a list of IPv4 addresses to send to nor \"broadcast\"")
-                        .arg(record.sTargets);
+        problems << withReason(
+            QCoreApplication::translate("Kelvane",
+                                        "targets \"%1\" is neither a list of IPv4 addresses to send to nor \"broadcast\"")
+                .arg(record.sTargets),
+            record.sTargets);
     return problems.join(QStringLiteral("; "));
 }

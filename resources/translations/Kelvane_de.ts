@@ -89,6 +89,14 @@
     </message>
 </context>
 <context>
+    <name>DottedQuad</name>
+    <message>
+        <location filename="../../base/DottedQuad.cpp" line="46"/>
+        <source>&quot;%1&quot; has a number with a leading zero, which some programs read as octal: write %2</source>
+        <translation>&quot;%1&quot; hat eine Zahl mit führender Null, die manche Programme oktal lesen: schreiben Sie %2</translation>
+    </message>
+</context>
+<context>
     <name>Kelvane</name>
     <message>
         <location filename="../../app/core/CommandLine.cpp" line="226"/>
@@ -98,12 +106,12 @@
         <translation>unbekannten Parameter &quot;%1&quot; übersprungen</translation>
     </message>
     <message>
-        <location filename="../../app/core/CommandLine.cpp" line="267"/>
+        <location filename="../../app/core/CommandLine.cpp" line="277"/>
         <source>interface &quot;%1&quot; is neither an IPv4 address nor &quot;all&quot;</source>
         <translation>Schnittstelle &quot;%1&quot; ist weder eine IPv4-Adresse noch &quot;all&quot;</translation>
     </message>
     <message>
-        <location filename="../../app/core/CommandLine.cpp" line="270"/>
+        <location filename="../../app/core/CommandLine.cpp" line="282"/>
         <source>targets &quot;%1&quot; is neither a list of IPv4 addresses to send to nor &quot;broadcast&quot;</source>
         <translation>Ziele &quot;%1&quot; sind weder eine Liste von IPv4-Adressen zum Senden noch &quot;broadcast&quot;</translation>
     </message>
@@ -590,67 +598,72 @@
 %2.</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="16"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="13"/>
+        <source>Element &lt;%1&gt; has %2=&quot;%3&quot;: %4.</source>
+        <translation>Element &lt;%1&gt; hat %2=&quot;%3&quot;: %4.</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="23"/>
         <source>The file is larger than %1 MiB; a configuration file is far smaller.</source>
         <translation>Die Datei ist größer als %1 MiB; eine Konfigurationsdatei ist weit kleiner.</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="19"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="26"/>
         <source>It is not well-formed XML (column %1: %2).</source>
         <translation>Sie ist kein wohlgeformtes XML (Spalte %1: %2).</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="21"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="28"/>
         <source>It declares or uses the entity &quot;%1&quot;; configuration files use none.</source>
         <translation>Sie deklariert oder verwendet die Entität „%1“; Konfigurationsdateien verwenden keine.</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="23"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="30"/>
         <source>Element &lt;%1&gt; is nested deeper than %2 levels.</source>
         <translation>Element &lt;%1&gt; ist tiefer als %2 Ebenen verschachtelt.</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="27"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="34"/>
         <source>Element &lt;%1&gt; has more than %2 attributes.</source>
         <translation>Element &lt;%1&gt; hat mehr als %2 Attribute.</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="31"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="38"/>
         <source>Its root element is &lt;%1&gt;, not &lt;ArtnetKelvaneConfig&gt;: it is no configuration file of %2.</source>
         <translation>Ihr Wurzelelement ist &lt;%1&gt;, nicht &lt;ArtnetKelvaneConfig&gt;: Sie ist keine Konfigurationsdatei von %2.</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="34"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="41"/>
         <source>Element &lt;%1&gt; has version &quot;%2&quot;; this version of %3 reads version 1 only.</source>
         <translation>Element &lt;%1&gt; hat die Version „%2“; diese Version von %3 liest nur Version 1.</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="37"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="44"/>
         <source>It has more than %1 playlist entries (&lt;%2&gt;).</source>
         <translation>Sie hat mehr als %1 Playlist-Einträge (&lt;%2&gt;).</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="41"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="50"/>
         <source>Element &lt;%1&gt; has %2=&quot;%3&quot;: OSC needs osc_enabled 0 or 1, a port from 1 to 65535 and allowed senders such as 192.168.1.0/24, 10.0.0.5.</source>
         <translation>Element &lt;%1&gt; hat %2=&quot;%3&quot;: OSC braucht osc_enabled 0 oder 1, einen Port von 1 bis 65535 und erlaubte Sender wie 192.168.1.0/24, 10.0.0.5.</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="45"/>
-        <source>Element &lt;%1&gt; cannot be used: time code targets need enable 0 or 1 and IPv4 addresses such as 192.168.1.20, 192.168.1.21.</source>
-        <translation>Element &lt;%1&gt; ist nicht verwendbar: Zeitcode-Ziele brauchen enable 0 oder 1 und IPv4-Adressen wie 192.168.1.20, 192.168.1.21.</translation>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="56"/>
+        <source>Element &lt;%1&gt; has %2=&quot;%3&quot;: time code targets need enable 0 or 1 and IPv4 addresses such as 192.168.1.20, 192.168.1.21.</source>
+        <translation>Element &lt;%1&gt; hat %2=&quot;%3&quot;: Zeitcode-Ziele brauchen enable 0 oder 1 und IPv4-Adressen wie 192.168.1.20, 192.168.1.21.</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="49"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="60"/>
         <source>Element &lt;%1&gt; has %2=&quot;%3&quot;: the frame rate is 0 (24 FPS), 1 (25 FPS), 2 (30 Drop) or 3 (30 FPS).</source>
         <translation>Element &lt;%1&gt; hat %2=&quot;%3&quot;: die Bildrate ist 0 (24 FPS), 1 (25 FPS), 2 (30 Drop) oder 3 (30 FPS).</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="63"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="74"/>
         <source>Line %1: %2</source>
         <translation>Zeile %1: %2</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="68"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="79"/>
         <source>Could not load file %1! It is not a valid Kelvane XML file (*.kvxml).</source>
         <translation>Die Datei %1 konnte nicht geladen werden! Sie ist keine gültige Kelvane-XML-Datei (*.kvxml).</translation>
     </message>
@@ -1192,78 +1205,88 @@ So werden weniger Geräte gestört als durch Broadcast, wie Art-Net 4 es empfieh
         <translation>diese Adressen:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="391"/>
+        <location filename="../../ui/Settings.cpp" line="392"/>
         <source>&quot;%1&quot; is no IPv4 address to send time code to. OK is refused until the list of addresses is corrected.</source>
         <translation>&quot;%1&quot; ist keine IPv4-Adresse, an die Timecode gesendet werden kann. OK wird abgelehnt, bis die Adressliste korrigiert ist.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="396"/>
+        <location filename="../../ui/Settings.cpp" line="395"/>
+        <source>%1. OK is refused until the list of addresses is corrected.</source>
+        <translation>%1. OK wird abgelehnt, bis Sie die Liste der Adressen korrigiert haben.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="398"/>
         <source>More than %1 addresses: use broadcast instead.</source>
         <translation>Mehr als %1 Adressen: bitte stattdessen Broadcast verwenden.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="399"/>
+        <location filename="../../ui/Settings.cpp" line="401"/>
         <source>Enter at least one address to send time code to, or choose broadcast.</source>
         <translation>Geben Sie mindestens eine Adresse für den Timecode ein, oder wählen Sie Broadcast.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="414"/>
+        <location filename="../../ui/Settings.cpp" line="417"/>
         <source>&quot;%1&quot; is no IPv4 address or subnet (such as 192.168.1.0/24). OK is refused until the list of allowed senders is corrected.</source>
         <translation>&quot;%1&quot; ist keine IPv4-Adresse und kein Subnetz (wie 192.168.1.0/24). OK wird abgelehnt, bis Sie die Liste der erlaubten Absender korrigiert haben.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="446"/>
+        <location filename="../../ui/Settings.cpp" line="420"/>
+        <source>%1. OK is refused until the list of allowed senders is corrected.</source>
+        <translation>%1. OK wird abgelehnt, bis Sie die Liste der erlaubten Absender korrigiert haben.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="452"/>
         <source>not found</source>
         <translation>nicht gefunden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="463"/>
+        <location filename="../../ui/Settings.cpp" line="469"/>
         <source>Send to:</source>
         <translation>Senden an:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="476"/>
+        <location filename="../../ui/Settings.cpp" line="482"/>
         <source>Allowed Senders:</source>
         <translation>Erlaubte Absender:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="487"/>
-        <location filename="../../ui/Settings.cpp" line="503"/>
+        <location filename="../../ui/Settings.cpp" line="493"/>
+        <location filename="../../ui/Settings.cpp" line="509"/>
         <source>Connect to:</source>
         <translation>Verbinden mit:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="495"/>
+        <location filename="../../ui/Settings.cpp" line="501"/>
         <source>Level:</source>
         <translation>Pegel:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="499"/>
+        <location filename="../../ui/Settings.cpp" line="505"/>
         <source>Rise time:</source>
         <translation>Anstiegszeit:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="510"/>
+        <location filename="../../ui/Settings.cpp" line="516"/>
         <source>Count of Places</source>
         <translation>Anzahl der Plätze</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="515"/>
+        <location filename="../../ui/Settings.cpp" line="521"/>
         <source>Places per Line</source>
         <translation>Plätze pro Zeile</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="519"/>
+        <location filename="../../ui/Settings.cpp" line="525"/>
         <source>Frame rate at start:</source>
         <translation>Bildrate beim Start:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="598"/>
+        <location filename="../../ui/Settings.cpp" line="604"/>
         <source>Restart %1</source>
         <translation>%1 neu starten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="599"/>
+        <location filename="../../ui/Settings.cpp" line="605"/>
         <source>You must restart %1, before changed count of places or places per line</source>
         <translation>Eine geänderte Anzahl der Plätze oder Plätze pro Zeile gilt erst nach einem Neustart von %1.</translation>
     </message>
@@ -1625,7 +1648,7 @@ Sollen sie durch die Einstellungen dieses Fensters ersetzt werden?</translation>
 <context>
     <name>artnet</name>
     <message>
-        <location filename="../../artnet/ArtnetInterfaces.cpp" line="96"/>
+        <location filename="../../artnet/ArtnetInterfaces.cpp" line="98"/>
         <source>lo</source>
         <translation>lo</translation>
     </message>

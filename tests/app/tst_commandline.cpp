@@ -194,6 +194,14 @@ private slots:
         QTest::newRow("bad target") << QStringList{"targets", "10.0.0.5,console"} << "-" << "-"
                                     << "targets \"10.0.0.5,console\"";
         QTest::newRow("targets, no value") << QStringList{"targets"} << "-" << "-" << "targets \"\"";
+        // Decimal, as typed: never 10.77.0.16.
+        QTest::newRow("target with a leading zero")
+            << QStringList{"targets", "10.77.0.020"} << "-" << "-"
+            << "(\"10.77.0.020\" has a number with a leading zero, which some programs read as octal: write 10.77.0.20)";
+        QTest::newRow("interface with a leading zero")
+            << QStringList{"interface", "10.0.0.0255"} << "-" << "-" << "interface \"10.0.0.0255\"";
+        QTest::newRow("interface with a leading zero, in range")
+            << QStringList{"interface", "010.0.0.0"} << "-" << "-" << "write 10.0.0.0)";
         QTest::newRow("both bad") << QStringList{"targets", "x", "interface", "y"} << "-" << "-"
                                   << "interface \"y\" is neither an IPv4 address nor \"all\"; targets \"x\"";
     }

@@ -458,7 +458,7 @@ void TestConfigFile::oscElement_data()
     const QStringList bad{R"(osc_port="0")", R"(osc_port="65536")", R"(osc_port="-1")", R"(osc_port="x")",
                           R"(osc_port="")", R"(osc_enabled="2")", R"(osc_enabled="yes")",
                           R"(osc_allowed="192.168.1.0/33")", R"(osc_allowed="everyone")",
-                          R"(osc_allowed="10.0.0.1, 10.1")"};
+                          R"(osc_allowed="10.0.0.1, 10.1")", R"(osc_allowed="10.77.0.010")"};
     for (const QString &attribute : bad)
         QTest::newRow(qPrintable(QStringLiteral("refused: ") + attribute))
             << QStringLiteral(R"(<osc_item version="1" %1/>)").arg(attribute) << P::BadOscValue
@@ -575,7 +575,8 @@ void TestConfigFile::artnetTargetsElement_data()
         << QStringLiteral(R"(<artnet_targets version="2" enable="1" addresses="everyone"/>)") << P::None << live;
     const QStringList bad{R"(enable="2")", R"(enable="yes")", R"(enable="1")", R"(enable="1" addresses=" ")",
                           R"(addresses="10.1")", R"(addresses="10.0.0.0/8")", R"(addresses="224.0.0.1")",
-                          R"(enable="1" addresses="10.0.0.5 console")"};
+                          R"(enable="1" addresses="10.0.0.5 console")", R"(enable="1" addresses="10.77.0.020")",
+                          R"(enable="0" addresses="10.77.0.008")"};
     for (const QString &attribute : bad)
         QTest::newRow(qPrintable(QStringLiteral("refused: ") + attribute))
             << QStringLiteral(R"(<artnet_targets version="1" %1/>)").arg(attribute) << P::BadArtnetTargets << live;
@@ -684,8 +685,17 @@ void TestConfigFile::refusalSaysWhereAndWhy_data()
     QTest::newRow("Art-Net targets")
         << fileWith(QStringLiteral("<artnet_targets version=\"1\" enable=\"1\" addresses=\"somewhere\"/>"))
         << P::BadArtnetTargets
-        << "Line 3: Element <artnet_targets> cannot be used: time code targets need enable 0 or 1 and IPv4 addresses "
-           "such as 192.168.1.20, 192.168.1.21.";
+        << "Line 3: Element <artnet_targets> has addresses=\"somewhere\": time code targets need enable 0 or 1 and "
+           "IPv4 addresses such as 192.168.1.20, 192.168.1.21.";
+    QTest::newRow("Art-Net target with a leading zero")
+        << fileWith(QStringLiteral("<artnet_targets version=\"1\" enable=\"1\" addresses=\"10.77.0.5, 10.77.0.020\"/>"))
+        << P::BadArtnetTargets
+        << "Line 3: Element <artnet_targets> has addresses=\"10.77.0.5, 10.77.0.020\": \"10.77.0.020\" has a number "
+           "with a leading zero, which some programs read as octal: write 10.77.0.20.";
+    QTest::newRow("OSC sender with a leading zero")
+        << fileWith(QStringLiteral("<osc_item version=\"1\" osc_allowed=\"010.0.0.0/8\"/>")) << P::BadOscValue
+        << "Line 3: Element <osc_item> has osc_allowed=\"010.0.0.0/8\": \"010.0.0.0\" has a number with a leading "
+           "zero, which some programs read as octal: write 10.0.0.0.";
     QTest::newRow("frame rate")
         << fileWith(QStringLiteral("<frame_format_item version=\"1\" frame_format=\"25\"/>")) << P::BadFrameFormat
         << "Line 3: Element <frame_format_item> has frame_format=\"25\": the frame rate is 0 (24 FPS), 1 (25 FPS), "
