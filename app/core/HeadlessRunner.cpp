@@ -6,12 +6,10 @@
 #include "base/PlaceCode.h"
 #include "config/PlaceCheck.h"
 #include "config/SettingStruct.h"
-#include "config/SettingsStoreWrite.h"
 #include "base/StandardOutput.h"
 #include "base/TimeCode.h"
 
 #include <QCoreApplication>
-#include <QSettings>
 
 #include <algorithm>
 #include <cstdio>
@@ -213,8 +211,6 @@ int RunHeadless(const CommandLineStruct &stCommandLine)
     core.stop();
     // As the window does: the rate of this run (start option, remote
     // control) is not the show's.
-    const int iFrameFormat = core.storedFrameFormat();
-    ReportStoreWrite(WriteSettingsStore(
-        [iFrameFormat](QSettings &store) { store.setValue(QStringLiteral("FrameFormat"), iFrameFormat); }));
+    core.writeBackFrameFormat();
     return result;
 }

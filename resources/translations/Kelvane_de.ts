@@ -558,28 +558,28 @@
         <translation>Suche nach Updates bei %1 ...</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="24"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="22"/>
         <location filename="../../app/main.cpp" line="30"/>
         <source>Kelvane cannot start: %1</source>
         <translation>Kelvane kann nicht starten: %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="75"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="73"/>
         <source>no network interface to send time code on</source>
         <translation>keine Netzwerkschnittstelle, um Timecode zu senden</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="85"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="83"/>
         <source>time code targets: %1</source>
         <translation>Timecode-Ziele: %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="90"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="88"/>
         <source>no network interface on %1</source>
         <translation>keine Netzwerkschnittstelle im Netz %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="205"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="203"/>
         <source>OSC remote control: %1</source>
         <translation>OSC-Fernsteuerung: %1</translation>
     </message>
@@ -718,7 +718,7 @@ Möchten Sie die Datei ersetzen?</translation>
         <translation>Playlist aus</translation>
     </message>
     <message>
-        <location filename="../../app/Kelvane.cpp" line="40"/>
+        <location filename="../../app/Kelvane.cpp" line="39"/>
         <source>skip %1</source>
         <translation>übersprungen: %1</translation>
     </message>
@@ -1579,58 +1579,63 @@ Sollen sie durch die Einstellungen dieses Fensters ersetzt werden?</translation>
 <context>
     <name>SettingsStoreWrite</name>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="50"/>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="64"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="23"/>
+        <source>Another program stored other settings since these were read; they were left as they are</source>
+        <translation>Ein anderes Programm hat seit dem Lesen andere Einstellungen gespeichert; sie bleiben, wie sie sind</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="58"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="72"/>
         <source>The disk is full</source>
         <translation>Der Datenträger ist voll</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="51"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="59"/>
         <source>The file could not be written whole</source>
         <translation>Die Datei konnte nicht vollständig geschrieben werden</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="58"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="66"/>
         <source>Another program keeps it locked</source>
         <translation>Ein anderes Programm hält sie gesperrt</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="60"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="68"/>
         <source>Its folder is read-only</source>
         <translation>Ihr Ordner ist schreibgeschützt</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="66"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="74"/>
         <source>Its lock file cannot be made</source>
         <translation>Ihre Sperrdatei kann nicht angelegt werden</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="114"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="123"/>
         <source>It is a folder, not a file</source>
         <translation>Es ist ein Ordner, keine Datei</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="116"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="125"/>
         <source>It is read-only</source>
         <translation>Sie ist schreibgeschützt</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="119"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="128"/>
         <source>Its folder cannot be made</source>
         <translation>Ihr Ordner kann nicht angelegt werden</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="133"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="142"/>
         <source>It is larger than %1 MiB</source>
         <translation>Sie ist größer als %1 MiB</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="205"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="232"/>
         <source>The settings store refused the write</source>
         <translation>Der Einstellungsspeicher hat das Schreiben verweigert</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="221"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="250"/>
         <source>The settings could not be stored in %1!
 %2.</source>
         <translation>Die Einstellungen konnten nicht in %1 gespeichert werden!
