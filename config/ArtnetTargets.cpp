@@ -1,6 +1,7 @@
 #include "config/ArtnetTargets.h"
 
 #include "base/DottedQuad.h"
+#include "base/EchoedText.h"
 #include "config/SettingsKeys.h"
 
 #include <QRegularExpression>
@@ -31,7 +32,7 @@ ArtnetTargetListStruct parseArtnetTargets(const QString &sText)
             if (quad.problem == DottedQuad::Problem::LeadingZero)
                 list.sBadEntryReason = leadingZeroText(sEntry);
             list.sError = list.sBadEntryReason.isEmpty()
-                              ? QStringLiteral("\"%1\" is no IPv4 address to send to").arg(sEntry)
+                              ? QStringLiteral("\"%1\" is no IPv4 address to send to").arg(echoed(sEntry))
                               : list.sBadEntryReason;
             list.stAddresses.clear();
             return list;

@@ -1,6 +1,7 @@
 #include "config/OscSenders.h"
 
 #include "base/DottedQuad.h"
+#include "base/EchoedText.h"
 
 #include <QRegularExpression>
 
@@ -40,7 +41,7 @@ OscSenderListStruct parseAllowedSenders(const QString &sText)
         if (!parseEntry(sEntry, &subnet, &list.sBadEntryReason)) {
             list.sBadEntry = sEntry;
             list.sError = list.sBadEntryReason.isEmpty()
-                              ? QStringLiteral("\"%1\" is no IPv4 address or subnet (like 192.168.1.0/24)").arg(sEntry)
+                              ? QStringLiteral("\"%1\" is no IPv4 address or subnet (like 192.168.1.0/24)").arg(echoed(sEntry))
                               : list.sBadEntryReason;
             list.stSubnets.clear();
             return list;

@@ -195,8 +195,17 @@ ConfigFileRefusal readChild(const QXmlStreamReader &reader, QDomDocument &scratc
     case ItemResult::Taken: return {};
     case ItemResult::Other: break;
     }
-    if (!ReadMtcItem(element, content.stMtc) && !ReadLtcItem(element, content.stLtc)
-        && !ReadConfigItem(element, content.stSettings)
+    switch (ReadPlaceItem(element, content.stSettings, content.placesLeftOut, &fault)) {
+    case ItemResult::BadValue: return badValue(reader, ConfigFileProblem::BadPlace, element, fault);
+    case ItemResult::Taken: return {};
+    case ItemResult::Other: break;
+    }
+    switch (ReadLtcItem(element, content.stLtc, &fault)) {
+    case ItemResult::BadValue: return badValue(reader, ConfigFileProblem::BadLtcValue, element, fault);
+    case ItemResult::Taken: return {};
+    case ItemResult::Other: break;
+    }
+    if (!ReadMtcItem(element, content.stMtc) && !ReadConfigItem(element, content.stSettings)
         && PlaylistXml::readElement(element, content.stPlaylist, iCountOfPlaces)
         && content.stPlaylist.stItems.size() > size_t(PlaylistStore::MaxStoredItems)) {
         ConfigFileRefusal refusal = refusalAt(reader, ConfigFileProblem::TooManyEntries);
@@ -281,6 +290,8 @@ const char *ConfigFileProblemText(ConfigFileProblem problem)
     case ConfigFileProblem::BadOscValue: return "bad OSC value";
     case ConfigFileProblem::BadArtnetTargets: return "bad Art-Net targets";
     case ConfigFileProblem::BadFrameFormat: return "bad frame format";
+    case ConfigFileProblem::BadPlace: return "bad place";
+    case ConfigFileProblem::BadLtcValue: return "bad LTC value";
     }
     return "?";
 }

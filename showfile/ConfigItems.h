@@ -23,8 +23,8 @@ struct SettingStruct;
 // left out.
 void WriteConfigItems(QDomDocument &document, QDomElement &root, const SettingStruct &record);
 
-// Reads one child of the root into the record. False when the tag is not one
-// of the three, or when a "place_item" names no place of this run.
+// Reads a "dmx_in_item" or "protocol_artnet" into the record; false for
+// any other tag. Values that cannot be used read as their defaults.
 bool ReadConfigItem(const QDomElement &element, SettingStruct &record);
 
 // What became of an element offered to one of the readers below.
@@ -36,6 +36,20 @@ struct ItemFault
     QString sAttribute;
     QString sReason; // translated, where more is known than the element's rules
 };
+
+// The places of a file beyond the count of this installation.
+struct PlacesLeftOut
+{
+    int iCount = 0;
+    int iHighest = 0; // the highest place number among them
+};
+
+// Reads a "place_item" into its place of the record; one of another version
+// or without a number is passed over. A number outside 1 .. 502 or a time
+// that is none (hour 25) is refused; a place beyond this installation's
+// count is left out and counted.
+ItemResult ReadPlaceItem(const QDomElement &element, SettingStruct &record, PlacesLeftOut &leftOut,
+                         ItemFault *pFault = nullptr);
 
 // Reads an "osc_item" into stOsc; one of another version is passed over.
 // Unlike the other elements' numbers, its values are refused instead of
@@ -59,9 +73,10 @@ inline constexpr char FrameFormat[] = "frame_format";
 // version is passed over; a value that cannot be used reads as its default,
 // as in the other elements.
 bool ReadMtcItem(const QDomElement &element, std::optional<MtcSettingStruct> &stMtc);
-// Reads an "ltc_item" into stLtc, as ReadMtcItem; a level or rise time
-// outside its range reads as the range's end.
-bool ReadLtcItem(const QDomElement &element, std::optional<LtcSettingStruct> &stLtc);
+// Reads an "ltc_item" into stLtc, as ReadMtcItem, but a level or rise time
+// that is no number in its range is refused: the signal is what a desk gets.
+ItemResult ReadLtcItem(const QDomElement &element, std::optional<LtcSettingStruct> &stLtc,
+                       ItemFault *pFault = nullptr);
 // Reads an "artnet_targets" element; refused like "osc_item": an unusable
 // list would send the time code elsewhere than the file meant.
 ItemResult ReadArtnetTargetsItem(const QDomElement &element, std::optional<ArtnetTargetSettingStruct> &stTargets,

@@ -3,6 +3,7 @@
 #include "artnet/ArtnetNode.h"
 #include "artnet/ArtnetPacket.h"
 #include "config/ArtnetTargets.h"
+#include "base/EchoedText.h"
 #include "base/TimeCode.h"
 #include "config/OscSenders.h"
 #include "config/PlacesLayout.h"
@@ -391,7 +392,7 @@ bool Settings::checkArtnetTargets()
         sError = stList.sBadEntryReason.isEmpty()
                      ? tr("\"%1\" is no IPv4 address to send time code to. OK is refused until the list of addresses "
                           "is corrected.")
-                           .arg(stList.sBadEntry)
+                           .arg(echoed(stList.sBadEntry))
                      : tr("%1. OK is refused until the list of addresses is corrected.").arg(stList.sBadEntryReason);
         break;
     case ArtnetTargetListStruct::Problem::TooMany:
@@ -416,7 +417,7 @@ bool Settings::checkOscAllowed()
         sError = stList.sBadEntryReason.isEmpty()
                      ? tr("\"%1\" is no IPv4 address or subnet (such as 192.168.1.0/24). OK is refused until the "
                           "list of allowed senders is corrected.")
-                           .arg(stList.sBadEntry)
+                           .arg(echoed(stList.sBadEntry))
                      : tr("%1. OK is refused until the list of allowed senders is corrected.")
                            .arg(stList.sBadEntryReason);
     pLabelOscAllowedError->setText(sError);

@@ -3,6 +3,7 @@
 #include "app/core/CommandLine.h"
 #include "app/core/GeneratorCore.h"
 #include "app/core/QuitOnSignal.h"
+#include "base/EchoedText.h"
 #include "base/PlaceCode.h"
 #include "config/PlaceCheck.h"
 #include "config/SettingStruct.h"
@@ -85,7 +86,7 @@ QString HeadlessNetworkProblem(const QList<ArtnetInterfaceItem> &interfaces, con
     // was kept off.
     const quint32 iNetwork = parseIpV4(stRecord.sArtnetInterfaceName);
     if (bInterfaceGiven && iNetwork != 0xFFFFFFFFu && findInterfaceForAddress(interfaces, iNetwork) < 0)
-        return QCoreApplication::translate("Kelvane", "no network interface on %1").arg(stRecord.sArtnetInterfaceName);
+        return QCoreApplication::translate("Kelvane", "no network interface on %1").arg(echoed(stRecord.sArtnetInterfaceName));
     return {};
 }
 

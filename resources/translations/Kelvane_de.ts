@@ -97,21 +97,27 @@
     </message>
 </context>
 <context>
+    <name>EchoedText</name>
+    <message>
+        <location filename="../../base/EchoedText.cpp" line="21"/>
+        <source>%1... (%2 characters)</source>
+        <translation>%1... (%2 Zeichen)</translation>
+    </message>
+</context>
+<context>
     <name>Kelvane</name>
     <message>
-        <location filename="../../app/core/CommandLine.cpp" line="226"/>
-        <location filename="../../app/main.cpp" line="121"/>
-        <location filename="../../app/main.cpp" line="168"/>
+        <location filename="../../app/core/CommandLine.cpp" line="227"/>
         <source>skip unknown parameter &quot;%1&quot;</source>
         <translation>unbekannten Parameter &quot;%1&quot; übersprungen</translation>
     </message>
     <message>
-        <location filename="../../app/core/CommandLine.cpp" line="277"/>
+        <location filename="../../app/core/CommandLine.cpp" line="284"/>
         <source>interface &quot;%1&quot; is neither an IPv4 address nor &quot;all&quot;</source>
         <translation>Schnittstelle &quot;%1&quot; ist weder eine IPv4-Adresse noch &quot;all&quot;</translation>
     </message>
     <message>
-        <location filename="../../app/core/CommandLine.cpp" line="282"/>
+        <location filename="../../app/core/CommandLine.cpp" line="289"/>
         <source>targets &quot;%1&quot; is neither a list of IPv4 addresses to send to nor &quot;broadcast&quot;</source>
         <translation>Ziele &quot;%1&quot; sind weder eine Liste von IPv4-Adressen zum Senden noch &quot;broadcast&quot;</translation>
     </message>
@@ -558,39 +564,39 @@
         <translation>Suche nach Updates bei %1 ...</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="22"/>
-        <location filename="../../app/main.cpp" line="30"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="23"/>
+        <location filename="../../app/main.cpp" line="29"/>
         <source>Kelvane cannot start: %1</source>
         <translation>Kelvane kann nicht starten: %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="73"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="74"/>
         <source>no network interface to send time code on</source>
         <translation>keine Netzwerkschnittstelle, um Timecode zu senden</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="83"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="84"/>
         <source>time code targets: %1</source>
         <translation>Timecode-Ziele: %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="88"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="89"/>
         <source>no network interface on %1</source>
         <translation>keine Netzwerkschnittstelle im Netz %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="203"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="204"/>
         <source>OSC remote control: %1</source>
         <translation>OSC-Fernsteuerung: %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/StartupImport.cpp" line="18"/>
+        <location filename="../../app/core/StartupImport.cpp" line="19"/>
         <source>The start option &quot;import&quot; needs a file name.</source>
         <translation>Die Startoption &quot;import&quot; benötigt einen Dateinamen.</translation>
     </message>
     <message>
-        <location filename="../../app/core/StartupImport.cpp" line="22"/>
-        <location filename="../../app/core/StartupImport.cpp" line="26"/>
+        <location filename="../../app/core/StartupImport.cpp" line="23"/>
+        <location filename="../../app/core/StartupImport.cpp" line="27"/>
         <location filename="../../ui/ConfigFileDialogs.cpp" line="47"/>
         <source>The file %1 could not be read!
 %2.</source>
@@ -598,77 +604,82 @@
 %2.</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="13"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="16"/>
         <source>Element &lt;%1&gt; has %2=&quot;%3&quot;: %4.</source>
         <translation>Element &lt;%1&gt; hat %2=&quot;%3&quot;: %4.</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="23"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="26"/>
         <source>The file is larger than %1 MiB; a configuration file is far smaller.</source>
         <translation>Die Datei ist größer als %1 MiB; eine Konfigurationsdatei ist weit kleiner.</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="26"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="29"/>
         <source>It is not well-formed XML (column %1: %2).</source>
         <translation>Sie ist kein wohlgeformtes XML (Spalte %1: %2).</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="28"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="31"/>
         <source>It declares or uses the entity &quot;%1&quot;; configuration files use none.</source>
         <translation>Sie deklariert oder verwendet die Entität „%1“; Konfigurationsdateien verwenden keine.</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="30"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="33"/>
         <source>Element &lt;%1&gt; is nested deeper than %2 levels.</source>
         <translation>Element &lt;%1&gt; ist tiefer als %2 Ebenen verschachtelt.</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="34"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="37"/>
         <source>Element &lt;%1&gt; has more than %2 attributes.</source>
         <translation>Element &lt;%1&gt; hat mehr als %2 Attribute.</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="38"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="41"/>
         <source>Its root element is &lt;%1&gt;, not &lt;ArtnetKelvaneConfig&gt;: it is no configuration file of %2.</source>
         <translation>Ihr Wurzelelement ist &lt;%1&gt;, nicht &lt;ArtnetKelvaneConfig&gt;: Sie ist keine Konfigurationsdatei von %2.</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="41"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="44"/>
         <source>Element &lt;%1&gt; has version &quot;%2&quot;; this version of %3 reads version 1 only.</source>
         <translation>Element &lt;%1&gt; hat die Version „%2“; diese Version von %3 liest nur Version 1.</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="44"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="47"/>
         <source>It has more than %1 playlist entries (&lt;%2&gt;).</source>
         <translation>Sie hat mehr als %1 Playlist-Einträge (&lt;%2&gt;).</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="50"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="53"/>
         <source>Element &lt;%1&gt; has %2=&quot;%3&quot;: OSC needs osc_enabled 0 or 1, a port from 1 to 65535 and allowed senders such as 192.168.1.0/24, 10.0.0.5.</source>
         <translation>Element &lt;%1&gt; hat %2=&quot;%3&quot;: OSC braucht osc_enabled 0 oder 1, einen Port von 1 bis 65535 und erlaubte Sender wie 192.168.1.0/24, 10.0.0.5.</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="56"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="59"/>
         <source>Element &lt;%1&gt; has %2=&quot;%3&quot;: time code targets need enable 0 or 1 and IPv4 addresses such as 192.168.1.20, 192.168.1.21.</source>
         <translation>Element &lt;%1&gt; hat %2=&quot;%3&quot;: Zeitcode-Ziele brauchen enable 0 oder 1 und IPv4-Adressen wie 192.168.1.20, 192.168.1.21.</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="60"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="63"/>
         <source>Element &lt;%1&gt; has %2=&quot;%3&quot;: the frame rate is 0 (24 FPS), 1 (25 FPS), 2 (30 Drop) or 3 (30 FPS).</source>
         <translation>Element &lt;%1&gt; hat %2=&quot;%3&quot;: die Bildrate ist 0 (24 FPS), 1 (25 FPS), 2 (30 Drop) oder 3 (30 FPS).</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="74"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="85"/>
         <source>Line %1: %2</source>
         <translation>Zeile %1: %2</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="79"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="90"/>
         <source>Could not load file %1! It is not a valid Kelvane XML file (*.kvxml).</source>
         <translation>Die Datei %1 konnte nicht geladen werden! Sie ist keine gültige Kelvane-XML-Datei (*.kvxml).</translation>
     </message>
     <message>
-        <location filename="../../app/core/StartupImport.cpp" line="46"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="100"/>
+        <source>Places of the file beyond the %1 of this installation were left out (%2 of them, numbered up to %3): to take them, raise the count of places in the Settings window, restart and import the file again.</source>
+        <translation>Plätze der Datei über die %1 dieser Installation hinaus wurden ausgelassen (%2, mit Nummern bis %3): Um sie zu übernehmen, erhöhen Sie die Anzahl der Plätze im Einstellungsfenster, starten neu und importieren die Datei noch einmal.</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/StartupImport.cpp" line="49"/>
         <source>The file %1 was not imported.</source>
         <translation>Die Datei %1 wurde nicht importiert.</translation>
     </message>
@@ -698,12 +709,12 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
     <message>
         <location filename="../../ui/ConfigFileDialogs.cpp" line="95"/>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="161"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="163"/>
         <source>Export File</source>
         <translation>Datei exportieren</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="186"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="188"/>
         <source>Choose a File to Open for Import</source>
         <translation>Wählen Sie eine Datei für den Import</translation>
     </message>
@@ -721,6 +732,36 @@ Möchten Sie die Datei ersetzen?</translation>
         <location filename="../../app/Kelvane.cpp" line="39"/>
         <source>skip %1</source>
         <translation>übersprungen: %1</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigItems.cpp" line="94"/>
+        <source>an hour is 0 to 23</source>
+        <translation>eine Stunde ist 0 bis 23</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigItems.cpp" line="96"/>
+        <source>minutes and seconds are 0 to 59</source>
+        <translation>Minuten und Sekunden sind 0 bis 59</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigItems.cpp" line="97"/>
+        <source>close_at_end is 0 (go on) or 1 (end the program)</source>
+        <translation>close_at_end ist 0 (weiterlaufen) oder 1 (Programm beenden)</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigItems.cpp" line="109"/>
+        <source>places are numbered from 1 to %1</source>
+        <translation>Plätze sind von 1 bis %1 nummeriert</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigItems.cpp" line="383"/>
+        <source>the level is a number from %1 to %2 dBFS, with a decimal point</source>
+        <translation>der Pegel ist eine Zahl von %1 bis %2 dBFS, mit Dezimalpunkt</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigItems.cpp" line="394"/>
+        <source>the rise time is a number from %1 to %2 microseconds, with a decimal point</source>
+        <translation>die Anstiegszeit ist eine Zahl von %1 bis %2 Mikrosekunden, mit Dezimalpunkt</translation>
     </message>
 </context>
 <context>
@@ -888,12 +929,12 @@ Every stored setting of %1 is removed: the places with their names, the playlist
 Alle gespeicherten Einstellungen von %1 werden gelöscht: die Plätze mit ihren Namen, die Playlist, die Art-Net-, DMX- und OSC-Einstellungen, die Bildrate beim Start, die Anzahl der Plätze und der Plätze pro Zeile (ab dem nächsten Start), die Wahl der Anzeige und der Ordner des letzten Exports oder Imports. Das lässt sich nicht rückgängig machen.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="71"/>
+        <location filename="../../ui/Settings.cpp" line="72"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="111"/>
+        <location filename="../../ui/Settings.cpp" line="112"/>
         <source>Channel %1 = time code place %2,
 </source>
         <comment>normal line</comment>
@@ -901,20 +942,20 @@ Alle gespeicherten Einstellungen von %1 werden gelöscht: die Plätze mit ihren 
 </translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="113"/>
-        <location filename="../../ui/Settings.cpp" line="120"/>
+        <location filename="../../ui/Settings.cpp" line="114"/>
+        <location filename="../../ui/Settings.cpp" line="121"/>
         <source>Channel %1 = time code place %2</source>
         <comment>last line (no comma, no new line)</comment>
         <translation>Kanal %1 = Timecode-Platz %2</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="124"/>
+        <location filename="../../ui/Settings.cpp" line="125"/>
         <source>Channels %1 to %2 = time code places %3 to %4</source>
         <comment>last line when more places follow</comment>
         <translation>Kanäle %1 bis %2 = Timecode-Plätze %3 bis %4</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="129"/>
+        <location filename="../../ui/Settings.cpp" line="130"/>
         <source>Enable/Disable DMX Remote Control,
 Channel 1 = 24fps,
 Channel 2 = 25fps,
@@ -941,116 +982,116 @@ Kanal 10 = Systemzeit Platz 0,
 %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="138"/>
+        <location filename="../../ui/Settings.cpp" line="139"/>
         <source>Change count of Places, if changed must restart the %1</source>
         <translation>Anzahl der Plätze; eine Änderung gilt erst nach einem Neustart von %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="141"/>
+        <location filename="../../ui/Settings.cpp" line="142"/>
         <source>Change count of Places per Line, if changed must restart the %1</source>
         <translation>Plätze pro Zeile; eine Änderung gilt erst nach einem Neustart von %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="144"/>
+        <location filename="../../ui/Settings.cpp" line="145"/>
         <source>Export</source>
         <translation>Exportieren</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="144"/>
+        <location filename="../../ui/Settings.cpp" line="145"/>
         <source>click for export configuration</source>
         <translation>exportiert die Einstellungen in eine Datei</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="145"/>
+        <location filename="../../ui/Settings.cpp" line="146"/>
         <source>Import</source>
         <translation>Importieren</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="145"/>
+        <location filename="../../ui/Settings.cpp" line="146"/>
         <source>click for import configuiration</source>
         <translation>importiert die Einstellungen aus einer Datei</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="146"/>
+        <location filename="../../ui/Settings.cpp" line="147"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="146"/>
+        <location filename="../../ui/Settings.cpp" line="147"/>
         <source>click OK to apply the changes</source>
         <translation>übernimmt die Änderungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="147"/>
+        <location filename="../../ui/Settings.cpp" line="148"/>
         <source>Defaults</source>
         <translation>Standardwerte</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="147"/>
+        <location filename="../../ui/Settings.cpp" line="148"/>
         <source>click Defaults to restore the default settings</source>
         <translation>stellt die Standardeinstellungen wieder her</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="149"/>
+        <location filename="../../ui/Settings.cpp" line="150"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="149"/>
+        <location filename="../../ui/Settings.cpp" line="150"/>
         <source>click Cancel to discard any changes</source>
         <translation>verwirft alle Änderungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="156"/>
+        <location filename="../../ui/Settings.cpp" line="157"/>
         <source>ArtNet</source>
         <translation>Art-Net</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="157"/>
+        <location filename="../../ui/Settings.cpp" line="158"/>
         <source>Trigger</source>
         <translation>Senden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="167"/>
+        <location filename="../../ui/Settings.cpp" line="168"/>
         <source>DMX Remote Control on Universe:</source>
         <translation>DMX-Fernsteuerung auf Universe:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="175"/>
+        <location filename="../../ui/Settings.cpp" line="176"/>
         <source>Universe for DMX Remote Control</source>
         <translation>Universe für die DMX-Fernsteuerung</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="181"/>
+        <location filename="../../ui/Settings.cpp" line="182"/>
         <source>Patch this on the console or controller that sends the DMX remote control:
 Net:Sub-Net:Universe, or the Port-Address, both counted from 0.</source>
         <translation>Dies am Pult oder Controller patchen, das die DMX-Fernsteuerung sendet:
 Net:Sub-Net:Universe oder die Port-Address, beide ab 0 gezählt.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="191"/>
+        <location filename="../../ui/Settings.cpp" line="192"/>
         <source>Places</source>
         <translation>Plätze</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="192"/>
+        <location filename="../../ui/Settings.cpp" line="193"/>
         <source>Playlist</source>
         <translation>Playlist</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="199"/>
+        <location filename="../../ui/Settings.cpp" line="200"/>
         <source>Art-Net %1:%2:%3, Port-Address %4</source>
         <translation>Art-Net %1:%2:%3, Port-Address %4</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="214"/>
+        <location filename="../../ui/Settings.cpp" line="215"/>
         <source>Frame rate at every start of %1 (stored as the show&apos;s frame rate).
 The frame-rate buttons of the main window change it for the running show only.</source>
         <translation>Bildrate bei jedem Start von %1 (als Bildrate der Show gespeichert).
 Die Bildraten-Schaltflächen des Hauptfensters ändern sie nur für die laufende Show.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="229"/>
+        <location filename="../../ui/Settings.cpp" line="230"/>
         <source>Senders whose OSC commands are obeyed: IPv4 addresses or subnets such as
 192.168.1.20, 192.168.1.0/24 or 10.0.0.0/8, separated by commas, semicolons or spaces.
 Empty: this computer only. Commands from any other sender are ignored.</source>
@@ -1059,38 +1100,38 @@ Empty: this computer only. Commands from any other sender are ignored.</source>
 Leer: nur dieser Computer. Befehle aller anderen Absender werden ignoriert.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="237"/>
+        <location filename="../../ui/Settings.cpp" line="238"/>
         <source>MIDI Time Code</source>
         <translation>MIDI-Timecode</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="238"/>
+        <location filename="../../ui/Settings.cpp" line="239"/>
         <source>Send MIDI Time Code through:</source>
         <translation>MIDI-Timecode senden über:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="240"/>
+        <location filename="../../ui/Settings.cpp" line="241"/>
         <source>Enable/Disable MIDI time code from the same clock as the Art-Net time code</source>
         <translation>MIDI-Timecode aus demselben Takt wie der Art-Net-Timecode ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="246"/>
+        <location filename="../../ui/Settings.cpp" line="247"/>
         <source>JACK (or PipeWire)</source>
         <translation>JACK (oder PipeWire)</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="247"/>
+        <location filename="../../ui/Settings.cpp" line="248"/>
         <source>ALSA Sequencer</source>
         <translation>ALSA-Sequencer</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="253"/>
-        <location filename="../../ui/Settings.cpp" line="303"/>
+        <location filename="../../ui/Settings.cpp" line="254"/>
+        <location filename="../../ui/Settings.cpp" line="304"/>
         <source>none: connect in a patchbay</source>
         <translation>keine: in einer Patchbay verbinden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="254"/>
+        <location filename="../../ui/Settings.cpp" line="255"/>
         <source>JACK ports the port &quot;mtc&quot; is connected to, separated by commas:
 full names such as system:midi_playback_1, or patterns with * and ?
 such as a2j:*. Kept when the JACK server restarts.</source>
@@ -1099,12 +1140,12 @@ volle Namen wie system:midi_playback_1 oder Muster mit * und ?
 wie a2j:*. Bleiben erhalten, wenn der JACK-Server neu startet.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="261"/>
+        <location filename="../../ui/Settings.cpp" line="262"/>
         <source>none: others subscribe to the port</source>
         <translation>keine: andere abonnieren den Port</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="262"/>
+        <location filename="../../ui/Settings.cpp" line="263"/>
         <source>ALSA sequencer ports the port &quot;mtc&quot; is connected to, separated by commas:
 client:port by number or name, such as 20:0 or &quot;USB MIDI Interface:0&quot;
 (aconnect -o lists them).</source>
@@ -1113,46 +1154,46 @@ Client:Port als Nummer oder Name, wie 20:0 oder &quot;USB MIDI Interface:0&quot;
 (aconnect -o listet sie auf).</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="272"/>
+        <location filename="../../ui/Settings.cpp" line="273"/>
         <source>LTC</source>
         <translation>LTC</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="273"/>
+        <location filename="../../ui/Settings.cpp" line="274"/>
         <source>Send LTC on the JACK port &quot;ltc&quot;</source>
         <translation>LTC auf dem JACK-Port &quot;ltc&quot; senden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="275"/>
+        <location filename="../../ui/Settings.cpp" line="276"/>
         <source>Enable/Disable LTC (linear time code) audio from the same clock as the Art-Net time code,
 through JACK or PipeWire, for time code inputs of desks, recorders and consoles</source>
         <translation>LTC (Linear Time Code) als Audio aus derselben Uhr wie der Art-Net-Timecode ein/aus,
 über JACK oder PipeWire, für Timecode-Eingänge von Pulten, Recordern und Konsolen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="285"/>
+        <location filename="../../ui/Settings.cpp" line="286"/>
         <source> dBFS</source>
         <translation> dBFS</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="287"/>
+        <location filename="../../ui/Settings.cpp" line="288"/>
         <source>Peak level of the LTC wave. -18 dBFS is 0 dBu on an EBU-aligned input;
 lower it when the input distorts, raise it when it reads no time code.</source>
         <translation>Spitzenpegel des LTC-Signals. -18 dBFS entspricht 0 dBu an einem nach EBU eingemessenen Eingang;
 leiser stellen, wenn der Eingang verzerrt, lauter, wenn er keinen Timecode liest.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="296"/>
+        <location filename="../../ui/Settings.cpp" line="297"/>
         <source> µs</source>
         <translation> µs</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="298"/>
+        <location filename="../../ui/Settings.cpp" line="299"/>
         <source>Rise time of the wave&apos;s edges: 40 µs as SMPTE asks, 0 for a square wave.</source>
         <translation>Anstiegszeit der Flanken: 40 µs wie von SMPTE verlangt, 0 für ein Rechtecksignal.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="304"/>
+        <location filename="../../ui/Settings.cpp" line="305"/>
         <source>JACK ports the port &quot;ltc&quot; is connected to, separated by commas:
 full names such as system:playback_1, or patterns with * and ?.
 Kept when the JACK server restarts.</source>
@@ -1161,32 +1202,32 @@ volle Namen wie system:playback_1 oder Muster mit * und ?.
 Bleibt erhalten, wenn der JACK-Server neu startet.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="320"/>
+        <location filename="../../ui/Settings.cpp" line="321"/>
         <source>OSC</source>
         <translation>OSC</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="321"/>
+        <location filename="../../ui/Settings.cpp" line="322"/>
         <source>OSC Remote Control on Port:</source>
         <translation>OSC-Fernsteuerung auf Port:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="323"/>
+        <location filename="../../ui/Settings.cpp" line="324"/>
         <source>Enable/Disable OSC Remote Control (UDP)</source>
         <translation>OSC-Fernsteuerung (UDP) ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="327"/>
+        <location filename="../../ui/Settings.cpp" line="328"/>
         <source>UDP port for OSC Remote Control</source>
         <translation>UDP-Port für die OSC-Fernsteuerung</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="334"/>
+        <location filename="../../ui/Settings.cpp" line="335"/>
         <source>this computer only</source>
         <translation>nur dieser Computer</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="346"/>
+        <location filename="../../ui/Settings.cpp" line="347"/>
         <source>Send each time code frame once to each of these IPv4 addresses instead of broadcasting it,
 such as 192.168.1.20, 192.168.1.21, separated by commas, semicolons or spaces.
 Fewer devices are disturbed than by broadcast, as Art-Net 4 recommends.</source>
@@ -1195,98 +1236,98 @@ etwa 192.168.1.20, 192.168.1.21, getrennt durch Kommas, Semikolons oder Leerzeic
 So werden weniger Geräte gestört als durch Broadcast, wie Art-Net 4 es empfiehlt.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="354"/>
+        <location filename="../../ui/Settings.cpp" line="355"/>
         <source>broadcast on the interface</source>
         <translation>Broadcast auf der Schnittstelle</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="356"/>
+        <location filename="../../ui/Settings.cpp" line="357"/>
         <source>these addresses:</source>
         <translation>diese Adressen:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="392"/>
+        <location filename="../../ui/Settings.cpp" line="393"/>
         <source>&quot;%1&quot; is no IPv4 address to send time code to. OK is refused until the list of addresses is corrected.</source>
         <translation>&quot;%1&quot; ist keine IPv4-Adresse, an die Timecode gesendet werden kann. OK wird abgelehnt, bis die Adressliste korrigiert ist.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="395"/>
+        <location filename="../../ui/Settings.cpp" line="396"/>
         <source>%1. OK is refused until the list of addresses is corrected.</source>
         <translation>%1. OK wird abgelehnt, bis Sie die Liste der Adressen korrigiert haben.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="398"/>
+        <location filename="../../ui/Settings.cpp" line="399"/>
         <source>More than %1 addresses: use broadcast instead.</source>
         <translation>Mehr als %1 Adressen: bitte stattdessen Broadcast verwenden.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="401"/>
+        <location filename="../../ui/Settings.cpp" line="402"/>
         <source>Enter at least one address to send time code to, or choose broadcast.</source>
         <translation>Geben Sie mindestens eine Adresse für den Timecode ein, oder wählen Sie Broadcast.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="417"/>
+        <location filename="../../ui/Settings.cpp" line="418"/>
         <source>&quot;%1&quot; is no IPv4 address or subnet (such as 192.168.1.0/24). OK is refused until the list of allowed senders is corrected.</source>
         <translation>&quot;%1&quot; ist keine IPv4-Adresse und kein Subnetz (wie 192.168.1.0/24). OK wird abgelehnt, bis Sie die Liste der erlaubten Absender korrigiert haben.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="420"/>
+        <location filename="../../ui/Settings.cpp" line="421"/>
         <source>%1. OK is refused until the list of allowed senders is corrected.</source>
         <translation>%1. OK wird abgelehnt, bis Sie die Liste der erlaubten Absender korrigiert haben.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="452"/>
+        <location filename="../../ui/Settings.cpp" line="453"/>
         <source>not found</source>
         <translation>nicht gefunden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="469"/>
+        <location filename="../../ui/Settings.cpp" line="470"/>
         <source>Send to:</source>
         <translation>Senden an:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="482"/>
+        <location filename="../../ui/Settings.cpp" line="483"/>
         <source>Allowed Senders:</source>
         <translation>Erlaubte Absender:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="493"/>
-        <location filename="../../ui/Settings.cpp" line="509"/>
+        <location filename="../../ui/Settings.cpp" line="494"/>
+        <location filename="../../ui/Settings.cpp" line="510"/>
         <source>Connect to:</source>
         <translation>Verbinden mit:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="501"/>
+        <location filename="../../ui/Settings.cpp" line="502"/>
         <source>Level:</source>
         <translation>Pegel:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="505"/>
+        <location filename="../../ui/Settings.cpp" line="506"/>
         <source>Rise time:</source>
         <translation>Anstiegszeit:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="516"/>
+        <location filename="../../ui/Settings.cpp" line="517"/>
         <source>Count of Places</source>
         <translation>Anzahl der Plätze</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="521"/>
+        <location filename="../../ui/Settings.cpp" line="522"/>
         <source>Places per Line</source>
         <translation>Plätze pro Zeile</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="525"/>
+        <location filename="../../ui/Settings.cpp" line="526"/>
         <source>Frame rate at start:</source>
         <translation>Bildrate beim Start:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="604"/>
+        <location filename="../../ui/Settings.cpp" line="605"/>
         <source>Restart %1</source>
         <translation>%1 neu starten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="605"/>
+        <location filename="../../ui/Settings.cpp" line="606"/>
         <source>You must restart %1, before changed count of places or places per line</source>
         <translation>Eine geänderte Anzahl der Plätze oder Plätze pro Zeile gilt erst nach einem Neustart von %1.</translation>
     </message>
