@@ -6,7 +6,6 @@
 #include "config/PlacesLayout.h"
 #include "config/SettingsKeys.h"
 #include "config/SettingsStore.h"
-#include "config/SettingsStoreWrite.h"
 #include "update/HelpMessage.h"
 #include "update/UpdateCheckController.h"
 #include "update/UpdateLinks.h"
@@ -82,11 +81,8 @@ Kelvane::~Kelvane()
     // Already stopped after a normal close; the Quit action skips closeEvent.
     pCore->stop();
     pUpdateCheck->stop();
-    // The show's frame rate, as stored at start or by the settings since;
-    // the buttons only change this run's.
-    const int iFormat = pCore->storedFrameFormat();
-    ReportStoreWrite(WriteSettingsStore(
-        [iFormat](QSettings &store) { store.setValue(QLatin1String(SettingsKey::FrameFormat), iFormat); }));
+    // The buttons only change this run's rate.
+    pCore->writeBackFrameFormat();
 }
 
 void Kelvane::resizeEvent(QResizeEvent *event)

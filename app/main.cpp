@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDebug>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTranslator>
@@ -117,8 +116,7 @@ int main(int argc, char *argv[])
     CommandLineStruct stCommandLine;
     const CommandLineOutcome outcome = parseCommandLine(QCoreApplication::arguments(), &stCommandLine);
     if (outcome.action != CommandLineAction::Continue) {
-        for (const QString &argument : outcome.unknownArguments)
-            qDebug().noquote() << QCoreApplication::translate("Kelvane", "skip unknown parameter \"%1\"").arg(argument);
+        reportUnknownArguments(outcome);
         writeToStandardOutput(outcome.action == CommandLineAction::PrintVersion ? versionOutput() : helpOutput());
         delete translator;
         delete application;
@@ -164,8 +162,7 @@ int main(int argc, char *argv[])
             }
         }
         if (stCommandLine.bHeadless) {
-            for (const QString &argument : outcome.unknownArguments)
-                qDebug().noquote() << QCoreApplication::translate("Kelvane", "skip unknown parameter \"%1\"").arg(argument);
+            reportUnknownArguments(outcome);
             releaseStartStoreWhenRunning();
             result = RunHeadless(stCommandLine);
             if (!waitForWorkers())

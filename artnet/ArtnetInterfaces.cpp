@@ -1,5 +1,7 @@
 #include "artnet/ArtnetInterfaces.h"
 
+#include "base/DottedQuad.h"
+
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QNetworkInterface>
@@ -115,10 +117,7 @@ int findInterfaceForAddress(const QList<ArtnetInterfaceItem> &items, quint32 iAd
 
 quint32 parseIpV4(const QString &sNetwork)
 {
-    QHostAddress address;
-    if (!address.setAddress(sNetwork) || address.protocol() != QAbstractSocket::IPv4Protocol)
-        return 0;
-    return address.toIPv4Address();
+    return parseDottedQuad(sNetwork).iAddress;
 }
 
 bool isForgedSourceAddress(const QList<ArtnetInterfaceItem> &items, quint32 iAddress)

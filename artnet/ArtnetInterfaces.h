@@ -52,5 +52,5 @@ int findInterfaceForAddress(const QList<ArtnetInterfaceItem> &items, quint32 iAd
 // the same machine polls from them, and a reply there reaches only this host.
 bool isForgedSourceAddress(const QList<ArtnetInterfaceItem> &items, quint32 iAddress);
 
-// sNetwork as a dotted IPv4 text; text that does not parse counts as 0.
+// sNetwork as a dotted quad (parseDottedQuad); text that is none counts as 0.
 quint32 parseIpV4(const QString &sNetwork);

@@ -1,5 +1,7 @@
 #include "config/ArtnetTargets.h"
 
+#include "base/DottedQuad.h"
+#include "base/EchoedText.h"
 #include "config/SettingsKeys.h"
 
 #include <QRegularExpression>
@@ -10,20 +12,10 @@ QString key(const char *name)
     return QString::fromLatin1(name);
 }
 
-bool parseTarget(const QString &sEntry, QHostAddress *pAddress)
+// Neither 0.0.0.0 nor a multicast address: nothing would arrive.
+bool isTarget(quint32 iAddress)
 {
-    // Four dotted numbers only, as for the OSC senders: QHostAddress would
-    // also take "10.1" or a single number, which nobody means here.
-    static const QRegularExpression dotted(QStringLiteral("^\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}$"));
-    QHostAddress address;
-    if (!dotted.match(sEntry).hasMatch() || !address.setAddress(sEntry)
-        || address.protocol() != QAbstractSocket::IPv4Protocol)
-        return false;
-    const quint32 iAddress = address.toIPv4Address();
-    if (iAddress == 0 || (iAddress >> 28) == 0xE)
-        return false;
-    *pAddress = address;
-    return true;
+    return iAddress != 0 && (iAddress >> 28) != 0xE;
 }
 }
 
@@ -33,14 +25,19 @@ ArtnetTargetListStruct parseArtnetTargets(const QString &sText)
     static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
     const QStringList entries = sText.split(separators, Qt::SkipEmptyParts);
     for (const QString &sEntry : entries) {
-        QHostAddress address;
-        if (!parseTarget(sEntry, &address)) {
+        const DottedQuad quad = parseDottedQuad(sEntry);
+        if (!quad.isValid() || !isTarget(quad.iAddress)) {
             list.problem = ArtnetTargetListStruct::Problem::BadEntry;
             list.sBadEntry = sEntry;
-            list.sError = QStringLiteral("\"%1\" is no IPv4 address to send to").arg(sEntry);
+            if (quad.problem == DottedQuad::Problem::LeadingZero)
+                list.sBadEntryReason = leadingZeroText(sEntry);
+            list.sError = list.sBadEntryReason.isEmpty()
+                              ? QStringLiteral("\"%1\" is no IPv4 address to send to").arg(echoed(sEntry))
+                              : list.sBadEntryReason;
             list.stAddresses.clear();
             return list;
         }
+        const QHostAddress address(quad.iAddress);
         if (list.stAddresses.contains(address))
             continue;
         if (list.stAddresses.size() == MaxArtnetTargets) {

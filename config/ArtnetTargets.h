@@ -33,15 +33,18 @@ struct ArtnetTargetListStruct
     };
     Problem problem = Problem::None;
     QString sBadEntry;
-    QString sError; // in English, for logs and standard error
+    // What is wrong with it where more is known than "no address" (a
+    // leading zero), translated; else empty.
+    QString sBadEntryReason;
+    QString sError; // for logs and standard error
     QList<QHostAddress> stAddresses; // in the order given, each once
 
     bool isValid() const { return problem == Problem::None; }
 };
 
 // "192.168.1.20, 10.0.0.5": entries separated by commas, semicolons or white
-// space, as the OSC sender list; each four dotted numbers, neither 0.0.0.0
-// nor a multicast address. An empty text is an empty list.
+// space, as the OSC sender list; each a dotted quad (parseDottedQuad),
+// neither 0.0.0.0 nor a multicast address. An empty text is an empty list.
 ArtnetTargetListStruct parseArtnetTargets(const QString &sText);
 
 // The list to send to when switched on; not valid when it is switched on

@@ -1,11 +1,15 @@
 #include "config/OscSenders.h"
 
+#include "base/DottedQuad.h"
+#include "base/EchoedText.h"
+
 #include <QRegularExpression>
 
 namespace {
 const OscSubnet Loopback(QHostAddress(QStringLiteral("127.0.0.0")), 8);
 
-bool parseEntry(const QString &sEntry, OscSubnet *pSubnet)
+// Fills *psReason where more is known than "no address".
+bool parseEntry(const QString &sEntry, OscSubnet *pSubnet, QString *psReason)
 {
     const qsizetype iSlash = sEntry.indexOf(QLatin1Char('/'));
     const QString sAddress = iSlash < 0 ? sEntry : sEntry.left(iSlash);
@@ -17,14 +21,12 @@ bool parseEntry(const QString &sEntry, OscSubnet *pSubnet)
         if (!bOk || sPrefix.startsWith(QLatin1Char('+')) || iPrefix < 0 || iPrefix > 32)
             return false;
     }
-    // Four dotted numbers only: QHostAddress would also take "10.1" or a
-    // single number, which nobody means in a list of senders.
-    static const QRegularExpression dotted(QStringLiteral("^\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}$"));
-    QHostAddress address;
-    if (!dotted.match(sAddress).hasMatch() || !address.setAddress(sAddress)
-        || address.protocol() != QAbstractSocket::IPv4Protocol)
+    const DottedQuad quad = parseDottedQuad(sAddress);
+    if (quad.problem == DottedQuad::Problem::LeadingZero)
+        *psReason = leadingZeroText(sAddress);
+    if (!quad.isValid())
         return false;
-    *pSubnet = OscSubnet(address, iPrefix);
+    *pSubnet = OscSubnet(QHostAddress(quad.iAddress), iPrefix);
     return true;
 }
 }
@@ -36,9 +38,11 @@ OscSenderListStruct parseAllowedSenders(const QString &sText)
     const QStringList entries = sText.split(separators, Qt::SkipEmptyParts);
     for (const QString &sEntry : entries) {
         OscSubnet subnet;
-        if (!parseEntry(sEntry, &subnet)) {
+        if (!parseEntry(sEntry, &subnet, &list.sBadEntryReason)) {
             list.sBadEntry = sEntry;
-            list.sError = QStringLiteral("\"%1\" is no IPv4 address or subnet (like 192.168.1.0/24)").arg(sEntry);
+            list.sError = list.sBadEntryReason.isEmpty()
+                              ? QStringLiteral("\"%1\" is no IPv4 address or subnet (like 192.168.1.0/24)").arg(echoed(sEntry))
+                              : list.sBadEntryReason;
             list.stSubnets.clear();
             return list;
         }

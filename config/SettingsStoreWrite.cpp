@@ -2,6 +2,7 @@
 
 #include "base/WholeFileWrite.h"
 #include "config/SettingsStore.h"
+#include "config/StoredConfiguration.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +17,13 @@
 #include <filesystem>
 
 namespace {
+
+QString changedElsewhereText()
+{
+    return QCoreApplication::translate("SettingsStoreWrite",
+                                       "Another program stored other settings since these were read; they were "
+                                       "left as they are");
+}
 
 #if !defined(Q_OS_WIN) && !defined(Q_OS_DARWIN)
 // Long enough for another program's save of the largest store.
@@ -102,7 +110,8 @@ private:
     QStringList paths;
 };
 
-StoreWriteOutcome writeLocked(const QString &sStore, const StoreChange &change, StoreWriteOutcome outcome)
+StoreWriteOutcome writeLocked(const QString &sStore, const StoreChange &change, const StoreWriteRules &rules,
+                              StoreWriteOutcome outcome)
 {
     const auto failed = [&outcome](const QString &sReason) {
         outcome.bWritten = false;
@@ -147,8 +156,15 @@ StoreWriteOutcome writeLocked(const QString &sStore, const StoreChange &change, 
     QFile::setPermissions(sWorking, permissions);
 
     qsizetype iKeys = 0;
+    QByteArray baBefore;
     {
         QSettings working(sWorking, QSettings::IniFormat);
+        if (rules.onlyOver || rules.bDigest)
+            baBefore = StoredConfigurationDigest(working);
+        if (rules.onlyOver && baBefore != *rules.onlyOver) {
+            outcome.bChangedElsewhere = true;
+            return failed(changedElsewhereText());
+        }
         change(working);
         iKeys = working.allKeys().size();
         working.sync();
@@ -160,8 +176,11 @@ StoreWriteOutcome writeLocked(const QString &sStore, const StoreChange &change, 
         return failed(written.errorString());
     const QByteArray bytes = written.read(2 * MaxSettingsStoreBytes);
     written.close();
-    if (bytes == current)
+    if (bytes == current) {
+        if (rules.bDigest)
+            outcome.baDigest = baBefore;
         return outcome;
+    }
     // The settings library's own save can lose the end of a file on a full
     // disk and still report success. Such a file ends inside a line, or it
     // lost whole lines and with them keys: it is read back under a name
@@ -176,6 +195,8 @@ StoreWriteOutcome writeLocked(const QString &sStore, const StoreChange &change, 
         const QSettings checking(sChecking, QSettings::IniFormat);
         if (checking.status() != QSettings::NoError || checking.allKeys().size() != iKeys)
             return failed(writeProblem(sFolder));
+        if (rules.bDigest)
+            outcome.baDigest = StoredConfigurationDigest(checking);
     }
     if (!SyncFileToDisk(sChecking, &sError) || !renameOver(sChecking, sStore, &sError))
         return failed(sError);
@@ -187,7 +208,7 @@ StoreWriteOutcome writeLocked(const QString &sStore, const StoreChange &change, 
 
 } // namespace
 
-StoreWriteOutcome WriteSettingsStore(const StoreChange &change)
+StoreWriteOutcome WriteSettingsStore(const StoreChange &change, const StoreWriteRules &rules)
 {
     // The saves of this process one after another; the lock file orders
     // them with other programs.
@@ -198,18 +219,26 @@ StoreWriteOutcome WriteSettingsStore(const StoreChange &change)
     // The native store there is no file of this program's own.
     SettingsStore store;
     outcome.sFileName = store.fileName();
+    if (rules.onlyOver && StoredConfigurationDigest(store) != *rules.onlyOver) {
+        outcome.bWritten = false;
+        outcome.bChangedElsewhere = true;
+        outcome.sReason = changedElsewhereText();
+        return outcome;
+    }
     change(store);
     store.sync();
     if (store.status() != QSettings::NoError) {
         outcome.bWritten = false;
         outcome.sReason = QCoreApplication::translate("SettingsStoreWrite", "The settings store refused the write");
+    } else if (rules.bDigest) {
+        outcome.baDigest = StoredConfigurationDigest(store);
     }
 #else
     outcome.sFileName = SettingsStoreFileName();
     // Store objects opened from now on read the new file, and so do those
     // already open once a new one is opened: the library compares the
     // file's size and time.
-    outcome = writeLocked(storeTarget(outcome.sFileName), change, outcome);
+    outcome = writeLocked(storeTarget(outcome.sFileName), change, rules, outcome);
 #endif
     return outcome;
 }

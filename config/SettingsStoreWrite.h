@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 
 class QSettings;
 
@@ -14,8 +16,25 @@ using StoreChange = std::function<void(QSettings &)>;
 struct StoreWriteOutcome
 {
     bool bWritten = true;
+    // Not written: the store no longer held the configuration the write
+    // was meant for (StoreWriteRules::onlyOver).
+    bool bChangedElsewhere = false;
     QString sFileName; // the store's file, for the message
     QString sReason;   // why it could not be written
+    // With StoreWriteRules::bDigest, once written: the configuration the
+    // store holds now (StoredConfigurationDigest).
+    QByteArray baDigest;
+};
+
+// What a write asks beside its change; both are judged under the lock, on
+// the store as it is on the disk then.
+struct StoreWriteRules
+{
+    // Written only while the store holds the configuration of this digest
+    // (StoredConfigurationDigest): what this program read is still there.
+    std::optional<QByteArray> onlyOver;
+    // Report the digest after the write (costs a pass over the store).
+    bool bDigest = false;
 };
 
 // The largest store file this program reads or writes: twice what it ever
@@ -30,7 +49,7 @@ constexpr qint64 MaxSettingsStoreBytes = 4 * 1024 * 1024;
 // either everything it held before or everything after, never a part; and
 // every failure comes back with its reason. The store's own lock keeps two
 // programs from writing at once; a change that alters nothing writes nothing.
-StoreWriteOutcome WriteSettingsStore(const StoreChange &change);
+StoreWriteOutcome WriteSettingsStore(const StoreChange &change, const StoreWriteRules &rules = {});
 
 // "The settings could not be stored in FILE!\nREASON." for the user.
 QString StoreWriteMessage(const StoreWriteOutcome &outcome);

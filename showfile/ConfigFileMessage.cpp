@@ -1,11 +1,21 @@
 #include "showfile/ConfigFileMessage.h"
 
+#include "base/EchoedText.h"
 #include "base/Version.h"
+#include "config/PlacesLayout.h"
 #include "playlist/PlaylistPersistence.h"
 
 #include <QCoreApplication>
 
 namespace {
+
+// A value refused for a reason of its own (a leading zero in an address, an
+// hour of 25).
+QString valueAndDetail(const ConfigFileRefusal &refusal)
+{
+    return QCoreApplication::translate("Kelvane", "Element <%1> has %2=\"%3\": %4.")
+        .arg(refusal.sElement, refusal.sAttribute, refusal.sValue, refusal.sDetail);
+}
 
 QString reasonText(const ConfigFileRefusal &refusal)
 {
@@ -38,17 +48,24 @@ QString reasonText(const ConfigFileRefusal &refusal)
             .arg(PlaylistStore::MaxStoredItems)
             .arg(refusal.sElement);
     case ConfigFileProblem::BadOscValue:
+        if (!refusal.sDetail.isEmpty())
+            return valueAndDetail(refusal);
         return QCoreApplication::translate("Kelvane", "Element <%1> has %2=\"%3\": OSC needs osc_enabled 0 or 1, a port from 1 to 65535 and "
                   "allowed senders such as 192.168.1.0/24, 10.0.0.5.")
             .arg(refusal.sElement, refusal.sAttribute, refusal.sValue);
     case ConfigFileProblem::BadArtnetTargets:
-        return QCoreApplication::translate("Kelvane", "Element <%1> cannot be used: time code targets need enable 0 or 1 and "
+        if (!refusal.sDetail.isEmpty())
+            return valueAndDetail(refusal);
+        return QCoreApplication::translate("Kelvane", "Element <%1> has %2=\"%3\": time code targets need enable 0 or 1 and "
                   "IPv4 addresses such as 192.168.1.20, 192.168.1.21.")
-            .arg(refusal.sElement);
+            .arg(refusal.sElement, refusal.sAttribute, refusal.sValue);
     case ConfigFileProblem::BadFrameFormat:
         return QCoreApplication::translate("Kelvane", "Element <%1> has %2=\"%3\": the frame rate is 0 (24 FPS), 1 (25 FPS), 2 (30 Drop) or "
                   "3 (30 FPS).")
             .arg(refusal.sElement, refusal.sAttribute, refusal.sValue);
+    case ConfigFileProblem::BadPlace:
+    case ConfigFileProblem::BadLtcValue:
+        return valueAndDetail(refusal);
     }
     return {};
 }
@@ -57,7 +74,12 @@ QString reasonText(const ConfigFileRefusal &refusal)
 
 QString ConfigFileRefusalReason(const ConfigFileRefusal &refusal)
 {
-    const QString sReason = reasonText(refusal);
+    // Names and values come from the file: a 100 KB value stays out.
+    ConfigFileRefusal shown = refusal;
+    shown.sElement = echoed(refusal.sElement);
+    shown.sAttribute = echoed(refusal.sAttribute);
+    shown.sValue = echoed(refusal.sValue);
+    const QString sReason = reasonText(shown);
     if (refusal.iLine <= 0 || sReason.isEmpty())
         return sReason;
     return QCoreApplication::translate("Kelvane", "Line %1: %2").arg(refusal.iLine).arg(sReason);
@@ -68,4 +90,18 @@ QString ConfigFileRefusedMessage(const QString &sPath, const ConfigFileRefusal &
     const QString sMessage = QCoreApplication::translate("Kelvane", "Could not load file %1! It is not a valid Kelvane XML file (*.kvxml).").arg(sPath);
     const QString sReason = ConfigFileRefusalReason(refusal);
     return sReason.isEmpty() ? sMessage : sMessage + QLatin1Char('\n') + sReason;
+}
+
+QString ConfigFileNotes(const ConfigFileContent &content)
+{
+    const PlacesLeftOut &leftOut = content.placesLeftOut;
+    if (leftOut.iCount == 0)
+        return {};
+    return QCoreApplication::translate("Kelvane",
+                                       "Places of the file beyond the %1 of this installation were left out (%2 "
+                                       "of them, numbered up to %3): to take them, raise the count of places in the "
+                                       "Settings window, restart and import the file again.")
+        .arg(iCountOfPlaces)
+        .arg(leftOut.iCount)
+        .arg(leftOut.iHighest);
 }

@@ -9,3 +9,6 @@
 QString ConfigFileRefusedMessage(const QString &sPath, const ConfigFileRefusal &refusal);
 // The reason alone.
 QString ConfigFileRefusalReason(const ConfigFileRefusal &refusal);
+// What of a taken file was not taken as it stands, for the user after the
+// import; empty when the whole file was taken.
+QString ConfigFileNotes(const ConfigFileContent &content);

@@ -165,12 +165,13 @@ ConfigFileRefusal refusalAt(const QXmlStreamReader &reader, ConfigFileProblem pr
 }
 
 ConfigFileRefusal badValue(const QXmlStreamReader &reader, ConfigFileProblem problem, const QDomElement &element,
-                           const QString &sAttribute)
+                           const ItemFault &fault)
 {
     ConfigFileRefusal refusal = refusalAt(reader, problem);
     refusal.sElement = element.tagName();
-    refusal.sAttribute = sAttribute;
-    refusal.sValue = element.attribute(sAttribute);
+    refusal.sAttribute = fault.sAttribute;
+    refusal.sValue = element.attribute(fault.sAttribute);
+    refusal.sDetail = fault.sReason;
     return refusal;
 }
 
@@ -178,28 +179,33 @@ ConfigFileRefusal badValue(const QXmlStreamReader &reader, ConfigFileProblem pro
 ConfigFileRefusal readChild(const QXmlStreamReader &reader, QDomDocument &scratch, ConfigFileContent &content)
 {
     const QDomElement element = elementOf(scratch, reader);
-    QString sAttribute;
-    switch (ReadOscItem(element, content.stOsc, &sAttribute)) {
-    case ItemResult::BadValue: return badValue(reader, ConfigFileProblem::BadOscValue, element, sAttribute);
+    ItemFault fault;
+    switch (ReadOscItem(element, content.stOsc, &fault)) {
+    case ItemResult::BadValue: return badValue(reader, ConfigFileProblem::BadOscValue, element, fault);
     case ItemResult::Taken: return {};
     case ItemResult::Other: break;
     }
-    switch (ReadArtnetTargetsItem(element, content.stArtnetTargets)) {
-    case ArtnetTargetsItemResult::BadValue: {
-        ConfigFileRefusal refusal = refusalAt(reader, ConfigFileProblem::BadArtnetTargets);
-        refusal.sElement = element.tagName();
-        return refusal;
-    }
-    case ArtnetTargetsItemResult::Taken: return {};
-    case ArtnetTargetsItemResult::NotTargetsItem: break;
-    }
-    switch (ReadFrameFormatItem(element, content.iFrameFormat, &sAttribute)) {
-    case ItemResult::BadValue: return badValue(reader, ConfigFileProblem::BadFrameFormat, element, sAttribute);
+    switch (ReadArtnetTargetsItem(element, content.stArtnetTargets, &fault)) {
+    case ItemResult::BadValue: return badValue(reader, ConfigFileProblem::BadArtnetTargets, element, fault);
     case ItemResult::Taken: return {};
     case ItemResult::Other: break;
     }
-    if (!ReadMtcItem(element, content.stMtc) && !ReadLtcItem(element, content.stLtc)
-        && !ReadConfigItem(element, content.stSettings)
+    switch (ReadFrameFormatItem(element, content.iFrameFormat, &fault)) {
+    case ItemResult::BadValue: return badValue(reader, ConfigFileProblem::BadFrameFormat, element, fault);
+    case ItemResult::Taken: return {};
+    case ItemResult::Other: break;
+    }
+    switch (ReadPlaceItem(element, content.stSettings, content.placesLeftOut, &fault)) {
+    case ItemResult::BadValue: return badValue(reader, ConfigFileProblem::BadPlace, element, fault);
+    case ItemResult::Taken: return {};
+    case ItemResult::Other: break;
+    }
+    switch (ReadLtcItem(element, content.stLtc, &fault)) {
+    case ItemResult::BadValue: return badValue(reader, ConfigFileProblem::BadLtcValue, element, fault);
+    case ItemResult::Taken: return {};
+    case ItemResult::Other: break;
+    }
+    if (!ReadMtcItem(element, content.stMtc) && !ReadConfigItem(element, content.stSettings)
         && PlaylistXml::readElement(element, content.stPlaylist, iCountOfPlaces)
         && content.stPlaylist.stItems.size() > size_t(PlaylistStore::MaxStoredItems)) {
         ConfigFileRefusal refusal = refusalAt(reader, ConfigFileProblem::TooManyEntries);
@@ -284,6 +290,8 @@ const char *ConfigFileProblemText(ConfigFileProblem problem)
     case ConfigFileProblem::BadOscValue: return "bad OSC value";
     case ConfigFileProblem::BadArtnetTargets: return "bad Art-Net targets";
     case ConfigFileProblem::BadFrameFormat: return "bad frame format";
+    case ConfigFileProblem::BadPlace: return "bad place";
+    case ConfigFileProblem::BadLtcValue: return "bad LTC value";
     }
     return "?";
 }

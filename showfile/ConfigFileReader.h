@@ -2,6 +2,7 @@
 
 #include "config/SettingStruct.h"
 #include "playlist/PlaylistPersistence.h"
+#include "showfile/ConfigItems.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,6 +20,8 @@ struct ConfigFileContent
     std::optional<MtcSettingStruct> stMtc; // nothing when the file has no MIDI time code element
     std::optional<LtcSettingStruct> stLtc; // nothing when the file has no LTC element
     PlaylistXml::Content stPlaylist;
+    // Places of an installation with more of them, not taken (ConfigFileNotes).
+    PlacesLeftOut placesLeftOut;
 };
 
 // Why a file was refused.
@@ -35,6 +38,8 @@ enum class ConfigFileProblem {
     BadOscValue,       // an OSC port or sender list that cannot be used
     BadArtnetTargets,  // a list of time code targets that cannot be used
     BadFrameFormat,    // a frame rate other than the four types
+    BadPlace,          // a place number outside 1 .. 502, or a time that is none
+    BadLtcValue,       // an LTC level or rise time that is no number in its range
 };
 
 // Where and why a file was refused, for the message to the user. Only the
@@ -47,7 +52,7 @@ struct ConfigFileRefusal
     QString sElement;   // the element at fault
     QString sAttribute; // its attribute at fault
     QString sValue;     // that attribute's value, or the entity's name
-    QString sDetail;    // the XML parser's own words
+    QString sDetail;    // the XML parser's own words, or why the value cannot be used
 };
 
 namespace ConfigFileLimits {

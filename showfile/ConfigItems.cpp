@@ -6,6 +6,7 @@
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
 
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QDomElement>
 
@@ -41,17 +42,19 @@ const QString targetsAttribute = QStringLiteral("addresses");
 const QString versionAttribute = QStringLiteral("version");
 const QString placeNumberAttribute = QStringLiteral("place_number");
 
-// The place attributes in reading order, with the field and default of each.
+// The place attributes in reading order, with the field and the highest
+// value of each. The flag is a byte in the store, and any but 0 ends.
 struct PlaceAttribute
 {
     const char *name;
     quint8 SettingStructItem::*field;
+    int iHighest;
 };
 const PlaceAttribute placeAttributes[] = {
-    {"start_sec", &SettingStructItem::StartSeconds}, {"start_min", &SettingStructItem::StartMinute},
-    {"start_hour", &SettingStructItem::StartHour},   {"end_sec", &SettingStructItem::EndSeconds},
-    {"end_min", &SettingStructItem::EndMinute},      {"end_hour", &SettingStructItem::EndHour},
-    {"close_at_end", &SettingStructItem::ExitsAtEnd},
+    {"start_sec", &SettingStructItem::StartSeconds, 59}, {"start_min", &SettingStructItem::StartMinute, 59},
+    {"start_hour", &SettingStructItem::StartHour, 23},   {"end_sec", &SettingStructItem::EndSeconds, 59},
+    {"end_min", &SettingStructItem::EndMinute, 59},      {"end_hour", &SettingStructItem::EndHour, 23},
+    {"close_at_end", &SettingStructItem::ExitsAtEnd, 255},
 };
 
 std::optional<int> decimal(const QString &text)
@@ -78,20 +81,53 @@ quint8 lowByte(int value)
     return quint8(value & 0xFF);
 }
 
-bool readPlace(const QDomElement &element, SettingStruct &record)
+ItemResult refused(ItemFault *pFault, const QString &sAttribute, const QString &sReason = QString())
+{
+    if (pFault)
+        *pFault = ItemFault{sAttribute, sReason};
+    return ItemResult::BadValue;
+}
+
+QString placeRuleText(const PlaceAttribute &attribute)
+{
+    if (attribute.iHighest == 23)
+        return QCoreApplication::translate("Kelvane", "an hour is 0 to 23");
+    if (attribute.iHighest == 59)
+        return QCoreApplication::translate("Kelvane", "minutes and seconds are 0 to 59");
+    return QCoreApplication::translate("Kelvane", "close_at_end is 0 (go on) or 1 (end the program)");
+}
+
+// A time the show runs on is taken as written or refused: read otherwise it
+// would start at another time, or never.
+ItemResult readPlace(const QDomElement &element, SettingStruct &record, ItemFault *pFault, PlacesLeftOut &leftOut)
 {
     if (!isVersionOne(element) || !element.hasAttribute(placeNumberAttribute))
-        return true;
+        return ItemResult::Taken;
     const std::optional<int> number = decimal(element.attribute(placeNumberAttribute));
+    if (!number || *number < 1 || *number > PlacesLayout::MaxPlaces)
+        return refused(pFault, placeNumberAttribute,
+                       QCoreApplication::translate("Kelvane", "places are numbered from 1 to %1")
+                           .arg(PlacesLayout::MaxPlaces));
+    SettingStructItem read;
+    for (const PlaceAttribute &attribute : placeAttributes) {
+        const QString sName = QLatin1String(attribute.name);
+        if (!element.hasAttribute(sName))
+            continue;
+        const std::optional<int> value = decimal(element.attribute(sName));
+        if (!value || *value < 0 || *value > attribute.iHighest)
+            return refused(pFault, sName, placeRuleText(attribute));
+        read.*attribute.field = quint8(*value);
+    }
+    read.sName = PlaceName::cleaned(element.attribute(nameAttribute));
+    // A file of an installation with more places: the others are kept.
     const int count = std::min(iCountOfPlaces, int(record.stItems.size()));
-    if (!number || *number < 1 || *number > count)
-        return false;
-    SettingStructItem &item = record.stItems[size_t(*number - 1)];
-    const SettingStructItem defaults;
-    for (const PlaceAttribute &attribute : placeAttributes)
-        item.*attribute.field = lowByte(attributeOr(element, attribute.name, defaults.*attribute.field));
-    item.sName = PlaceName::cleaned(element.attribute(nameAttribute));
-    return true;
+    if (*number > count) {
+        ++leftOut.iCount;
+        leftOut.iHighest = std::max(leftOut.iHighest, *number);
+        return ItemResult::Taken;
+    }
+    record.stItems[size_t(*number - 1)] = read;
+    return ItemResult::Taken;
 }
 
 void writeOscItem(QDomDocument &document, QDomElement &root, const OscSettingStruct &stOsc)
@@ -140,12 +176,14 @@ void writeLtcItem(QDomDocument &document, QDomElement &root, const LtcSettingStr
     root.appendChild(element);
 }
 
-// A number in the file; the fallback when there is none or it is no number.
-double realAttributeOr(const QDomElement &element, const QString &name, double fallback)
+// A number with a decimal point, within [dLowest, dHighest]; nothing else.
+std::optional<double> realIn(const QString &sText, double dLowest, double dHighest)
 {
     bool bOk = false;
-    const double value = element.attribute(name).toDouble(&bOk);
-    return bOk && std::isfinite(value) ? value : fallback;
+    const double value = sText.toDouble(&bOk);
+    if (!bOk || !std::isfinite(value) || value < dLowest || value > dHighest)
+        return std::nullopt;
+    return value;
 }
 
 void writeArtnetTargetsItem(QDomDocument &document, QDomElement &root, const ArtnetTargetSettingStruct &stTargets)
@@ -168,12 +206,6 @@ void writeFrameFormatItem(QDomDocument &document, QDomElement &root, int iFrameF
     if (isValidTimeCodeFormat(iFrameFormat) && iFrameFormat != Fps24)
         element.setAttribute(frameFormatAttribute, iFrameFormat);
     root.appendChild(element);
-}
-
-void name(QString *psBadAttribute, const QString &sAttribute)
-{
-    if (psBadAttribute)
-        *psBadAttribute = sAttribute;
 }
 
 } // namespace
@@ -221,11 +253,16 @@ void WriteConfigItems(QDomDocument &document, QDomElement &root, const SettingSt
     writeLtcItem(document, root, record.stLtc);
 }
 
+ItemResult ReadPlaceItem(const QDomElement &element, SettingStruct &record, PlacesLeftOut &leftOut, ItemFault *pFault)
+{
+    if (element.tagName() != placeTag)
+        return ItemResult::Other;
+    return readPlace(element, record, pFault, leftOut);
+}
+
 bool ReadConfigItem(const QDomElement &element, SettingStruct &record)
 {
     const QString tag = element.tagName();
-    if (tag == placeTag)
-        return readPlace(element, record);
     if (tag == dmxTag) {
         if (isVersionOne(element)) {
             record.bDmxInEnabled = lowByte(attributeOr(element, "dmx_in_enabled", 0));
@@ -243,7 +280,7 @@ bool ReadConfigItem(const QDomElement &element, SettingStruct &record)
     return false;
 }
 
-ItemResult ReadOscItem(const QDomElement &element, std::optional<OscSettingStruct> &stOsc, QString *psBadAttribute)
+ItemResult ReadOscItem(const QDomElement &element, std::optional<OscSettingStruct> &stOsc, ItemFault *pFault)
 {
     if (element.tagName() != oscTag)
         return ItemResult::Other;
@@ -252,30 +289,25 @@ ItemResult ReadOscItem(const QDomElement &element, std::optional<OscSettingStruc
     OscSettingStruct stRead;
     if (element.hasAttribute(oscEnabledAttribute)) {
         const std::optional<int> enabled = decimal(element.attribute(oscEnabledAttribute));
-        if (enabled != 0 && enabled != 1) {
-            name(psBadAttribute, oscEnabledAttribute);
-            return ItemResult::BadValue;
-        }
+        if (enabled != 0 && enabled != 1)
+            return refused(pFault, oscEnabledAttribute);
         stRead.bOscEnabled = *enabled == 1;
     }
     if (element.hasAttribute(oscPortAttribute)) {
         const std::optional<int> port = decimal(element.attribute(oscPortAttribute));
-        if (!port || !isOscPort(*port)) {
-            name(psBadAttribute, oscPortAttribute);
-            return ItemResult::BadValue;
-        }
+        if (!port || !isOscPort(*port))
+            return refused(pFault, oscPortAttribute);
         stRead.iOscPort = *port;
     }
     stRead.sOscAllowed = element.attribute(oscAllowedAttribute);
-    if (!parseAllowedSenders(stRead.sOscAllowed).bValid) {
-        name(psBadAttribute, oscAllowedAttribute);
-        return ItemResult::BadValue;
-    }
+    const OscSenderListStruct stSenders = parseAllowedSenders(stRead.sOscAllowed);
+    if (!stSenders.bValid)
+        return refused(pFault, oscAllowedAttribute, stSenders.sBadEntryReason);
     stOsc = stRead;
     return ItemResult::Taken;
 }
 
-ItemResult ReadFrameFormatItem(const QDomElement &element, std::optional<int> &iFrameFormat, QString *psBadAttribute)
+ItemResult ReadFrameFormatItem(const QDomElement &element, std::optional<int> &iFrameFormat, ItemFault *pFault)
 {
     if (element.tagName() != frameFormatTag)
         return ItemResult::Other;
@@ -285,10 +317,8 @@ ItemResult ReadFrameFormatItem(const QDomElement &element, std::optional<int> &i
     const std::optional<int> format =
         element.hasAttribute(frameFormatAttribute) ? decimal(element.attribute(frameFormatAttribute))
                                                    : std::optional<int>(Fps24);
-    if (!format || !isValidTimeCodeFormat(*format)) {
-        name(psBadAttribute, frameFormatAttribute);
-        return ItemResult::BadValue;
-    }
+    if (!format || !isValidTimeCodeFormat(*format))
+        return refused(pFault, frameFormatAttribute);
     iFrameFormat = *format;
     return ItemResult::Taken;
 }
@@ -310,45 +340,63 @@ bool ReadMtcItem(const QDomElement &element, std::optional<MtcSettingStruct> &st
     return true;
 }
 
-ArtnetTargetsItemResult ReadArtnetTargetsItem(const QDomElement &element,
-                                              std::optional<ArtnetTargetSettingStruct> &stTargets)
+ItemResult ReadArtnetTargetsItem(const QDomElement &element, std::optional<ArtnetTargetSettingStruct> &stTargets,
+                                 ItemFault *pFault)
 {
     if (element.tagName() != targetsTag)
-        return ArtnetTargetsItemResult::NotTargetsItem;
+        return ItemResult::Other;
     if (!isVersionOne(element))
-        return ArtnetTargetsItemResult::Taken;
+        return ItemResult::Taken;
     ArtnetTargetSettingStruct stRead;
     if (element.hasAttribute(targetsOnAttribute)) {
         const std::optional<int> enabled = decimal(element.attribute(targetsOnAttribute));
         if (enabled != 0 && enabled != 1)
-            return ArtnetTargetsItemResult::BadValue;
+            return refused(pFault, targetsOnAttribute);
         stRead.bTargetsOn = *enabled == 1;
     }
     stRead.sTargets = element.attribute(targetsAttribute);
     // A list kept while switched off must be readable as well: switching on
     // would bring it back.
-    if (!parseArtnetTargets(stRead.sTargets).isValid() || !effectiveArtnetTargets(stRead).isValid())
-        return ArtnetTargetsItemResult::BadValue;
+    const ArtnetTargetListStruct stList = parseArtnetTargets(stRead.sTargets);
+    if (!stList.isValid() || !effectiveArtnetTargets(stRead).isValid())
+        return refused(pFault, targetsAttribute, stList.sBadEntryReason);
     stTargets = stRead;
-    return ArtnetTargetsItemResult::Taken;
+    return ItemResult::Taken;
 }
 
-bool ReadLtcItem(const QDomElement &element, std::optional<LtcSettingStruct> &stLtc)
+ItemResult ReadLtcItem(const QDomElement &element, std::optional<LtcSettingStruct> &stLtc, ItemFault *pFault)
 {
     if (element.tagName() != ltcTag)
-        return false;
+        return ItemResult::Other;
     if (!isVersionOne(element))
-        return true;
+        return ItemResult::Taken;
     const LtcSettingStruct defaults;
     LtcSettingStruct stRead;
     stRead.bLtcEnabled = attributeOr(element, "ltc_enabled", int(defaults.bLtcEnabled)) == 1;
     stRead.sLtcJackConnections = element.attribute(ltcJackConnectionsAttribute);
-    // Outside its range a value reads as the range's end, as in the store.
-    const LtcSignal signal = LtcSignal{realAttributeOr(element, ltcLevelAttribute, defaults.dLtcLevelDbfs),
-                                       realAttributeOr(element, ltcRiseTimeAttribute, defaults.dLtcRiseTimeMicros)}
-                                 .clamped();
-    stRead.dLtcLevelDbfs = signal.dLevelDbfs;
-    stRead.dLtcRiseTimeMicros = signal.dRiseTimeMicros;
+    // The signal a desk gets: as written or refused ("-20,5" is no level).
+    if (element.hasAttribute(ltcLevelAttribute)) {
+        const std::optional<double> level =
+            realIn(element.attribute(ltcLevelAttribute), LtcSignal::MinLevelDbfs, LtcSignal::MaxLevelDbfs);
+        if (!level)
+            return refused(pFault, ltcLevelAttribute,
+                           QCoreApplication::translate("Kelvane", "the level is a number from %1 to %2 dBFS, "
+                                                                  "with a decimal point")
+                               .arg(LtcSignal::MinLevelDbfs)
+                               .arg(LtcSignal::MaxLevelDbfs));
+        stRead.dLtcLevelDbfs = *level;
+    }
+    if (element.hasAttribute(ltcRiseTimeAttribute)) {
+        const std::optional<double> riseTime = realIn(element.attribute(ltcRiseTimeAttribute),
+                                                      LtcSignal::MinRiseTimeMicros, LtcSignal::MaxRiseTimeMicros);
+        if (!riseTime)
+            return refused(pFault, ltcRiseTimeAttribute,
+                           QCoreApplication::translate("Kelvane", "the rise time is a number from %1 to %2 "
+                                                                  "microseconds, with a decimal point")
+                               .arg(LtcSignal::MinRiseTimeMicros)
+                               .arg(LtcSignal::MaxRiseTimeMicros));
+        stRead.dLtcRiseTimeMicros = *riseTime;
+    }
     stLtc = stRead;
-    return true;
+    return ItemResult::Taken;
 }

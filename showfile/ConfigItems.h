@@ -23,25 +23,44 @@ struct SettingStruct;
 // left out.
 void WriteConfigItems(QDomDocument &document, QDomElement &root, const SettingStruct &record);
 
-// Reads one child of the root into the record. False when the tag is not one
-// of the three, or when a "place_item" names no place of this run.
+// Reads a "dmx_in_item" or "protocol_artnet" into the record; false for
+// any other tag. Values that cannot be used read as their defaults.
 bool ReadConfigItem(const QDomElement &element, SettingStruct &record);
 
 // What became of an element offered to one of the readers below.
 enum class ItemResult { Other, Taken, BadValue };
 
+// What is at fault in a refused element.
+struct ItemFault
+{
+    QString sAttribute;
+    QString sReason; // translated, where more is known than the element's rules
+};
+
+// The places of a file beyond the count of this installation.
+struct PlacesLeftOut
+{
+    int iCount = 0;
+    int iHighest = 0; // the highest place number among them
+};
+
+// Reads a "place_item" into its place of the record; one of another version
+// or without a number is passed over. A number outside 1 .. 502 or a time
+// that is none (hour 25) is refused; a place beyond this installation's
+// count is left out and counted.
+ItemResult ReadPlaceItem(const QDomElement &element, SettingStruct &record, PlacesLeftOut &leftOut,
+                         ItemFault *pFault = nullptr);
+
 // Reads an "osc_item" into stOsc; one of another version is passed over.
 // Unlike the other elements' numbers, its values are refused instead of
 // replaced by defaults: a wrong port or sender list would open the remote
-// control to others than the file meant. psBadAttribute names the attribute
-// at fault.
-ItemResult ReadOscItem(const QDomElement &element, std::optional<OscSettingStruct> &stOsc,
-                       QString *psBadAttribute = nullptr);
+// control to others than the file meant. pFault says what is at fault.
+ItemResult ReadOscItem(const QDomElement &element, std::optional<OscSettingStruct> &stOsc, ItemFault *pFault = nullptr);
 
 // Reads a "frame_format_item" (the show's frame rate, a TimeCodeFormat);
 // one of another version is passed over, a value outside 0 .. 3 refused.
 ItemResult ReadFrameFormatItem(const QDomElement &element, std::optional<int> &iFrameFormat,
-                               QString *psBadAttribute = nullptr);
+                               ItemFault *pFault = nullptr);
 
 // Element and attribute names, for the messages about a refused file.
 namespace ConfigItemNames {
@@ -54,11 +73,11 @@ inline constexpr char FrameFormat[] = "frame_format";
 // version is passed over; a value that cannot be used reads as its default,
 // as in the other elements.
 bool ReadMtcItem(const QDomElement &element, std::optional<MtcSettingStruct> &stMtc);
-// Reads an "ltc_item" into stLtc, as ReadMtcItem; a level or rise time
-// outside its range reads as the range's end.
-bool ReadLtcItem(const QDomElement &element, std::optional<LtcSettingStruct> &stLtc);
+// Reads an "ltc_item" into stLtc, as ReadMtcItem, but a level or rise time
+// that is no number in its range is refused: the signal is what a desk gets.
+ItemResult ReadLtcItem(const QDomElement &element, std::optional<LtcSettingStruct> &stLtc,
+                       ItemFault *pFault = nullptr);
 // Reads an "artnet_targets" element; refused like "osc_item": an unusable
 // list would send the time code elsewhere than the file meant.
-enum class ArtnetTargetsItemResult { NotTargetsItem, Taken, BadValue };
-ArtnetTargetsItemResult ReadArtnetTargetsItem(const QDomElement &element,
-                                              std::optional<ArtnetTargetSettingStruct> &stTargets);
+ItemResult ReadArtnetTargetsItem(const QDomElement &element, std::optional<ArtnetTargetSettingStruct> &stTargets,
+                                 ItemFault *pFault = nullptr);

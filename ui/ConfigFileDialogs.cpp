@@ -146,6 +146,8 @@ bool ImportConfigFile(QWidget *parent, const QString &sPath, SettingStruct &reco
         return false;
     }
     ApplyConfigFileContent(load.content, record, pPlaylist);
+    if (const QString sNotes = ConfigFileNotes(load.content); !sNotes.isEmpty())
+        QMessageBox::information(parent, QStringLiteral("ArtnetKelvane"), sNotes, QMessageBox::Ok);
     return true;
 }
 

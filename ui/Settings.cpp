@@ -3,6 +3,7 @@
 #include "artnet/ArtnetNode.h"
 #include "artnet/ArtnetPacket.h"
 #include "config/ArtnetTargets.h"
+#include "base/EchoedText.h"
 #include "base/TimeCode.h"
 #include "config/OscSenders.h"
 #include "config/PlacesLayout.h"
@@ -400,9 +401,11 @@ bool Settings::checkArtnetTargets()
     case ArtnetTargetListStruct::Problem::None:
         break;
     case ArtnetTargetListStruct::Problem::BadEntry:
-        sError = tr("\"%1\" is no IPv4 address to send time code to. OK is refused until the list of addresses is "
-                    "corrected.")
-                     .arg(stList.sBadEntry);
+        sError = stList.sBadEntryReason.isEmpty()
+                     ? tr("\"%1\" is no IPv4 address to send time code to. OK is refused until the list of addresses "
+                          "is corrected.")
+                           .arg(echoed(stList.sBadEntry))
+                     : tr("%1. OK is refused until the list of addresses is corrected.").arg(stList.sBadEntryReason);
         break;
     case ArtnetTargetListStruct::Problem::TooMany:
         sError = tr("More than %1 addresses: use broadcast instead.").arg(MaxArtnetTargets);
@@ -421,11 +424,15 @@ bool Settings::checkOscAllowed()
 {
     const OscSenderListStruct stList = parseAllowedSenders(pEditOscAllowed->text());
     pEditOscAllowed->setStyleSheet(stList.bValid ? QString() : QStringLiteral("color: #c00000;"));
-    pLabelOscAllowedError->setText(
-        stList.bValid ? QString()
-                      : tr("\"%1\" is no IPv4 address or subnet (such as 192.168.1.0/24). OK is refused until the "
-                           "list of allowed senders is corrected.")
-                            .arg(stList.sBadEntry));
+    QString sError;
+    if (!stList.bValid)
+        sError = stList.sBadEntryReason.isEmpty()
+                     ? tr("\"%1\" is no IPv4 address or subnet (such as 192.168.1.0/24). OK is refused until the "
+                          "list of allowed senders is corrected.")
+                           .arg(echoed(stList.sBadEntry))
+                     : tr("%1. OK is refused until the list of allowed senders is corrected.")
+                           .arg(stList.sBadEntryReason);
+    pLabelOscAllowedError->setText(sError);
     pLabelOscAllowedError->setVisible(!stList.bValid);
     return stList.bValid;
 }

@@ -1,6 +1,7 @@
 #include "app/core/CommandLine.h"
 
 #include "app/core/CommandLineHelp.h"
+#include "base/EchoedText.h"
 #include "base/Version.h"
 #include "base/PlaceCode.h"
 #include "base/StandardOutput.h"
@@ -219,11 +220,17 @@ std::optional<int> placesPerLineOverride(const CommandLineStruct &record)
     return record.bHasPlacesPerLine ? std::optional<int>(record.iArgPlacesPerLine) : std::nullopt;
 }
 
+void reportUnknownArguments(const CommandLineOutcome &outcome)
+{
+    for (const QString &argument : outcome.unknownArguments)
+        qDebug().noquote()
+            << QCoreApplication::translate("Kelvane", "skip unknown parameter \"%1\"").arg(echoed(argument));
+}
+
 void handleCommandLine(CommandLineStruct *record)
 {
     const CommandLineOutcome outcome = parseCommandLine(QCoreApplication::arguments(), record);
-    for (const QString &argument : outcome.unknownArguments)
-        qDebug().noquote() << QCoreApplication::translate("Kelvane", "skip unknown parameter \"%1\"").arg(argument);
+    reportUnknownArguments(outcome);
 
     if (outcome.action == CommandLineAction::Continue)
         return;
@@ -260,15 +267,28 @@ std::optional<ArtnetTargetSettingStruct> targetsOption(const CommandLineStruct &
     return stTargets;
 }
 
+namespace {
+// A problem of an address option, with what more the address parser knows.
+QString withReason(const QString &sProblem, const QString &sAddresses)
+{
+    const QString sReason = parseArtnetTargets(sAddresses).sBadEntryReason;
+    return sReason.isEmpty() ? sProblem : QStringLiteral("%1 (%2)").arg(sProblem, sReason);
+}
+} // namespace
+
 QString networkOptionsProblem(const CommandLineStruct &record)
 {
     QStringList problems;
     if (record.bHasInterface && !interfaceOption(record))
-        problems << QCoreApplication::translate("Kelvane", "interface \"%1\" is neither an IPv4 address nor \"all\"")
-                        .arg(record.sInterface);
+        problems << withReason(
+            QCoreApplication::translate("Kelvane", "interface \"%1\" is neither an IPv4 address nor \"all\"")
+                .arg(echoed(record.sInterface)),
+            record.sInterface);
     if (record.bHasTargets && !targetsOption(record))
-        problems << QCoreApplication::translate(
-                        "Kelvane", "targets \"%1\" is neither a list of IPv4 addresses to send to nor \"broadcast\"")
-                        .arg(record.sTargets);
+        problems << withReason(
+            QCoreApplication::translate("Kelvane",
+                                        "targets \"%1\" is neither a list of IPv4 addresses to send to nor \"broadcast\"")
+                .arg(echoed(record.sTargets)),
+            record.sTargets);
     return problems.join(QStringLiteral("; "));
 }

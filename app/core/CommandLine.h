@@ -64,6 +64,8 @@ struct CommandLineOutcome
 // Fills the record from the arguments (the first is the program's path).
 // Touches nothing else, so it is safe to call with any list.
 CommandLineOutcome parseCommandLine(const QStringList &arguments, CommandLineStruct *record);
+// "skip unknown parameter" through qDebug for each unrecognised argument.
+void reportUnknownArguments(const CommandLineOutcome &outcome);
 
 // The exact Latin-1 bytes the version and help options write to stdout.
 QByteArray versionOutput();

@@ -10,6 +10,9 @@
 #include "config/PlaceCheck.h"
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
+#include "config/SettingsKeys.h"
+#include "config/SettingsStore.h"
+#include "config/StoredConfiguration.h"
 #include "osc/OscListener.h"
 #include "playlist/Playlist.h"
 #include "timecode/FrameEventDispatcher.h"
@@ -32,7 +35,11 @@ GeneratorCore::GeneratorCore(GeneratorCoreOptions options, QObject *parent)
 {
     pSettingStruct = CreateSettingStruct();
     SetDefaultSettingStruct(pSettingStruct);
-    ReadSettingStruct(pSettingStruct);
+    {
+        const SettingsStore store;
+        ReadSettingStruct(store, pSettingStruct);
+        baStoredDigest = StoredConfigurationDigest(store);
+    }
     // For this run; the store keeps its own until the settings are applied.
     if (this->options.artnetInterface)
         pSettingStruct->sArtnetInterfaceName = *this->options.artnetInterface;
@@ -54,6 +61,17 @@ GeneratorCore::~GeneratorCore()
 int GeneratorCore::storedFrameFormat() const
 {
     return pSettingStruct->iFrameFormat;
+}
+
+StoreWriteOutcome GeneratorCore::writeBackFrameFormat()
+{
+    const int iFormat = storedFrameFormat();
+    StoreWriteRules rules;
+    rules.onlyOver = baStoredDigest;
+    const StoreWriteOutcome outcome = WriteSettingsStore(
+        [iFormat](QSettings &store) { store.setValue(QLatin1String(SettingsKey::FrameFormat), iFormat); }, rules);
+    ReportStoreWrite(outcome);
+    return outcome;
 }
 
 bool GeneratorCore::start()
@@ -381,13 +399,18 @@ void GeneratorCore::followDmxInSwitch()
 
 StoreWriteOutcome GeneratorCore::applyConfiguration(const StoreChange &first)
 {
-    const StoreWriteOutcome outcome = WriteSettingsStore([this, &first](QSettings &store) {
-        if (first)
-            first(store);
-        WriteSettingStruct(store, pSettingStruct);
-        if (pPlaylist)
-            pPlaylist->writeSettings(store);
-    });
+    StoreWriteRules rules;
+    rules.bDigest = true;
+    const StoreWriteOutcome outcome = WriteSettingsStore(
+        [this, &first](QSettings &store) {
+            if (first)
+                first(store);
+            WriteSettingStruct(store, pSettingStruct);
+            if (pPlaylist)
+                pPlaylist->writeSettings(store);
+        },
+        rules);
+    baStoredDigest = outcome.bWritten ? outcome.baDigest : QByteArray();
     reconfigureNode();
     applyOscSettings();
     applyMtcSettings();

@@ -122,9 +122,16 @@ public:
     void restoreDefaults();
 
     // The frame rate the show starts at ("FrameFormat"): as read at start
-    // until the configuration changes it. Front ends write it back at exit;
-    // the running rate (frameFormat()) is never stored.
+    // until the configuration changes it. Front ends write it back at exit
+    // (writeBackFrameFormat()); the running rate (frameFormat()) is never
+    // stored.
     int storedFrameFormat() const;
+    // Stores storedFrameFormat() at exit, in one step with the check that
+    // the store still holds the configuration this run read or stored last:
+    // another program (a second instance, an import at its start) may have
+    // stored another show since, whose rate this is not. A write that fails
+    // or is left out is said on standard error, and the outcome returned.
+    StoreWriteOutcome writeBackFrameFormat();
     // The state as the calculator last confirmed it.
     bool isPaused() const { return bPause; }
     bool isFrozen() const { return bFreeze; }
@@ -234,6 +241,9 @@ private:
     QString sOscError;
     QString sArtnetTargetsError;
     QString sStartError;
+    // The configuration the store held when this run read it or stored it
+    // last (StoredConfigurationDigest); empty after a failed store.
+    QByteArray baStoredDigest;
     int iFrameFormat = 0;
     bool bPause = true;
     bool bFreeze = false;

@@ -3,15 +3,14 @@
 #include "app/core/CommandLine.h"
 #include "app/core/GeneratorCore.h"
 #include "app/core/QuitOnSignal.h"
+#include "base/EchoedText.h"
 #include "base/PlaceCode.h"
 #include "config/PlaceCheck.h"
 #include "config/SettingStruct.h"
-#include "config/SettingsStoreWrite.h"
 #include "base/StandardOutput.h"
 #include "base/TimeCode.h"
 
 #include <QCoreApplication>
-#include <QSettings>
 
 #include <algorithm>
 #include <cstdio>
@@ -76,7 +75,7 @@ QString HeadlessNetworkProblem(const QList<ArtnetInterfaceItem> &interfaces, con
     // was kept off.
     const quint32 iNetwork = parseIpV4(stRecord.sArtnetInterfaceName);
     if (bInterfaceGiven && iNetwork != 0xFFFFFFFFu && findInterfaceForAddress(interfaces, iNetwork) < 0)
-        return QCoreApplication::translate("Kelvane", "no network interface on %1").arg(stRecord.sArtnetInterfaceName);
+        return QCoreApplication::translate("Kelvane", "no network interface on %1").arg(echoed(stRecord.sArtnetInterfaceName));
     return {};
 }
 
@@ -203,8 +202,6 @@ int RunHeadless(const CommandLineStruct &stCommandLine)
     core.stop();
     // As the window does: the rate of this run (start option, remote
     // control) is not the show's.
-    const int iFrameFormat = core.storedFrameFormat();
-    ReportStoreWrite(WriteSettingsStore(
-        [iFrameFormat](QSettings &store) { store.setValue(QStringLiteral("FrameFormat"), iFrameFormat); }));
+    core.writeBackFrameFormat();
     return result;
 }

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 
 #include <chrono>
+#include <cstdio>
 
 QString ImportConfigFileAtStart(const QString &sPath)
 {
@@ -34,6 +35,8 @@ QString ImportConfigFileAtStart(const QString &sPath)
     Playlist playlist(false);
     playlist.readSettings(false, false);
     ApplyConfigFileContent(load.content, *record, &playlist);
+    if (const QString sNotes = ConfigFileNotes(load.content); !sNotes.isEmpty())
+        std::fputs(qPrintable(sNotes + QLatin1Char('\n')), stderr);
     // Places, OSC and playlist in one step: an interruption leaves the old
     // show or the new one in the store, never parts of both.
     const StoreWriteOutcome outcome = WriteSettingsStore([record, &playlist](QSettings &store) {

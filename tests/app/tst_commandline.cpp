@@ -194,6 +194,18 @@ private slots:
         QTest::newRow("bad target") << QStringList{"targets", "10.0.0.5,console"} << "-" << "-"
                                     << "targets \"10.0.0.5,console\"";
         QTest::newRow("targets, no value") << QStringList{"targets"} << "-" << "-" << "targets \"\"";
+        // Decimal, as typed: never 10.77.0.16.
+        QTest::newRow("target with a leading zero")
+            << QStringList{"targets", "10.77.0.020"} << "-" << "-"
+            << "(\"10.77.0.020\" has a number with a leading zero, which some programs read as octal: write 10.77.0.20)";
+        // Quoted back by its start and length, not 100 KB on standard error.
+        QTest::newRow("a long target list")
+            << QStringList{"targets", QStringLiteral("console,").repeated(12800)} << "-" << "-"
+            << "targets \"console,console,console,console,console,... (102400 characters)\" is neither";
+        QTest::newRow("interface with a leading zero")
+            << QStringList{"interface", "10.0.0.0255"} << "-" << "-" << "interface \"10.0.0.0255\"";
+        QTest::newRow("interface with a leading zero, in range")
+            << QStringList{"interface", "010.0.0.0"} << "-" << "-" << "write 10.0.0.0)";
         QTest::newRow("both bad") << QStringList{"targets", "x", "interface", "y"} << "-" << "-"
                                   << "interface \"y\" is neither an IPv4 address nor \"all\"; targets \"x\"";
     }
@@ -212,7 +224,8 @@ private slots:
                  targets);
         const QString sProblem = networkOptionsProblem(parsed);
         QCOMPARE(sProblem.isEmpty(), problem.isEmpty());
-        QVERIFY2(sProblem.contains(problem), qPrintable(sProblem));
+        QVERIFY2(sProblem.contains(problem), qPrintable(sProblem.left(1000)));
+        QVERIFY2(sProblem.size() < 300, qPrintable(sProblem.left(1000)));
     }
 
     void theFirstArgumentIsMatchedButNeverReported()

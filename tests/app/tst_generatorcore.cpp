@@ -4,6 +4,7 @@
 #include "app/core/CommandLine.h"
 #include "app/core/DescriptorLimit.h"
 #include "app/core/GeneratorCore.h"
+#include "app/core/StartupImport.h"
 #include "app/core/WorkerThreads.h"
 #include "base/PlaceCode.h"
 #include "config/PlacesLayout.h"
@@ -11,6 +12,7 @@
 #include "config/SettingsStore.h"
 #include "osc/OscListener.h"
 #include "playlist/PlaylistPersistence.h"
+#include "showfile/ConfigFile.h"
 #include "base/TimeCode.h"
 #include "ManualClock.h"
 #include "StoreFixture.h"
@@ -352,6 +354,65 @@ private slots:
         QCOMPARE(core->storedFrameFormat(), 2);
         QCOMPARE(SettingsStore().value("FrameFormat").toInt(), 2);
         QCOMPARE(core->frameFormat(), int(Fps30));
+    }
+
+    // One instance runs show A at 25 fps; a second one imports show B at
+    // 30 fps as it starts (a service with "import" beside a window); the
+    // first one ends. Show B keeps its own rate; an instance whose show is
+    // still stored writes its rate as before.
+    void frameFormatAtExitLeavesAnotherShowAlone()
+    {
+        {
+            SettingsStore settings;
+            settings.setValue("FrameFormat", int(Fps25));
+            settings.setValue("start_hour_0", 1);
+        }
+        startCore(); // show A
+
+        const auto showB = std::unique_ptr<SettingStruct, void (*)(SettingStruct *)>(
+            CreateSettingStruct(), [](SettingStruct *record) { DeleteSettingStruct(record); });
+        SetDefaultSettingStruct(showB.get());
+        showB->iFrameFormat = Fps30;
+        showB->stItems[0].StartHour = 2;
+        const QString sFile = store->path() + QStringLiteral("/B.kvxml");
+        {
+            QFile file(sFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(ConfigFileBytes(CreateConfigDocument(sFile, *showB, nullptr)));
+        }
+        QCOMPARE(ImportConfigFileAtStart(sFile), QString());
+
+        core->writeBackFrameFormat();
+        QCOMPARE(SettingsStore().value("FrameFormat").toInt(), int(Fps30));
+        QCOMPARE(SettingsStore().value("start_hour_0").toInt(), 2);
+
+        // Show B without a stored rate, read by the next run; what the
+        // program keeps for itself (the display) is no other show.
+        SettingsStore().remove("FrameFormat");
+        core.reset();
+        startCore();
+        SettingsStore().setValue("UseLcd", true);
+        core->writeBackFrameFormat();
+        QCOMPARE(SettingsStore().value("FrameFormat"), QVariant(QStringLiteral("0")));
+        QCOMPARE(SettingsStore().value("start_hour_0").toInt(), 2);
+    }
+
+    // Settings stored by this run are its own show: the rate is written back
+    // over them, and not over a store another program changed after them.
+    void frameFormatAtExitFollowsTheRunsOwnStore()
+    {
+        startCore();
+        core->settingStruct()->iFrameFormat = Fps25;
+        QVERIFY(core->applyConfiguration().bWritten);
+        SettingsStore().setValue("UpdateCheckLast", "2026-12-15");
+        StoreWriteOutcome outcome = core->writeBackFrameFormat();
+        QVERIFY(outcome.bWritten);
+
+        SettingsStore().remove("FrameFormat"); // from elsewhere
+        outcome = core->writeBackFrameFormat();
+        QVERIFY(!outcome.bWritten);
+        QVERIFY(outcome.bChangedElsewhere);
+        QVERIFY(!SettingsStore().contains("FrameFormat"));
     }
 
     void playlistEntryDueAtStartSelectsItsPlace()

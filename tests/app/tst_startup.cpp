@@ -41,20 +41,22 @@ private slots:
         QCOMPARE(window.windowIcon().availableSizes().value(0), QSize(128, 128));
     }
 
+    // The destructor writes the frame rate read at start back while the store
+    // holds the show it read; a show stored behind its back keeps its own.
     void destructorStoresTheFrameFormatReadAtStart()
     {
         TemporaryStore store;
         {
-            SettingsStore settings;
-            settings.setValue("FrameFormat", 2);
+            Kelvane window(silentTestNetwork());
         }
+        QCOMPARE(SettingsStore().value("FrameFormat"), QVariant(QStringLiteral("0")));
         {
             Kelvane window(silentTestNetwork());
             SettingsStore settings;
             settings.setValue("FrameFormat", 3); // changed behind the window's back
         }
         const SettingsStore settings;
-        QCOMPARE(settings.value("FrameFormat").toInt(), 2);
+        QCOMPARE(settings.value("FrameFormat").toInt(), 3);
     }
 };
 

@@ -194,6 +194,7 @@ private slots:
         QCOMPARE(findInterfaceForAddress(items, parseIpV4("172.16.0.1")), -1);
         QCOMPARE(parseIpV4("no address"), 0u);
         QCOMPARE(parseIpV4("::1"), 0u);
+        QCOMPARE(parseIpV4("192.168.001.99"), 0u); // never octal
     }
 
     void sendNetworkChoosesAnInterface_data()

@@ -81,6 +81,8 @@ private slots:
     void roundTrip();
     void readsElements_data();
     void readsElements();
+    void placeElement_data();
+    void placeElement();
     void fixtures_data();
     void fixtures();
     void oscElement_data();
@@ -310,9 +312,7 @@ void TestConfigFile::readsElements_data()
     const QStringList d = defaultsOnly;
     const auto with = [](const QString &line) { return QStringList{line} + defaultsOnly; };
     QTest::newRow("nothing known: full reset") << QStringLiteral("<other/>") << d;
-    QTest::newRow("place 0 ignored")
-        << QStringLiteral(R"(<place_item version="1" place_number="0" start_hour="8"/>)") << d;
-    QTest::newRow("place beyond the running count ignored")
+    QTest::newRow("place beyond the running count left out")
         << QStringLiteral(R"(<place_item version="1" place_number="10" start_hour="8"/>)") << d;
     QTest::newRow("file of 20 places: 1 to 9 taken")
         << QStringLiteral(R"(<place_item version="1" place_number="9" start_hour="9"/><place_item version="1" place_number="20" start_hour="20"/>)")
@@ -321,12 +321,9 @@ void TestConfigFile::readsElements_data()
         << QStringLiteral(R"(<place_item version="2" place_number="1" start_hour="8"/>)") << d;
     QTest::newRow("place without version ignored")
         << QStringLiteral(R"(<place_item place_number="1" start_hour="8"/>)") << d;
-    QTest::newRow("negative and non-numeric values give defaults")
-        << QStringLiteral(R"(<place_item version="1" place_number="1" start_hour="-5" start_min="1" end_hour="abc" close_at_end="x"/>)")
-        << with(QStringLiteral("p1 0:1:0-23:59:59 x0"));
-    QTest::newRow("numbers beyond a byte keep their low 8 bits, as from the store")
-        << QStringLiteral(R"(<place_item version="1" place_number="1" start_hour="264" close_at_end="257"/>)")
-        << with(QStringLiteral("p1 8:0:0-23:59:59 x1"));
+    QTest::newRow("the highest values")
+        << QStringLiteral(R"(<place_item version="1" place_number="1" start_hour="23" start_min="59" start_sec="58" end_min="59" end_sec="59" close_at_end="1"/>)")
+        << with(QStringLiteral("p1 23:59:58-23:59:59 x1"));
     QTest::newRow("the later of two places wins")
         << QStringLiteral(R"(<place_item version="1" place_number="2" start_hour="1"/><place_item version="1" place_number="2" start_hour="2"/>)")
         << with(QStringLiteral("p2 2:0:0-23:59:59 x0"));
@@ -378,6 +375,55 @@ void TestConfigFile::readsElements()
     ConfigFileContent content;
     QCOMPARE(ParseConfigFile(fileWith(children), content), ConfigFileProblem::None);
     QCOMPARE(describeContent(content), expected);
+}
+
+// A place's times are what the show runs on: taken as written or refused,
+// never read as another time. Places beyond this installation's count are
+// left out, and the user is told.
+void TestConfigFile::placeElement_data()
+{
+    QTest::addColumn<QString>("children");
+    QTest::addColumn<ConfigFileProblem>("problem");
+    QTest::addColumn<QString>("expected"); // place 1 as taken, the notes, or "refused"
+
+    using P = ConfigFileProblem;
+    const auto place = [](const char *attributes) {
+        return QStringLiteral(R"(<place_item version="1" %1/>)").arg(QLatin1String(attributes));
+    };
+    QTest::newRow("taken") << place(R"(place_number="1" start_hour="8" end_sec="30")") << P::None
+                           << "p1 8:0:0-23:59:30 x0";
+    QTest::newRow("end flag as a byte of the store")
+        << place(R"(place_number="1" close_at_end="255")") << P::None << "p1 0:0:0-23:59:59 x255";
+    for (const char *attributes :
+         {R"(place_number="1" start_hour="25")", R"(place_number="1" end_hour="24")", R"(place_number="1" end_min="60")",
+          R"(place_number="1" start_sec="60")", R"(place_number="1" start_hour="-5")", R"(place_number="1" end_hour="abc")",
+          R"(place_number="1" start_hour="")", R"(place_number="1" start_hour="264")",
+          R"(place_number="1" start_hour="99999999999999999999")", R"(place_number="1" start_hour="8.5")",
+          R"(place_number="1" close_at_end="-1")", R"(place_number="1" close_at_end="x")",
+          R"(place_number="1" close_at_end="256")", R"(place_number="0" start_hour="8")",
+          R"(place_number="-1")", R"(place_number="9999" start_hour="8")", R"(place_number="503")",
+          R"(place_number="99999999999999999999" start_hour="7")", R"(place_number="x")", R"(place_number="")"})
+        QTest::addRow("refused: %s", attributes) << place(attributes) << P::BadPlace << "refused";
+    QTest::newRow("beyond this installation's 9 places")
+        << place(R"(place_number="10" start_hour="8")") + place(R"(place_number="502" start_hour="9")")
+        << P::None
+        << "Places of the file beyond the 9 of this installation were left out (2 of them, numbered up to 502): to "
+           "take them, raise the count of places in the Settings window, restart and import the file again.";
+}
+
+void TestConfigFile::placeElement()
+{
+    QFETCH(QString, children);
+    QFETCH(ConfigFileProblem, problem);
+    QFETCH(QString, expected);
+    ConfigFileContent content;
+    const ConfigFileProblem found = ParseConfigFile(fileWith(children), content);
+    QVERIFY2(found == problem, ConfigFileProblemText(found));
+    const QString sNotes = ConfigFileNotes(content);
+    QCOMPARE(found != ConfigFileProblem::None ? QStringLiteral("refused")
+             : sNotes.isEmpty()               ? describeContent(content).first()
+                                              : sNotes,
+             expected);
 }
 
 void TestConfigFile::fixtures_data()
@@ -458,7 +504,7 @@ void TestConfigFile::oscElement_data()
     const QStringList bad{R"(osc_port="0")", R"(osc_port="65536")", R"(osc_port="-1")", R"(osc_port="x")",
                           R"(osc_port="")", R"(osc_enabled="2")", R"(osc_enabled="yes")",
                           R"(osc_allowed="192.168.1.0/33")", R"(osc_allowed="everyone")",
-                          R"(osc_allowed="10.0.0.1, 10.1")"};
+                          R"(osc_allowed="10.0.0.1, 10.1")", R"(osc_allowed="10.77.0.010")"};
     for (const QString &attribute : bad)
         QTest::newRow(qPrintable(QStringLiteral("refused: ") + attribute))
             << QStringLiteral(R"(<osc_item version="1" %1/>)").arg(attribute) << P::BadOscValue
@@ -519,38 +565,46 @@ void TestConfigFile::mtcElement()
 void TestConfigFile::ltcElement_data()
 {
     QTest::addColumn<QString>("children");
+    QTest::addColumn<ConfigFileProblem>("problem");
     QTest::addColumn<QString>("expected"); // the live LTC settings afterwards
 
+    using P = ConfigFileProblem;
     const QString live = QStringLiteral(R"(ltc on "live:ltc" -6 dBFS 80 us)");
-    QTest::newRow("older file without the element: live settings stay") << QString() << live;
+    QTest::newRow("older file without the element: live settings stay") << QString() << P::None << live;
     QTest::newRow("element without values: defaults, off")
-        << QStringLiteral(R"(<ltc_item version="1"/>)") << QStringLiteral(R"(ltc off "" -18 dBFS 40 us)");
+        << QStringLiteral(R"(<ltc_item version="1"/>)") << P::None << QStringLiteral(R"(ltc off "" -18 dBFS 40 us)");
     QTest::newRow("every value")
         << QStringLiteral(R"(<ltc_item version="1" ltc_enabled="1" ltc_jack_connections="system:playback_1" ltc_level_dbfs="-24.5" ltc_rise_time_us="0"/>)")
-        << QStringLiteral(R"(ltc on "system:playback_1" -24.5 dBFS 0 us)");
-    QTest::newRow("other version passed over") << QStringLiteral(R"(<ltc_item version="2" ltc_enabled="0"/>)") << live;
-    // Out of range: the range's end, as the store reads it; no number: the
-    // default.
-    QTest::newRow("level above full scale, rise time too long")
-        << QStringLiteral(R"(<ltc_item version="1" ltc_enabled="1" ltc_level_dbfs="6" ltc_rise_time_us="1000"/>)")
-        << QStringLiteral(R"(ltc on "" 0 dBFS 200 us)");
-    QTest::newRow("level too low, negative rise time")
-        << QStringLiteral(R"(<ltc_item version="1" ltc_level_dbfs="-90" ltc_rise_time_us="-5"/>)")
-        << QStringLiteral(R"(ltc off "" -36 dBFS 0 us)");
-    QTest::newRow("no numbers")
-        << QStringLiteral(R"(<ltc_item version="1" ltc_enabled="on" ltc_level_dbfs="loud" ltc_rise_time_us="nan"/>)")
+        << P::None << QStringLiteral(R"(ltc on "system:playback_1" -24.5 dBFS 0 us)");
+    QTest::newRow("other version passed over")
+        << QStringLiteral(R"(<ltc_item version="2" ltc_enabled="0"/>)") << P::None << live;
+    QTest::newRow("ends of the ranges")
+        << QStringLiteral(R"(<ltc_item version="1" ltc_level_dbfs="-36" ltc_rise_time_us="200"/><ltc_item version="1" ltc_level_dbfs="0.0" ltc_rise_time_us="0"/>)")
+        << P::None << QStringLiteral(R"(ltc off "" 0 dBFS 0 us)");
+    QTest::newRow("unusable switch: off")
+        << QStringLiteral(R"(<ltc_item version="1" ltc_enabled="on"/>)") << P::None
         << QStringLiteral(R"(ltc off "" -18 dBFS 40 us)");
+    // The signal a desk gets is taken as written or not at all.
+    for (const char *attribute : {R"(ltc_level_dbfs="-20,5")", R"(ltc_level_dbfs="6")", R"(ltc_level_dbfs="-90")",
+                                  R"(ltc_level_dbfs="loud")", R"(ltc_level_dbfs="")", R"(ltc_rise_time_us="nan")",
+                                  R"(ltc_rise_time_us="1000")", R"(ltc_rise_time_us="-5")"})
+        QTest::addRow("refused: %s", attribute)
+            << QStringLiteral(R"(<ltc_item version="1" ltc_enabled="0" %1/>)").arg(QLatin1String(attribute))
+            << P::BadLtcValue << live;
 }
 
 void TestConfigFile::ltcElement()
 {
     QFETCH(QString, children);
+    QFETCH(ConfigFileProblem, problem);
     QFETCH(QString, expected);
     const auto record = defaultRecord();
     record->stLtc = {true, QStringLiteral("live:ltc"), -6, 80};
     ConfigFileContent content;
-    QCOMPARE(ParseConfigFile(fileWith(children), content), ConfigFileProblem::None);
-    ApplyConfigFileContent(content, *record, nullptr);
+    const ConfigFileProblem found = ParseConfigFile(fileWith(children), content);
+    QVERIFY2(found == problem, ConfigFileProblemText(found));
+    if (found == ConfigFileProblem::None)
+        ApplyConfigFileContent(content, *record, nullptr);
     QCOMPARE(describeLtc(record->stLtc), expected);
 }
 
@@ -575,7 +629,8 @@ void TestConfigFile::artnetTargetsElement_data()
         << QStringLiteral(R"(<artnet_targets version="2" enable="1" addresses="everyone"/>)") << P::None << live;
     const QStringList bad{R"(enable="2")", R"(enable="yes")", R"(enable="1")", R"(enable="1" addresses=" ")",
                           R"(addresses="10.1")", R"(addresses="10.0.0.0/8")", R"(addresses="224.0.0.1")",
-                          R"(enable="1" addresses="10.0.0.5 console")"};
+                          R"(enable="1" addresses="10.0.0.5 console")", R"(enable="1" addresses="10.77.0.020")",
+                          R"(enable="0" addresses="10.77.0.008")"};
     for (const QString &attribute : bad)
         QTest::newRow(qPrintable(QStringLiteral("refused: ") + attribute))
             << QStringLiteral(R"(<artnet_targets version="1" %1/>)").arg(attribute) << P::BadArtnetTargets << live;
@@ -684,8 +739,46 @@ void TestConfigFile::refusalSaysWhereAndWhy_data()
     QTest::newRow("Art-Net targets")
         << fileWith(QStringLiteral("<artnet_targets version=\"1\" enable=\"1\" addresses=\"somewhere\"/>"))
         << P::BadArtnetTargets
-        << "Line 3: Element <artnet_targets> cannot be used: time code targets need enable 0 or 1 and IPv4 addresses "
-           "such as 192.168.1.20, 192.168.1.21.";
+        << "Line 3: Element <artnet_targets> has addresses=\"somewhere\": time code targets need enable 0 or 1 and "
+           "IPv4 addresses such as 192.168.1.20, 192.168.1.21.";
+    QTest::newRow("Art-Net target with a leading zero")
+        << fileWith(QStringLiteral("<artnet_targets version=\"1\" enable=\"1\" addresses=\"10.77.0.5, 10.77.0.020\"/>"))
+        << P::BadArtnetTargets
+        << "Line 3: Element <artnet_targets> has addresses=\"10.77.0.5, 10.77.0.020\": \"10.77.0.020\" has a number "
+           "with a leading zero, which some programs read as octal: write 10.77.0.20.";
+    QTest::newRow("OSC sender with a leading zero")
+        << fileWith(QStringLiteral("<osc_item version=\"1\" osc_allowed=\"010.0.0.0/8\"/>")) << P::BadOscValue
+        << "Line 3: Element <osc_item> has osc_allowed=\"010.0.0.0/8\": \"010.0.0.0\" has a number with a leading "
+           "zero, which some programs read as octal: write 10.0.0.0.";
+    QTest::newRow("hour of a place")
+        << fileWith(QStringLiteral("<place_item version=\"1\" place_number=\"3\" start_hour=\"25\"/>")) << P::BadPlace
+        << "Line 3: Element <place_item> has start_hour=\"25\": an hour is 0 to 23.";
+    QTest::newRow("seconds of a place")
+        << fileWith(QStringLiteral("<place_item version=\"1\" place_number=\"3\" end_sec=\"75\"/>")) << P::BadPlace
+        << "Line 3: Element <place_item> has end_sec=\"75\": minutes and seconds are 0 to 59.";
+    QTest::newRow("end flag of a place")
+        << fileWith(QStringLiteral("<place_item version=\"1\" place_number=\"3\" close_at_end=\"yes\"/>"))
+        << P::BadPlace
+        << "Line 3: Element <place_item> has close_at_end=\"yes\": close_at_end is 0 (go on) or 1 (end the program).";
+    QTest::newRow("number of a place")
+        << fileWith(QStringLiteral("<place_item version=\"1\" place_number=\"9999\"/>")) << P::BadPlace
+        << "Line 3: Element <place_item> has place_number=\"9999\": places are numbered from 1 to 502.";
+    QTest::newRow("LTC level with a decimal comma")
+        << fileWith(QStringLiteral("<ltc_item version=\"1\" ltc_level_dbfs=\"-20,5\"/>")) << P::BadLtcValue
+        << "Line 3: Element <ltc_item> has ltc_level_dbfs=\"-20,5\": the level is a number from -36 to 0 dBFS, "
+           "with a decimal point.";
+    QTest::newRow("LTC rise time")
+        << fileWith(QStringLiteral("<ltc_item version=\"1\" ltc_rise_time_us=\"1e9\"/>")) << P::BadLtcValue
+        << "Line 3: Element <ltc_item> has ltc_rise_time_us=\"1e9\": the rise time is a number from 0 to 200 "
+           "microseconds, with a decimal point.";
+    // A value of 100 KB is quoted by its start and its length.
+    QTest::newRow("a long target list")
+        << fileWith(QStringLiteral("<artnet_targets version=\"1\" enable=\"1\" addresses=\"%1\"/>")
+                        .arg(QStringLiteral("console ").repeated(12800)))
+        << P::BadArtnetTargets
+        << "Line 3: Element <artnet_targets> has addresses=\"console console console console console ... (102400 "
+           "characters)\": time code targets need enable 0 or 1 and IPv4 addresses such as 192.168.1.20, "
+           "192.168.1.21.";
     QTest::newRow("frame rate")
         << fileWith(QStringLiteral("<frame_format_item version=\"1\" frame_format=\"25\"/>")) << P::BadFrameFormat
         << "Line 3: Element <frame_format_item> has frame_format=\"25\": the frame rate is 0 (24 FPS), 1 (25 FPS), "

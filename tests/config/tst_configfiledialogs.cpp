@@ -163,6 +163,7 @@ private slots:
     void refusedImportChangesNothing_data();
     void refusedImportChangesNothing();
     void unreadableFileIsReported();
+    void importSaysWhatItLeftOut();
     void unwritableFileIsReported();
     void exportReplacesALongerFileWhole();
     void exportThatCannotBeWrittenWholeKeepsTheOldFile_data();
@@ -283,6 +284,29 @@ void TestConfigFileDialogs::refusedImportChangesNothing()
     QVERIFY2(lines.last().contains(reason), qPrintable(lines.last()));
     QCOMPARE(describeLive(*record, *playlist), live);
     QCOMPARE(storeContents(store), stored);
+}
+
+// A file of an installation with more places: the others are taken, and
+// the user learns which were not.
+void TestConfigFileDialogs::importSaysWhatItLeftOut()
+{
+    const QString path = scratch->filePath(QStringLiteral("larger.kvxml"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<!DOCTYPE kelvane>\n<ArtnetKelvaneConfig version=\"1\">\n"
+                   " <place_item version=\"1\" place_number=\"2\" start_hour=\"7\"/>\n"
+                   " <place_item version=\"1\" place_number=\"40\" start_hour=\"8\"/>\n"
+                   "</ArtnetKelvaneConfig>\n");
+    }
+    SeenMessage message;
+    closeMessage(&message);
+    QVERIFY(ImportConfigFile(nullptr, path, *record, playlist.get()));
+    QCOMPARE(message.sTitle, QStringLiteral("ArtnetKelvane"));
+    QCOMPARE(message.sText, QStringLiteral("Places of the file beyond the 9 of this installation were left out (1 of "
+                                           "them, numbered up to 40): to take them, raise the count of places in the "
+                                           "Settings window, restart and import the file again."));
+    QCOMPARE(record->stItems[1].StartHour, quint8(7));
 }
 
 void TestConfigFileDialogs::unreadableFileIsReported()

@@ -147,6 +147,9 @@ private slots:
         QTest::newRow("above 255") << true << "10.0.0.256" << int(P::BadEntry) << "10.0.0.256" << QStringList{};
         QTest::newRow("any") << true << "0.0.0.0" << int(P::BadEntry) << "0.0.0.0" << QStringList{};
         QTest::newRow("multicast") << true << "239.1.1.1" << int(P::BadEntry) << "239.1.1.1" << QStringList{};
+        // Not 10.77.0.16, as an octal reading would have it.
+        QTest::newRow("leading zero") << true << "10.77.0.5 10.77.0.020" << int(P::BadEntry) << "10.77.0.020"
+                                      << QStringList{};
         QStringList many;
         for (int i = 1; i <= MaxArtnetTargets; ++i)
             many << QStringLiteral("10.0.1.%1").arg(i);

@@ -600,6 +600,7 @@ private slots:
         QTest::newRow("prefix beyond 32") << "192.168.1.0/33" << "" << "192.168.1.0/33";
         QTest::newRow("short address after a good one") << "10.0.0.1, 10.1" << "" << "10.1";
         QTest::newRow("hand-edited store") << "" << "192.168.1.*" << "192.168.1.*";
+        QTest::newRow("leading zero, read as octal elsewhere") << "10.77.0.010/32" << "" << "10.77.0.010";
     }
 
     void unreadableSenderListIsRefused()
@@ -689,6 +690,7 @@ private slots:
         QTest::newRow("short address after a good one") << "10.0.0.1, 10.1" << "" << "10.1";
         QTest::newRow("multicast") << "239.0.0.1" << "" << "239.0.0.1";
         QTest::newRow("hand-edited store") << "" << "10.0.0.*" << "10.0.0.*";
+        QTest::newRow("leading zero, read as octal elsewhere") << "10.77.0.020" << "" << "10.77.0.020";
     }
     void unreadableTargetListIsRefused()
     {

@@ -410,6 +410,10 @@ private slots:
         QTest::newRow("octet 256") << "10.0.0.256" << false << "10.0.0.1" << false;
         QTest::newRow("IPv6 entry") << "::1" << false << "127.0.0.1" << true;
         QTest::newRow("host name") << "desk.local" << false << "127.0.0.1" << true;
+        // Octal would let .8 in and keep .10 out; neither is what was meant.
+        QTest::newRow("leading zero: not octal") << "10.77.0.010" << false << "10.77.0.8" << false;
+        QTest::newRow("leading zero: refused") << "10.77.0.010" << false << "10.77.0.10" << false;
+        QTest::newRow("leading zero in a subnet") << "010.0.0.0/8" << false << "8.0.0.1" << false;
     }
 
     void allowedSenders()
