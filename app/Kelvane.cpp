@@ -7,6 +7,7 @@
 #include "config/SettingsKeys.h"
 #include "config/SettingsStore.h"
 #include "config/SettingsStoreWrite.h"
+#include "config/StoredNumber.h"
 #include "update/HelpMessage.h"
 #include "update/UpdateCheckController.h"
 #include "update/UpdateLinks.h"
@@ -50,7 +51,7 @@ Kelvane::Kelvane(std::optional<NetworkSeam> network, QWidget *parent)
     options.network = std::move(network);
     pCore = new GeneratorCore(std::move(options), this);
 
-    bUseLcd = SettingsStore().value(QLatin1String(SettingsKey::UseLcd), false).toBool();
+    bUseLcd = storedFlag(SettingsStore(), QLatin1String(SettingsKey::UseLcd), false);
     iFrameFormat = pCore->storedFrameFormat();
 
     pUpdateCheck = new UpdateCheckController(this);

@@ -79,9 +79,9 @@ void DeleteSettingStruct(SettingStruct *&record);
 void SetDefaultSettingStruct(SettingStruct *record);
 void CopySettingStruct(SettingStruct *destination, const SettingStruct *source);
 
-// Place fields and flags keep their low 8 bits, the universe is clamped to
-// its range, names are cleaned as PlaceName says; an absent key leaves the
-// field as it is.
+// Place times keep their low 8 bits, flags read as storedFlag says (1 or
+// 0), the universe is clamped to its range, names are cleaned as PlaceName
+// says; an absent key leaves the field as it is.
 void ReadSettingStruct(const QSettings &store, SettingStruct *record);
 void WriteSettingStruct(QSettings &store, const SettingStruct *record);
 // The same on the per-user store, written in one step (SettingsStoreWrite.h).

@@ -8,7 +8,9 @@
 #include <QtTest>
 
 #include <limits>
+#include <map>
 #include <memory>
+#include <utility>
 
 class TestSettingStruct : public QObject
 {
@@ -320,6 +322,51 @@ private slots:
         ReadSettingStruct(record);
         QCOMPARE(record->stItems[0].StartHour, quint8(44));
         QCOMPARE(record->stItems[2].EndMinute, quint8(0));
+        DeleteSettingStruct(record);
+    }
+
+    // The store writes some flags as true/false and others as 1/0, and a
+    // hand-edited file may hold either: every flag reads both the same way.
+    void flagsReadAlikeForEveryKey_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("on");
+        const char *const keys[] = {"exits_at_end_0", "dmx_in_enabled", "artnet_protocol_on", "artnet_targets_on",
+                                    "osc_enabled",    "mtc_enabled",    "ltc_enabled"};
+        const std::pair<const char *, bool> texts[] = {
+            {"true", true}, {"false", false}, {"1", true}, {"0", false}, {"True", true}, {"FALSE", false}};
+        for (const char *key : keys)
+            for (const auto &[text, on] : texts)
+                QTest::addRow("%s=%s", key, text) << QString::fromLatin1(key) << QString::fromLatin1(text) << on;
+    }
+    void flagsReadAlikeForEveryKey()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(bool, on);
+        const QString sFile = store->path() + QStringLiteral("/flags.ini");
+        {
+            QFile file(sFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral("[General]\n%1=%2\n").arg(key, text).toLatin1());
+        }
+        const QSettings ini(sFile, QSettings::IniFormat);
+        SettingStruct *record = CreateSettingStruct();
+        SetDefaultSettingStruct(record);
+        ReadSettingStruct(ini, record);
+        const std::map<QString, bool> read = {
+            {"exits_at_end_0", record->stItems[0].ExitsAtEnd != 0},
+            {"dmx_in_enabled", record->bDmxInEnabled != 0},
+            {"artnet_protocol_on", record->bArtnetProtocolOn != 0},
+            {"artnet_targets_on", record->stArtnetTargets.bTargetsOn},
+            {"osc_enabled", record->stOsc.bOscEnabled},
+            {"mtc_enabled", record->stMtc.bMtcEnabled},
+            {"ltc_enabled", record->stLtc.bLtcEnabled},
+        };
+        QCOMPARE(read.at(key), on);
+        // A flag reads as 1 or 0, whatever the text was.
+        QVERIFY(record->stItems[0].ExitsAtEnd <= 1 && record->bDmxInEnabled <= 1 && record->bArtnetProtocolOn <= 1);
         DeleteSettingStruct(record);
     }
 
