@@ -103,6 +103,10 @@ private:
     void connectSettings();
     void refreshPlaylistEditor();
     QWidget *fileDialogParent();
+    // A line in the status bar (and in an open settings window) that goes
+    // after StatusMessageMs: what an action did, not a problem.
+    void showStatus(const QString &sText);
+    static constexpr int StatusMessageMs = 20000;
     void showFrameFormat(int iFormat);
 
 private:

@@ -152,6 +152,10 @@ void Settings::createControls()
     connect(pButtonOk, &QPushButton::clicked, this, &Settings::slotPressOk);
     connect(pButtonDefault, &QPushButton::clicked, this, &Settings::slotPressDefault);
     connect(pButtonCancel, &QPushButton::clicked, this, &Settings::slotPressCancel);
+    pLabelStatus = new QLabel;
+    pLabelStatus->setObjectName(QStringLiteral("labelStatus"));
+    // Cut at the window's edge rather than widening it; the tip has it all.
+    pLabelStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     pGroupArtnet = new QGroupBox(tr("ArtNet"));
     pCheckArtnet = new QCheckBox(tr("Trigger"));
@@ -535,7 +539,7 @@ void Settings::createLayout()
     auto *buttonLine = new QHBoxLayout;
     buttonLine->addWidget(pButtonExport);
     buttonLine->addWidget(pButtonImport);
-    buttonLine->addStretch();
+    buttonLine->addWidget(pLabelStatus, 1);
     buttonLine->addWidget(pButtonOk);
     buttonLine->addWidget(pButtonDefault);
     buttonLine->addWidget(pButtonCancel);
@@ -547,6 +551,12 @@ void Settings::createLayout()
     layout->addWidget(pGroupLtc);
     layout->addWidget(pSplitter, 1);
     layout->addLayout(buttonLine);
+}
+
+void Settings::showStatus(const QString &sText)
+{
+    pLabelStatus->setText(sText);
+    pLabelStatus->setToolTip(sText);
 }
 
 void Settings::slotChanged()

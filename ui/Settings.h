@@ -41,6 +41,8 @@ public:
     static QString artnetTargetsHelpText();
     // The playlist editor, so the main window can refresh its on/off toggle.
     SettingsPlaylist *playlistEditor() const { return pSettingsPlaylist; }
+    // What an action of the window did (an export, an import), beside its buttons.
+    void showStatus(const QString &sText);
 
 public slots:
     void slotPressOk();
@@ -99,6 +101,7 @@ private:
     QPushButton *pButtonOk = nullptr;
     QPushButton *pButtonDefault = nullptr;
     QPushButton *pButtonCancel = nullptr;
+    QLabel *pLabelStatus = nullptr;
     QGroupBox *pGroupArtnet = nullptr;
     QCheckBox *pCheckArtnet = nullptr;
     QComboBox *pComboInterface = nullptr;

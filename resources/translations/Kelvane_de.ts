@@ -709,6 +709,18 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>skip %1</source>
         <translation>übersprungen: %1</translation>
     </message>
+    <message>
+        <location filename="../../app/KelvaneSettings.cpp" line="120"/>
+        <source>Exported %1 to %2</source>
+        <comment>file name, folder</comment>
+        <translation>%1 nach %2 exportiert</translation>
+    </message>
+    <message>
+        <location filename="../../app/KelvaneSettings.cpp" line="139"/>
+        <source>Imported %1 from %2</source>
+        <comment>file name, folder</comment>
+        <translation>%1 aus %2 importiert</translation>
+    </message>
 </context>
 <context>
     <name>LinearTimeCode</name>

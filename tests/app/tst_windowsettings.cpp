@@ -23,12 +23,14 @@
 #include <QTableWidget>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMutex>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -533,10 +535,12 @@ private slots:
 
     // Export from the menu, change the live show, import it back through the
     // settings window's button: the show returns and the window is renewed.
+    // Each says what it did, with the file's name.
     void exportAndImportReachTheDialogs()
     {
         QTemporaryDir folder;
         const QString sFile = folder.filePath("show.kvxml");
+        const QString sFolder = QDir::toNativeSeparators(folder.path());
         {
             SettingsStore stored;
             stored.setValue("dmx_in_universe", 42);
@@ -546,6 +550,7 @@ private slots:
         typeFileName(sFile);
         pressCtrl(Qt::Key_S);
         QVERIFY(QFile::exists(sFile));
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Exported show.kvxml to ") + sFolder);
 
         SettingStruct *live = window->core().settingStruct();
         live->iDmxInUniverse = 5;
@@ -565,12 +570,20 @@ private slots:
         QVERIFY(settings()->isVisible());
         QCOMPARE(control<QSpinBox>("spinUniverse")->value(), 42);
         QTRY_VERIFY(before.isNull());
+        const QString sImported = QStringLiteral("Imported show.kvxml from ") + sFolder;
+        QCOMPARE(window->statusBar()->currentMessage(), sImported);
+        QCOMPARE(control<QLabel>("labelStatus")->text(), sImported);
 
-        // Ctrl+L without an open window opens none.
+        // Ctrl+L without an open window opens none. A cancelled dialog
+        // claims nothing.
         control("buttonCancel")->click();
         typeFileName(sFile);
         pressCtrl(Qt::Key_L);
         QVERIFY(!settings());
+        window->statusBar()->clearMessage();
+        typeFileName(QString());
+        pressCtrl(Qt::Key_S);
+        QCOMPARE(window->statusBar()->currentMessage(), QString());
     }
 };
 
