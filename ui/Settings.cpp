@@ -207,16 +207,19 @@ QString Settings::portAddressText(int iUniverse)
         .arg(iPortAddress);
 }
 
-// The show's frame rate: the run starts with it. The main window's buttons
-// change only the running rate, so a test at 30 fps does not become the
-// show's rate by accident.
+// The show's frame rate: the run starts with it, and OK sets the running
+// rate to a newly chosen one (a rate that took effect only at the next start
+// would leave the show at the old one without a word). The main window's
+// buttons change only the running rate, so a test at 30 fps does not become
+// the show's rate by accident.
 void Settings::createFrameFormatControl()
 {
     pComboFrameFormat = new QComboBox;
     pComboFrameFormat->setObjectName(QStringLiteral("comboFrameFormat"));
     pComboFrameFormat->setToolTip(
         tr("Frame rate at every start of %1 (stored as the show's frame rate).\n"
-           "The frame-rate buttons of the main window change it for the running show only.")
+           "A rate chosen here runs from OK on, as if its frame-rate button were pressed.\n"
+           "The frame-rate buttons of the main window change the running rate only.")
             .arg(sProgramName));
     for (int iFormat = 0; iFormat < TimeCodeFormatCount; ++iFormat)
         pComboFrameFormat->addItem(QCoreApplication::translate("QObject", timeCodeFormatLabel(iFormat)), iFormat);

@@ -44,6 +44,7 @@ GeneratorCore::GeneratorCore(GeneratorCoreOptions options, QObject *parent)
     }
     // A stored value outside the four types leaves the calculator's own.
     iFrameFormat = isValidTimeCodeFormat(pSettingStruct->iFrameFormat) ? pSettingStruct->iFrameFormat : int(Fps24);
+    iAppliedStartFormat = pSettingStruct->iFrameFormat;
 }
 
 GeneratorCore::~GeneratorCore()
@@ -386,6 +387,10 @@ StoreWriteOutcome GeneratorCore::applyConfiguration(const StoreChange &first)
     applyOscSettings();
     applyMtcSettings();
     applyLtcSettings();
+    if (pSettingStruct->iFrameFormat != iAppliedStartFormat) {
+        iAppliedStartFormat = pSettingStruct->iFrameFormat;
+        setFrameFormat(iAppliedStartFormat);
+    }
     return outcome;
 }
 

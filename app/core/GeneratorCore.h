@@ -119,7 +119,9 @@ public:
 
     // The frame rate the show starts at ("FrameFormat"): as read at start
     // until the configuration changes it. Front ends write it back at exit;
-    // the running rate (frameFormat()) is never stored.
+    // the running rate (frameFormat()) is never stored. A configuration
+    // applied with another rate at start sets the running rate to it too,
+    // as the rate buttons do; one with the same leaves the running rate.
     int storedFrameFormat() const;
     // The state as the calculator last confirmed it.
     bool isPaused() const { return bPause; }
@@ -226,6 +228,8 @@ private:
     QString sArtnetTargetsError;
     QString sStartError;
     int iFrameFormat = 0;
+    // The rate at start as last applied, to tell when it changes.
+    int iAppliedStartFormat = 0;
     bool bPause = true;
     bool bFreeze = false;
     int iSelectedPlace;

@@ -1042,13 +1042,6 @@ Net:Sub-Net:Universe oder die Port-Address, beide ab 0 gezählt.</translation>
         <translation>Art-Net %1:%2:%3, Port-Address %4</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="214"/>
-        <source>Frame rate at every start of %1 (stored as the show&apos;s frame rate).
-The frame-rate buttons of the main window change it for the running show only.</source>
-        <translation>Bildrate bei jedem Start von %1 (als Bildrate der Show gespeichert).
-Die Bildraten-Schaltflächen des Hauptfensters ändern sie nur für die laufende Show.</translation>
-    </message>
-    <message>
         <location filename="../../ui/Settings.cpp" line="229"/>
         <source>Senders whose OSC commands are obeyed: IPv4 addresses or subnets such as
 192.168.1.20, 192.168.1.0/24 or 10.0.0.0/8, separated by commas, semicolons or spaces.
@@ -1290,6 +1283,15 @@ So werden weniger Geräte gestört als durch Broadcast, wie Art-Net 4 es empfieh
 Replace them with the settings of this window?</source>
         <translation>Die gespeicherten Einstellungen wurden geändert, seit dieses Fenster geöffnet wurde, von einem anderen Fenster oder Programm von %1.
 Sollen sie durch die Einstellungen dieses Fensters ersetzt werden?</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="221"/>
+        <source>Frame rate at every start of %1 (stored as the show&apos;s frame rate).
+A rate chosen here runs from OK on, as if its frame-rate button were pressed.
+The frame-rate buttons of the main window change the running rate only.</source>
+        <translation>Bildrate bei jedem Start von %1 (als Bildrate der Show gespeichert).
+Eine hier gewählte Bildrate gilt ab OK, als wäre ihre Bildraten-Schaltfläche gedrückt.
+Die Bildraten-Schaltflächen des Hauptfensters ändern nur die laufende Bildrate.</translation>
     </message>
 </context>
 <context>

@@ -339,19 +339,26 @@ private slots:
     }
 
     // The show's frame rate follows the configuration (the settings, an
-    // import), never the running rate.
+    // import), never the running rate. A new rate at start runs at once;
+    // a configuration that keeps it leaves the running rate alone.
     void storedFrameFormatIsTheConfigurations()
     {
         SettingsStore().setValue("FrameFormat", 1);
         startCore();
+        QSignalSpy changed(core.get(), &GeneratorCore::signalChangedFrameFormat);
         QCOMPARE(core->storedFrameFormat(), 1);
         core->setFrameFormat(Fps30);
         QCOMPARE(core->storedFrameFormat(), 1);
+        core->settingStruct()->iDmxInUniverse = 7;
+        core->applyConfiguration();
+        QCOMPARE(core->frameFormat(), int(Fps30));
         core->settingStruct()->iFrameFormat = 2;
         core->applyConfiguration();
         QCOMPARE(core->storedFrameFormat(), 2);
         QCOMPARE(SettingsStore().value("FrameFormat").toInt(), 2);
-        QCOMPARE(core->frameFormat(), int(Fps30));
+        QCOMPARE(core->frameFormat(), int(Fps30Drop));
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(changed.last().at(0).toInt(), int(Fps30Drop));
     }
 
     void playlistEntryDueAtStartSelectsItsPlace()

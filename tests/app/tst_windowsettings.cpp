@@ -461,8 +461,9 @@ private slots:
         QTRY_VERIFY(selected->palette().color(QPalette::Button) != green);
     }
 
-    // The frame rate the show starts at is chosen in the settings and kept;
-    // the main window's buttons change only the running rate.
+    // The frame rate the show starts at is chosen in the settings and kept,
+    // and runs from OK on; the main window's buttons change only the
+    // running rate, and OK without a new rate at start leaves it.
     void frameRateAtStartIsTheShows()
     {
         {
@@ -477,11 +478,17 @@ private slots:
         QVERIFY(combo);
         QCOMPARE(combo->currentText(), QStringLiteral("24 FPS"));
         QCOMPARE(combo->count(), 4);
+        control<QCheckBox>("checkDmx")->click();
+        control("buttonOk")->click();
+        QCOMPARE(window->core().frameFormat(), 3); // the run goes on at 30 fps
+        pressCtrl(Qt::Key_E);
+        combo = control<QComboBox>("comboFrameFormat");
         combo->setCurrentIndex(1);
         emit combo->activated(1);
         control("buttonOk")->click();
         QCOMPARE(SettingsStore().value("FrameFormat").toInt(), 1);
-        QCOMPARE(window->core().frameFormat(), 3); // the run goes on at 30 fps
+        QCOMPARE(window->core().frameFormat(), 1);
+        QVERIFY(window->findChild<QRadioButton *>(QStringLiteral("radioFrameFormat1"))->isChecked());
         window.reset();
         QCOMPARE(SettingsStore().value("FrameFormat").toInt(), 1);
 
