@@ -19,6 +19,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QDebug>
 #include <QPalette>
 #include <QPushButton>
@@ -80,7 +81,7 @@ Kelvane::~Kelvane()
 {
     closeSettingsWindow();
     stAboutWindow.discard();
-    // Already stopped after a normal close; the Quit action skips closeEvent.
+    // Already stopped after a close; a window never shown was not closed.
     pCore->stop();
     pUpdateCheck->stop();
     // The show's frame rate, as stored at start or by the settings since;
@@ -110,6 +111,13 @@ void Kelvane::changeEvent(QEvent *event)
 
 void Kelvane::closeEvent(QCloseEvent *event)
 {
+    // The window manager's close (the title bar, Alt+F4) is the user's quit
+    // and asks as Quit does. The program's own ends come unasked: a place
+    // that exits at its end, the playlist's exit, a signal, a Quit answered.
+    if (event->spontaneous() && !confirmQuit()) {
+        event->ignore();
+        return;
+    }
     closeSettingsWindow();
     stAboutWindow.discard();
     pCore->stop();
@@ -122,6 +130,23 @@ void Kelvane::contextMenuEvent(QContextMenuEvent *event)
     if (pContextMenu)
         pContextMenu->exec(event->globalPos());
     event->accept();
+}
+
+bool Kelvane::confirmQuit()
+{
+    if (!pCore->isTimeCodeRunning())
+        return true;
+    return QMessageBox::question(this, tr("Quit - %1").arg(QString::fromLatin1(KelvaneVersion::ApplicationName)),
+                                 tr("Time code is running. Quit anyway?"), QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+void Kelvane::slotQuit()
+{
+    // An accidental Ctrl+Q in the middle of an act must not stop the show.
+    if (confirmQuit())
+        QCoreApplication::quit();
 }
 
 void Kelvane::slotHelp()

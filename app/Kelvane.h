@@ -84,6 +84,8 @@ public slots:
 
     void slotHelp();
     void slotAbout();
+    // Quit and Ctrl+Q: asks first while time code runs.
+    void slotQuit();
 
 private:
     void buildActions();
@@ -103,6 +105,8 @@ private:
     void connectSettings();
     void refreshPlaylistEditor();
     QWidget *fileDialogParent();
+    // True when nothing runs, or when the user answers Yes to quitting anyway.
+    bool confirmQuit();
     // A line in the status bar (and in an open settings window) that goes
     // after StatusMessageMs: what an action did, not a problem.
     void showStatus(const QString &sText);

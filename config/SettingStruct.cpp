@@ -96,6 +96,7 @@ void SetDefaultSettingStruct(SettingStruct *record)
     record->iFrameFormat = 0;
     record->stMtc = MtcSettingStruct();
     record->stLtc = LtcSettingStruct();
+    record->startSource = StartSource::None;
 }
 
 void CopySettingStruct(SettingStruct *destination, const SettingStruct *source)
@@ -114,6 +115,7 @@ void CopySettingStruct(SettingStruct *destination, const SettingStruct *source)
     destination->iFrameFormat = source->iFrameFormat;
     destination->stMtc = source->stMtc;
     destination->stLtc = source->stLtc;
+    destination->startSource = source->startSource;
 }
 
 void ReadSettingStruct(const QSettings &store, SettingStruct *record)
@@ -143,6 +145,7 @@ void ReadSettingStruct(const QSettings &store, SettingStruct *record)
                                           std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0);
     record->stMtc = ReadMtcSettings(store, record->stMtc);
     record->stLtc = ReadLtcSettings(store, record->stLtc);
+    record->startSource = ReadStartSource(store, record->startSource);
 }
 
 void WriteSettingStruct(QSettings &store, const SettingStruct *record)
@@ -170,6 +173,7 @@ void WriteSettingStruct(QSettings &store, const SettingStruct *record)
     store.setValue(key(SettingsKey::FrameFormat), record->iFrameFormat);
     WriteMtcSettings(store, record->stMtc);
     WriteLtcSettings(store, record->stLtc);
+    WriteStartSource(store, record->startSource);
 }
 
 void ReadSettingStruct(SettingStruct *record)

@@ -189,6 +189,7 @@ void Settings::createControls()
 
     createOscControls();
     createFrameFormatControl();
+    createStartSourceControl();
     createMtcControls();
     createLtcControls();
 
@@ -229,6 +230,24 @@ void Settings::createFrameFormatControl()
     pComboFrameFormat->setCurrentIndex(isValidTimeCodeFormat(iStored) ? iStored : int(Fps24));
     connect(pComboFrameFormat, &QComboBox::activated, this,
             [this](int iIndex) { pSettingStructCopy->iFrameFormat = pComboFrameFormat->itemData(iIndex).toInt(); });
+}
+
+void Settings::createStartSourceControl()
+{
+    pComboStartSource = new QComboBox;
+    pComboStartSource->setObjectName(QStringLiteral("comboStartSource"));
+    pComboStartSource->setToolTip(
+        tr("What %1 sends by itself when it starts, so that a computer that restarts after a power cut\n"
+           "is back on air without a hand on it. A place or \"systemtime\" among the start options comes first.\n"
+           "The place running at quit starts again at its start code; nothing runs again after a pause or a reset.")
+            .arg(sProgramName));
+    pComboStartSource->addItem(tr("nothing"), int(StartSource::None));
+    pComboStartSource->addItem(tr("system time"), int(StartSource::SystemTime));
+    pComboStartSource->addItem(tr("what ran at quit"), int(StartSource::LastRunning));
+    pComboStartSource->setCurrentIndex(pComboStartSource->findData(int(pSettingStructCopy->startSource)));
+    connect(pComboStartSource, &QComboBox::activated, this, [this](int iIndex) {
+        pSettingStructCopy->startSource = StartSource(pComboStartSource->itemData(iIndex).toInt());
+    });
 }
 
 QString Settings::oscAllowedHelpText()
@@ -527,6 +546,10 @@ void Settings::createLayout()
     labelFrameFormat->setBuddy(pComboFrameFormat);
     layoutLine->addWidget(labelFrameFormat);
     layoutLine->addWidget(pComboFrameFormat);
+    auto *labelStartSource = new QLabel(tr("Source at start:"));
+    labelStartSource->setBuddy(pComboStartSource);
+    layoutLine->addWidget(labelStartSource);
+    layoutLine->addWidget(pComboStartSource);
     auto *placesLayout = new QVBoxLayout(pGroupPlaces);
     placesLayout->addLayout(layoutLine);
     placesLayout->addWidget(pSettingsPlaces);

@@ -71,6 +71,7 @@ private:
     void fillInterfaces();
     void createOscControls();
     void createFrameFormatControl();
+    void createStartSourceControl();
     void createMtcControls();
     // The connection field of the chosen output only.
     void showMtcConnections();
@@ -96,6 +97,7 @@ private:
     QSpinBox *pSpinCountOfPlaces = nullptr;
     QSpinBox *pSpinPlacesPerLine = nullptr;
     QComboBox *pComboFrameFormat = nullptr;
+    QComboBox *pComboStartSource = nullptr;
     QPushButton *pButtonExport = nullptr;
     QPushButton *pButtonImport = nullptr;
     QPushButton *pButtonOk = nullptr;

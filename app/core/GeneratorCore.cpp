@@ -11,6 +11,7 @@
 #include "config/PlaceCheck.h"
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
+#include "config/SettingsStore.h"
 #include "osc/OscListener.h"
 #include "playlist/Playlist.h"
 #include "timecode/FrameEventDispatcher.h"
@@ -29,11 +30,16 @@ GeneratorCoreOptions GeneratorCoreOptions::fromCommandLine(const CommandLineStru
 }
 
 GeneratorCore::GeneratorCore(GeneratorCoreOptions options, QObject *parent)
-    : QObject(parent), options(std::move(options)), iSelectedPlace(PlaceCode::None)
+    : QObject(parent), options(std::move(options)), iSelectedPlace(PlaceCode::None),
+      iRunningAtStart(PlaceCode::None)
 {
     pSettingStruct = CreateSettingStruct();
     SetDefaultSettingStruct(pSettingStruct);
-    ReadSettingStruct(pSettingStruct);
+    {
+        const SettingsStore store;
+        ReadSettingStruct(store, pSettingStruct);
+        iRunningAtStart = ReadRunningSource(store);
+    }
     // For this run; the store keeps its own until the settings are applied.
     if (this->options.artnetInterface)
         pSettingStruct->sArtnetInterfaceName = *this->options.artnetInterface;
@@ -188,6 +194,7 @@ bool GeneratorCore::createCalculator()
         bPause = bPauseNow;
         bFreeze = bFreezeNow;
         emit signalChangedPlayPause(bPauseNow, bFreezeNow);
+        recordRunningSource();
     });
     connect(calculator, &TimecodeCalculator::signalChangedFreeze, this, [this](bool bPauseNow, bool bFreezeNow) {
         deliverHandedOverValues();
@@ -199,12 +206,14 @@ bool GeneratorCore::createCalculator()
         deliverHandedOverValues();
         iSelectedPlace = iFileNumber;
         emit signalChangedFile(iFileNumber);
+        recordRunningSource();
     });
     connect(calculator, &TimecodeCalculator::signalChangedTimeReset, this, [this] {
         deliverHandedOverValues();
         iSelectedPlace = PlaceCode::None;
         lastTimeCode.reset();
         emit signalChangedTimeReset();
+        recordRunningSource();
     });
     // The calculator's outputs, called in its thread the moment a frame
     // begins: the datagram first, then the hand-over to this thread.
@@ -313,6 +322,24 @@ void GeneratorCore::followOscListening(bool bListening)
                             &OscListener::slotSendTimecodeTimeOut);
 }
 
+bool GeneratorCore::isTimeCodeRunning() const
+{
+    return iSelectedPlace != PlaceCode::None && !bPause;
+}
+
+void GeneratorCore::recordRunningSource()
+{
+    // Only while it is asked for: every place of a show would write the
+    // store for nothing otherwise.
+    if (pSettingStruct->startSource != StartSource::LastRunning)
+        return;
+    const int iRunning = isTimeCodeRunning() ? iSelectedPlace : int(PlaceCode::None);
+    if (recordedRunning == iRunning)
+        return;
+    recordedRunning = iRunning;
+    ReportStoreWrite(WriteSettingsStore([iRunning](QSettings &store) { WriteRunningSource(store, iRunning); }));
+}
+
 void GeneratorCore::deliverHandedOverValues()
 {
     if (pHandOver) // a report may still arrive after stop()
@@ -391,6 +418,9 @@ StoreWriteOutcome GeneratorCore::applyConfiguration(const StoreChange &first)
         iAppliedStartFormat = pSettingStruct->iFrameFormat;
         setFrameFormat(iAppliedStartFormat);
     }
+    // Chosen just now: what runs is kept from now on.
+    recordedRunning.reset();
+    recordRunningSource();
     return outcome;
 }
 
@@ -431,6 +461,8 @@ void GeneratorCore::applyStartOptions(const CommandLineStruct &stCommandLine)
         setFrameFormat(stCommandLine.iFrameFormat);
     if (stCommandLine.bHasPlace)
         selectPlace(stCommandLine.iPlace);
+    else if (const int iStart = StartPlace(pSettingStruct->startSource, iRunningAtStart); iStart != PlaceCode::None)
+        selectPlace(iStart);
 }
 
 void GeneratorCore::selectPlace(int iPlace)

@@ -77,7 +77,8 @@ public:
     // Asks every worker to end in its own thread (WorkerThreads::waitForAll
     // waits for them); later commands do nothing.
     void stop();
-    // Frame format, place and Art-Net on/off of the start options.
+    // Frame format, place and Art-Net on/off of the start options; without
+    // a place among them, the configuration's source at start.
     void applyStartOptions(const CommandLineStruct &stCommandLine);
 
     // The live configuration. Edit it, then applyConfiguration().
@@ -125,6 +126,9 @@ public:
     int storedFrameFormat() const;
     // The state as the calculator last confirmed it.
     bool isPaused() const { return bPause; }
+    // A place or system time goes on the wire (frozen counts: it goes on
+    // at a button); quitting now would stop the show.
+    bool isTimeCodeRunning() const;
     bool isFrozen() const { return bFreeze; }
     int selectedPlace() const { return iSelectedPlace; }
     int frameFormat() const { return iFrameFormat; }
@@ -206,6 +210,9 @@ private:
     void followDmxInSwitch();
     void applyArtnetTargets();
     void deliverHandedOverValues();
+    // Keeps what runs now in the store while the configuration starts the
+    // next run with it.
+    void recordRunningSource();
     void connectTimecodeToArtnet();
     void disconnectTimecodeFromArtnet();
 
@@ -234,4 +241,8 @@ private:
     bool bFreeze = false;
     int iSelectedPlace;
     int iDmxLastChannel = -1;
+    // What ran when the last run ended, as the store kept it.
+    int iRunningAtStart;
+    // What recordRunningSource() last stored.
+    std::optional<int> recordedRunning;
 };

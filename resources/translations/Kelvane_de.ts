@@ -721,6 +721,16 @@ Möchten Sie die Datei ersetzen?</translation>
         <comment>file name, folder</comment>
         <translation>%1 aus %2 importiert</translation>
     </message>
+    <message>
+        <location filename="../../app/Kelvane.cpp" line="139"/>
+        <source>Quit - %1</source>
+        <translation>Beenden - %1</translation>
+    </message>
+    <message>
+        <location filename="../../app/Kelvane.cpp" line="140"/>
+        <source>Time code is running. Quit anyway?</source>
+        <translation>Der Timecode läuft. Trotzdem beenden?</translation>
+    </message>
 </context>
 <context>
     <name>LinearTimeCode</name>
@@ -1292,6 +1302,35 @@ The frame-rate buttons of the main window change the running rate only.</source>
         <translation>Bildrate bei jedem Start von %1 (als Bildrate der Show gespeichert).
 Eine hier gewählte Bildrate gilt ab OK, als wäre ihre Bildraten-Schaltfläche gedrückt.
 Die Bildraten-Schaltflächen des Hauptfensters ändern nur die laufende Bildrate.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="240"/>
+        <source>What %1 sends by itself when it starts, so that a computer that restarts after a power cut
+is back on air without a hand on it. A place or &quot;systemtime&quot; among the start options comes first.
+The place running at quit starts again at its start code; nothing runs again after a pause or a reset.</source>
+        <translation>Was %1 beim Start von selbst sendet, damit ein Computer nach einem Stromausfall
+ohne Handgriff wieder sendet. Ein Platz oder &quot;systemtime&quot; unter den Startoptionen geht vor.
+Der beim Beenden laufende Platz beginnt wieder bei seinem Startcode; nach Pause oder Reset läuft nichts.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="244"/>
+        <source>nothing</source>
+        <translation>nichts</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="245"/>
+        <source>system time</source>
+        <translation>Systemzeit</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="246"/>
+        <source>what ran at quit</source>
+        <translation>was beim Beenden lief</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="549"/>
+        <source>Source at start:</source>
+        <translation>Quelle beim Start:</translation>
     </message>
 </context>
 <context>

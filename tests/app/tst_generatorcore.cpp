@@ -361,6 +361,73 @@ private slots:
         QCOMPARE(changed.last().at(0).toInt(), int(Fps30Drop));
     }
 
+    // What a run starts by itself: nothing, system time, or what ran when
+    // the last run ended; a place among the start options comes first.
+    void sourceAtStart_data()
+    {
+        QTest::addColumn<int>("startSource");
+        QTest::addColumn<int>("ran"); // as stored: 0 system time, n place n, -1 nothing
+        QTest::addColumn<bool>("placeOption");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("nothing") << int(StartSource::None) << 3 << false << int(PlaceCode::None);
+        QTest::newRow("system time") << int(StartSource::SystemTime) << 3 << false << int(PlaceCode::SystemTime);
+        QTest::newRow("what ran: place 3") << int(StartSource::LastRunning) << 3 << false << 2;
+        QTest::newRow("what ran: system time") << int(StartSource::LastRunning) << 0 << false << int(PlaceCode::SystemTime);
+        QTest::newRow("what ran: nothing") << int(StartSource::LastRunning) << -1 << false << int(PlaceCode::None);
+        QTest::newRow("start option p5 first") << int(StartSource::LastRunning) << 3 << true << 4;
+    }
+    void sourceAtStart()
+    {
+        QFETCH(int, startSource);
+        QFETCH(int, ran);
+        QFETCH(bool, placeOption);
+        QFETCH(int, expected);
+        {
+            SettingsStore stored;
+            stored.setValue("start_source", startSource);
+            stored.setValue("running_source", ran);
+        }
+        startCore();
+        QSignalSpy confirmed(core.get(), &GeneratorCore::signalChangedFile);
+        CommandLineStruct stCommandLine;
+        stCommandLine.bHasPlace = placeOption;
+        stCommandLine.iPlace = 4;
+        core->applyStartOptions(stCommandLine);
+        // A freeze passes the calculator after any selection the start made.
+        QSignalSpy frozen(core.get(), &GeneratorCore::signalChangedFreeze);
+        core->toggleFreeze();
+        QVERIFY(frozen.wait(5000));
+        QCOMPARE(confirmed.isEmpty() ? int(PlaceCode::None) : confirmed.last().at(0).toInt(), expected);
+        QCOMPARE(core->isTimeCodeRunning(), expected != PlaceCode::None);
+    }
+
+    // While the next run is to start with what runs now, every change of it
+    // is stored at once: a power cut gives no time to store it at the end.
+    void whatRunsIsStoredWhileAskedFor()
+    {
+        SettingsStore().setValue("start_source", int(StartSource::LastRunning));
+        startCore();
+        const auto stored = [] { return SettingsStore().value("running_source", -9).toInt(); };
+        core->selectPlace(3);
+        QTRY_COMPARE(stored(), 4);
+        core->setPaused(true);
+        QTRY_COMPARE(stored(), -1);
+        core->setPaused(false);
+        QTRY_COMPARE(stored(), 4);
+        core->selectPlace(PlaceCode::SystemTime);
+        QTRY_COMPARE(stored(), 0);
+        core->resetTime();
+        QTRY_COMPARE(stored(), -1);
+        core->selectPlace(1);
+        QTRY_COMPARE(stored(), 2);
+        // Asked no more: what runs is no longer stored.
+        core->settingStruct()->startSource = StartSource::SystemTime;
+        core->applyConfiguration();
+        core->selectPlace(6);
+        QTRY_COMPARE(core->selectedPlace(), 6);
+        QCOMPARE(stored(), 2);
+    }
+
     void playlistEntryDueAtStartSelectsItsPlace()
     {
         {

@@ -16,6 +16,7 @@
 #include "StoreFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
@@ -508,6 +509,66 @@ private slots:
         control<QCheckBox>("checkDmx")->click();
         control("buttonOk")->click();
         QCOMPARE(SettingsStore().value("FrameFormat").toInt(), 7);
+    }
+
+    // Quit (Ctrl+Q) while time code runs asks first, No being the default
+    // answer, and then the show goes on; Yes ends the program.
+    void quitAsksWhileTimeCodeRuns_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("system time running: asks") << true << false;
+        QTest::newRow("paused: quits at once") << true << true;
+        QTest::newRow("nothing selected: quits at once") << false << false;
+    }
+    void quitAsksWhileTimeCodeRuns()
+    {
+        QFETCH(bool, running);
+        QFETCH(bool, paused);
+        open();
+        if (running) {
+            window->core().selectPlace(PlaceCode::SystemTime);
+            QTRY_COMPARE(window->core().selectedPlace(), int(PlaceCode::SystemTime));
+            QTRY_VERIFY(!window->core().isPaused());
+        }
+        if (paused) {
+            window->core().setPaused(true);
+            QTRY_VERIFY(window->core().isPaused());
+        }
+        const bool bAsks = running && !paused;
+        QCOMPARE(window->core().isTimeCodeRunning(), bAsks);
+        QStringList asked;
+        if (bAsks) {
+            QMessageBox::StandardButton defaultAnswer = QMessageBox::NoButton;
+            whenShown<QMessageBox>([&](QMessageBox *box) {
+                asked << box->text();
+                defaultAnswer = box->standardButton(box->defaultButton());
+                box->button(QMessageBox::No)->click();
+            });
+            pressCtrl(Qt::Key_Q);
+            QCOMPARE(asked, QStringList{"Time code is running. Quit anyway?"});
+            QCOMPARE(defaultAnswer, QMessageBox::No);
+            QVERIFY(window->isVisible());
+            QVERIFY(window->core().isTimeCodeRunning());
+            whenShown<QMessageBox>([&](QMessageBox *box) {
+                asked << box->text();
+                box->button(QMessageBox::Yes)->click();
+            });
+        }
+        // The program's event loop, which Quit ends.
+        QTimer limit;
+        limit.setSingleShot(true);
+        bool bLimitReached = false;
+        connect(&limit, &QTimer::timeout, qApp, [&bLimitReached] {
+            bLimitReached = true;
+            QCoreApplication::quit();
+        });
+        limit.start(10000);
+        QTimer::singleShot(0, window.get(), [this] { action("Quit")->trigger(); });
+        QApplication::exec();
+        QVERIFY(!bLimitReached);
+        QCOMPARE(asked.size(), bAsks ? 2 : 0);
+        QVERIFY(!window->isVisible());
     }
 
     // Names given in the places editor reach the buttons and the store.

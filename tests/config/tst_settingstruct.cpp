@@ -1,3 +1,4 @@
+#include "base/PlaceCode.h"
 #include "config/PlaceCheck.h"
 #include "config/PlaceName.h"
 #include "config/PlacesLayout.h"
@@ -75,6 +76,7 @@ private slots:
         written->stMtc = {true, MtcOutputKind::Alsa, QStringLiteral("system:midi_playback_1, a2j:*"), QStringLiteral("20:0")};
         written->stLtc = {true, QStringLiteral("system:playback_1"), -24.5, 30};
         written->stArtnetTargets = {true, QStringLiteral("10.0.0.5, 10.0.0.6")};
+        written->startSource = StartSource::LastRunning;
         WriteSettingStruct(written);
 
         {
@@ -108,6 +110,7 @@ private slots:
             // Places without a name leave no key.
             QVERIFY(!settings.contains("place_name_0"));
             QCOMPARE(settings.value("FrameFormat").toInt(), 2);
+            QCOMPARE(settings.value("start_source").toInt(), 2);
         }
 
         SettingStruct *read = CreateSettingStruct();
@@ -124,6 +127,7 @@ private slots:
         QCOMPARE(read->stMtc, written->stMtc);
         QCOMPARE(read->stLtc, written->stLtc);
         QCOMPARE(read->stArtnetTargets, written->stArtnetTargets);
+        QCOMPARE(int(read->startSource), int(StartSource::LastRunning));
         DeleteSettingStruct(written);
         DeleteSettingStruct(read);
     }
@@ -323,6 +327,61 @@ private slots:
         QCOMPARE(record->stItems[0].StartHour, quint8(44));
         QCOMPARE(record->stItems[2].EndMinute, quint8(0));
         DeleteSettingStruct(record);
+    }
+
+    // Anything but the three choices starts nothing; what ran is kept as
+    // the user counts places, and a place this run does not have is none.
+    void sourceAtStartInTheStore_data()
+    {
+        QTest::addColumn<QString>("startSource");
+        QTest::addColumn<QString>("running");
+        QTest::addColumn<int>("place");
+        QTest::newRow("absent") << QString() << "3" << int(PlaceCode::None);
+        QTest::newRow("none") << "0" << "3" << int(PlaceCode::None);
+        QTest::newRow("system time") << "1" << "3" << int(PlaceCode::SystemTime);
+        QTest::newRow("last: place 3") << "2" << "3" << 2;
+        QTest::newRow("last: system time") << "2" << "0" << int(PlaceCode::SystemTime);
+        QTest::newRow("last: nothing ran") << "2" << "-1" << int(PlaceCode::None);
+        QTest::newRow("last: place 9 of 9") << "2" << "9" << 8;
+        QTest::newRow("last: place 10 of 9") << "2" << "10" << int(PlaceCode::None);
+        QTest::newRow("last: not a number") << "2" << "x" << int(PlaceCode::None);
+        QTest::newRow("3") << "3" << "3" << int(PlaceCode::None);
+        QTest::newRow("-1") << "-1" << "3" << int(PlaceCode::None);
+    }
+    void sourceAtStartInTheStore()
+    {
+        QFETCH(QString, startSource);
+        QFETCH(QString, running);
+        QFETCH(int, place);
+        {
+            SettingsStore settings;
+            if (!startSource.isNull())
+                settings.setValue("start_source", startSource);
+            settings.setValue("running_source", running);
+        }
+        SettingStruct *record = CreateSettingStruct();
+        SetDefaultSettingStruct(record);
+        ReadSettingStruct(record);
+        QCOMPARE(StartPlace(record->startSource, ReadRunningSource(SettingsStore())), place);
+        DeleteSettingStruct(record);
+    }
+    void runningSourceIsKeptAsTheUserCounts_data()
+    {
+        QTest::addColumn<int>("place");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("none") << int(PlaceCode::None) << -1;
+        QTest::newRow("system time") << int(PlaceCode::SystemTime) << 0;
+        QTest::newRow("place 1") << 0 << 1;
+        QTest::newRow("place 9") << 8 << 9;
+    }
+    void runningSourceIsKeptAsTheUserCounts()
+    {
+        QFETCH(int, place);
+        QFETCH(int, stored);
+        SettingsStore settings;
+        WriteRunningSource(settings, place);
+        QCOMPARE(settings.value("running_source").toInt(), stored);
+        QCOMPARE(ReadRunningSource(settings), place);
     }
 
     // The store writes some flags as true/false and others as 1/0, and a
@@ -544,6 +603,7 @@ private slots:
         source->stOsc = {true, 9001, QStringLiteral("10.0.0.5")};
         source->stMtc = {true, MtcOutputKind::Alsa, QStringLiteral("a:b"), QStringLiteral("20:0")};
         source->stLtc = {true, QStringLiteral("c:d"), -30, 10};
+        source->startSource = StartSource::SystemTime;
         SettingStruct *copy = CreateSettingStruct();
         SetDefaultSettingStruct(copy);
         CopySettingStruct(copy, source);
@@ -558,6 +618,7 @@ private slots:
         QCOMPARE(copy->iFrameFormat, 3);
         QCOMPARE(copy->stMtc, source->stMtc);
         QCOMPARE(copy->stLtc, source->stLtc);
+        QCOMPARE(int(copy->startSource), int(StartSource::SystemTime));
         DeleteSettingStruct(source);
         DeleteSettingStruct(copy);
     }
