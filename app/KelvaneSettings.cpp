@@ -77,7 +77,7 @@ void Kelvane::closeSettingsWindow()
 void Kelvane::slotSettingsNew()
 {
     // Wipes the whole show: one stray key press must not do it.
-    if (!confirmRestoreDefaults(this))
+    if (!confirmRestoreDefaults(this, *pCore->settingStruct()))
         return;
     slotSettingsChangedToDefaultExtern();
 }

@@ -652,7 +652,7 @@ void Settings::slotPressOk()
 
 void Settings::slotPressDefault()
 {
-    if (!confirmRestoreDefaults(this))
+    if (!confirmRestoreDefaults(this, *pSettingStruct))
         return;
     // The main window's handler empties the store, for this and for New Settings.
     SetDefaultSettingStruct(pSettingStructCopy);

@@ -428,7 +428,11 @@ void GeneratorCore::restoreDefaults()
 {
     if (pPlaylist)
         pPlaylist->bEnabled = false;
+    // "All" would send time code into every network the computer has, the
+    // office one included: the defaults keep the show's network.
+    const QString sInterface = pSettingStruct->sArtnetInterfaceName;
     SetDefaultSettingStruct(pSettingStruct);
+    pSettingStruct->sArtnetInterfaceName = sInterface;
     if (pPlaylist)
         pPlaylist->clearItems();
 }

@@ -115,7 +115,8 @@ public:
     // Hands the node universe, send interface, time code on/off and DMX
     // input state of the configuration, without storing anything.
     void reconfigureNode();
-    // Configuration back to its defaults, playlist off and empty; not stored.
+    // Configuration back to its defaults but for the Art-Net interface,
+    // playlist off and empty; not stored.
     void restoreDefaults();
 
     // The frame rate the show starts at ("FrameFormat"): as read at start

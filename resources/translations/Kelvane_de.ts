@@ -890,13 +890,6 @@ Möchten Sie die Datei ersetzen?</translation>
         <translation>Standardwerte wiederherstellen - %1</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfirmDefaults.cpp" line="11"/>
-        <source>Restore the default settings?
-Every stored setting of %1 is removed: the places with their names, the playlist, the Art-Net, DMX and OSC settings, the frame rate at start, the count of places and places per line (from the next start), the display choice and the folder of the last export or import. This cannot be undone.</source>
-        <translation>Standardwerte wiederherstellen?
-Alle gespeicherten Einstellungen von %1 werden gelöscht: die Plätze mit ihren Namen, die Playlist, die Art-Net-, DMX- und OSC-Einstellungen, die Bildrate beim Start, die Anzahl der Plätze und der Plätze pro Zeile (ab dem nächsten Start), die Wahl der Anzeige und der Ordner des letzten Exports oder Imports. Das lässt sich nicht rückgängig machen.</translation>
-    </message>
-    <message>
         <location filename="../../ui/Settings.cpp" line="71"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
@@ -1331,6 +1324,68 @@ Der beim Beenden laufende Platz beginnt wieder bei seinem Startcode; nach Pause 
         <location filename="../../ui/Settings.cpp" line="549"/>
         <source>Source at start:</source>
         <translation>Quelle beim Start:</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="31"/>
+        <source>Art-Net time code: on, broadcast on the interface in use</source>
+        <translation>Art-Net-Timecode: ein, per Broadcast auf der gewählten Schnittstelle</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="34"/>
+        <source>Art-Net time code: broadcast on the interface in use, no longer sent to %1</source>
+        <translation>Art-Net-Timecode: per Broadcast auf der gewählten Schnittstelle, nicht mehr an %1</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="37"/>
+        <source>DMX remote control on universe %1: off</source>
+        <translation>DMX-Fernsteuerung auf Universe %1: aus</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="40"/>
+        <source>OSC remote control on port %1: off</source>
+        <translation>OSC-Fernsteuerung auf Port %1: aus</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="45"/>
+        <source>MIDI time code: off, no longer connected to %1</source>
+        <translation>MIDI-Timecode: aus, nicht mehr mit %1 verbunden</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="45"/>
+        <source>MIDI time code: off</source>
+        <translation>MIDI-Timecode: aus</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="51"/>
+        <source>LTC: off, no longer connected to %1</source>
+        <translation>LTC: aus, nicht mehr mit %1 verbunden</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="51"/>
+        <source>LTC: off</source>
+        <translation>LTC: aus</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="55"/>
+        <source>Frame rate: %1 from now on, also at start</source>
+        <translation>Bildrate: ab jetzt %1, auch beim Start</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="58"/>
+        <source>Source at start: nothing</source>
+        <translation>Quelle beim Start: nichts</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="67"/>
+        <source>Restore the default settings?
+Every stored setting of %1 but the Art-Net interface is removed: the places with their names, the playlist, the Art-Net, DMX, OSC, MIDI time code and LTC settings, the frame rate and the source at start, the count of places and places per line (from the next start), the display choice and the folder of the last export or import. This cannot be undone.</source>
+        <translation>Standardwerte wiederherstellen?
+Alle gespeicherten Einstellungen von %1 außer der Art-Net-Schnittstelle werden gelöscht: die Plätze mit ihren Namen, die Playlist, die Art-Net-, DMX-, OSC-, MIDI-Timecode- und LTC-Einstellungen, die Bildrate und die Quelle beim Start, die Anzahl der Plätze und der Plätze pro Zeile (ab dem nächsten Start), die Wahl der Anzeige und der Ordner des letzten Exports oder Imports. Das lässt sich nicht rückgängig machen.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="77"/>
+        <source>What goes out changes at once:</source>
+        <translation>Was gesendet wird, ändert sich sofort:</translation>
     </message>
 </context>
 <context>

@@ -220,7 +220,11 @@ private slots:
     // Qt's own standard buttons follow the program's language.
     void messageBoxes()
     {
-        const BoxSeen defaults = showAndClose([] { confirmRestoreDefaults(nullptr); });
+        const BoxSeen defaults = showAndClose([] {
+            SettingStruct record;
+            SetDefaultSettingStruct(&record);
+            confirmRestoreDefaults(nullptr, record);
+        });
         QCOMPARE(defaults.sTitle, expected("Restore defaults - ArtnetKelvane", "Standardwerte wiederherstellen - ArtnetKelvane"));
         QVERIFY2(defaults.sText.startsWith(expected("Restore the default settings?", "Standardwerte wiederherstellen?")),
                  qPrintable(defaults.sText));

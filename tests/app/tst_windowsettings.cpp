@@ -275,6 +275,8 @@ private slots:
         QTest::newRow("No") << QMessageBox::No << false;
         QTest::newRow("Yes") << QMessageBox::Yes << true;
     }
+    // The question names every output that changes; the show's network
+    // stays, where "all" would reach the office network as well.
     void newSettingsAsksFirst()
     {
         QFETCH(QMessageBox::StandardButton, answer);
@@ -282,20 +284,34 @@ private slots:
         {
             SettingsStore stored;
             stored.setValue("dmx_in_universe", 12);
+            stored.setValue("artnet_interface_name", "10.0.0.0");
+            stored.setValue("mtc_enabled", true);
+            stored.setValue("mtc_jack_connections", "a2j:*");
+            stored.setValue("ltc_enabled", true);
+            stored.setValue("ltc_jack_connections", "system:playback_1, system:playback_2");
         }
         open();
         pressCtrl(Qt::Key_E);
         QPointer<Settings> opened = settings();
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        QString sAsked;
         whenShown<QMessageBox>([&](QMessageBox *box) {
             defaultButton = box->standardButton(box->defaultButton());
+            sAsked = box->text();
             box->button(answer)->click();
         });
         pressCtrl(Qt::Key_N);
         QCOMPARE(defaultButton, QMessageBox::No);
+        QVERIFY2(sAsked.endsWith("What goes out changes at once:\n"
+                                 "MIDI time code: off, no longer connected to a2j:*\n"
+                                 "LTC: off, no longer connected to system:playback_1, system:playback_2"),
+                 qPrintable(sAsked));
         const int iExpected = wiped ? defaultUniverse() : 12;
         QCOMPARE(window->core().settingStruct()->iDmxInUniverse, iExpected);
         QCOMPARE(SettingsStore().value("dmx_in_universe").toInt(), iExpected);
+        QCOMPARE(window->core().settingStruct()->stMtc.bMtcEnabled, !wiped);
+        QCOMPARE(window->core().settingStruct()->sArtnetInterfaceName, QStringLiteral("10.0.0.0"));
+        QCOMPARE(SettingsStore().value("artnet_interface_name").toString(), QStringLiteral("10.0.0.0"));
         QCOMPARE(settings() == nullptr, wiped);
         if (wiped)
             QTRY_VERIFY(opened.isNull());
