@@ -4,6 +4,8 @@
 #include "base/Version.h"
 #include "base/PlaceCode.h"
 #include "base/StandardOutput.h"
+#include "config/OscSenders.h"
+#include "config/OscSettings.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -117,6 +119,12 @@ Match applyOption(const QString &argument, CommandLineStruct &record)
     } else if (isOneOf(argument, {"noltc", "/noltc", "-noltc"})) {
         record.bHasLtc = true;
         record.bLtcOn = false;
+    } else if (isOneOf(argument, {"osc", "/osc", "-osc"})) {
+        record.bHasOsc = true;
+        record.bOscOn = true;
+    } else if (isOneOf(argument, {"noosc", "/noosc", "-noosc"})) {
+        record.bHasOsc = true;
+        record.bOscOn = false;
     } else if (isOneOf(argument, {"headless", "/headless", "-headless", "--headless"})) {
         record.bHeadless = true;
     } else {
@@ -167,6 +175,16 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, CommandLineStr
         if (i > 0 && isOneOf(argument, {"targets", "/targets", "-targets", "--targets"})) {
             target.bHasTargets = true;
             target.sTargets = arguments.value(++i);
+            continue;
+        }
+        if (i > 0 && isOneOf(argument, {"oscport", "/oscport", "-oscport", "--oscport"})) {
+            target.bHasOscPort = true;
+            target.sOscPort = arguments.value(++i);
+            continue;
+        }
+        if (i > 0 && isOneOf(argument, {"oscfrom", "/oscfrom", "-oscfrom", "--oscfrom"})) {
+            target.bHasOscAllowed = true;
+            target.sOscAllowed = arguments.value(++i);
             continue;
         }
         switch (applyOption(argument, target)) {
@@ -260,6 +278,25 @@ std::optional<ArtnetTargetSettingStruct> targetsOption(const CommandLineStruct &
     return stTargets;
 }
 
+std::optional<int> oscPortOption(const CommandLineStruct &record)
+{
+    if (!record.bHasOscPort)
+        return std::nullopt;
+    bool bOk = false;
+    const int iPort = record.sOscPort.trimmed().toInt(&bOk, 10);
+    return bOk && isOscPort(iPort) ? std::optional<int>(iPort) : std::nullopt;
+}
+
+std::optional<QString> oscAllowedOption(const CommandLineStruct &record)
+{
+    if (!record.bHasOscAllowed)
+        return std::nullopt;
+    const QString sAllowed = record.sOscAllowed.trimmed();
+    if (!parseAllowedSenders(sAllowed).bValid)
+        return std::nullopt;
+    return sAllowed;
+}
+
 QString networkOptionsProblem(const CommandLineStruct &record)
 {
     QStringList problems;
@@ -270,5 +307,14 @@ QString networkOptionsProblem(const CommandLineStruct &record)
         problems << QCoreApplication::translate(
                         "Kelvane", "targets \"%1\" is neither a list of IPv4 addresses to send to nor \"broadcast\"")
                         .arg(record.sTargets);
+    if (record.bHasOscPort && !oscPortOption(record))
+        problems << QCoreApplication::translate("Kelvane", "oscport \"%1\" is no UDP port from %2 to %3")
+                        .arg(record.sOscPort)
+                        .arg(MinOscPort)
+                        .arg(MaxOscPort);
+    if (record.bHasOscAllowed && !oscAllowedOption(record))
+        problems << QCoreApplication::translate(
+                        "Kelvane", "oscfrom \"%1\" is no list of IPv4 addresses or subnets such as 192.168.1.0/24")
+                        .arg(record.sOscAllowed);
     return problems.join(QStringLiteral("; "));
 }

@@ -26,6 +26,10 @@ GeneratorCoreOptions GeneratorCoreOptions::fromCommandLine(const CommandLineStru
         options.playlistOn = stCommandLine.bPlaylistOn;
     options.artnetInterface = interfaceOption(stCommandLine);
     options.artnetTargets = targetsOption(stCommandLine);
+    if (stCommandLine.bHasOsc)
+        options.oscOn = stCommandLine.bOscOn;
+    options.oscPort = oscPortOption(stCommandLine);
+    options.oscAllowed = oscAllowedOption(stCommandLine);
     return options;
 }
 
@@ -48,6 +52,10 @@ GeneratorCore::GeneratorCore(GeneratorCoreOptions options, QObject *parent)
         if (this->options.artnetTargets->bTargetsOn)
             pSettingStruct->stArtnetTargets.sTargets = this->options.artnetTargets->sTargets;
     }
+    OscSettingStruct &stOsc = pSettingStruct->stOsc;
+    stOsc.bOscEnabled = this->options.oscOn.value_or(stOsc.bOscEnabled);
+    stOsc.iOscPort = this->options.oscPort.value_or(stOsc.iOscPort);
+    stOsc.sOscAllowed = this->options.oscAllowed.value_or(stOsc.sOscAllowed);
     // A stored value outside the four types leaves the calculator's own.
     iFrameFormat = isValidTimeCodeFormat(pSettingStruct->iFrameFormat) ? pSettingStruct->iFrameFormat : int(Fps24);
     iAppliedStartFormat = pSettingStruct->iFrameFormat;

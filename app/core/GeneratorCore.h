@@ -50,6 +50,11 @@ struct GeneratorCoreOptions
     // (see interfaceOption() and targetsOption()).
     std::optional<QString> artnetInterface;
     std::optional<ArtnetTargetSettingStruct> artnetTargets;
+    // The start options' OSC remote control, for this run: on or off, port
+    // and allowed senders (see oscPortOption() and oscAllowedOption()).
+    std::optional<bool> oscOn;
+    std::optional<int> oscPort;
+    std::optional<QString> oscAllowed;
 
     static GeneratorCoreOptions fromCommandLine(const CommandLineStruct &stCommandLine);
 };

@@ -731,6 +731,42 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>Time code is running. Quit anyway?</source>
         <translation>Der Timecode läuft. Trotzdem beenden?</translation>
     </message>
+    <message>
+        <location filename="../../app/core/CommandLineHelp.h" line="47"/>
+        <source>obey OSC remote control (overwrite settings)</source>
+        <comment>start option</comment>
+        <translation>OSC-Fernsteuerung befolgen (überschreibt die Einstellungen)</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLineHelp.h" line="48"/>
+        <source>ignore OSC remote control (overwrite settings)</source>
+        <comment>start option</comment>
+        <translation>OSC-Fernsteuerung ignorieren (überschreibt die Einstellungen)</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLineHelp.h" line="49"/>
+        <source>listen for OSC on UDP port N (sample &quot;oscport 8000&quot;)</source>
+        <comment>start option</comment>
+        <translation>OSC auf UDP-Port N empfangen (Beispiel &quot;oscport 8000&quot;)</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLineHelp.h" line="51"/>
+        <source>obey OSC from these senders only
+(sample &quot;oscfrom 192.168.1.0/24,10.0.0.5&quot;; &quot;&quot;: this computer only)</source>
+        <comment>start option; keep the line feed, the second line is indented for you</comment>
+        <translation>OSC nur von diesen Sendern befolgen
+(Beispiel &quot;oscfrom 192.168.1.0/24,10.0.0.5&quot;; &quot;&quot;: nur dieser Computer)</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLine.cpp" line="311"/>
+        <source>oscport &quot;%1&quot; is no UDP port from %2 to %3</source>
+        <translation>oscport &quot;%1&quot; ist kein UDP-Port von %2 bis %3</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLine.cpp" line="317"/>
+        <source>oscfrom &quot;%1&quot; is no list of IPv4 addresses or subnets such as 192.168.1.0/24</source>
+        <translation>oscfrom &quot;%1&quot; ist keine Liste von IPv4-Adressen oder Subnetzen wie 192.168.1.0/24</translation>
+    </message>
 </context>
 <context>
     <name>LinearTimeCode</name>
