@@ -256,9 +256,8 @@ bool GeneratorCore::createPlaylist()
 {
     pPlaylist = new Playlist(options.bVerbose);
     pPlaylist->readSettings(options.playlistOn.has_value(), options.playlistOn.value_or(false));
+    // Its start checks at once: an entry due at start does not wait.
     QThread *thread = WorkerThreads::adopt(pPlaylist, "playlist");
-    // An entry due at start must not wait for the first 30 s tick.
-    connect(thread, &QThread::started, pPlaylist, &Playlist::slotSendTimecodeTimeOut);
     connect(pPlaylist, &Playlist::signalActivatedItem, this, &GeneratorCore::activatePlaylistItem);
     if (startThread(thread, QThread::NormalPriority, "playlist"))
         return true;

@@ -10,6 +10,7 @@
 #include "config/SettingStruct.h"
 #include "config/SettingsStore.h"
 #include "osc/OscListener.h"
+#include "playlist/Playlist.h"
 #include "playlist/PlaylistPersistence.h"
 #include "base/TimeCode.h"
 #include "ManualClock.h"
@@ -48,6 +49,7 @@ public:
             {
                 const QMutexLocker locker(&mutex);
                 sent.append({datagram, destination});
+                sentAt.append(Clock::current().monotonicNanos());
                 sHoldAt = sHeldCode;
             }
             if (!sHoldAt.isEmpty() && codeOf(datagram) == sHoldAt) {
@@ -77,6 +79,16 @@ public:
         }
         return codes;
     }
+    // When the first ArtTimeCode of this code went out, on the monotonic
+    // clock; -1 when none did.
+    qint64 firstSentAt(const QString &sCode) const
+    {
+        const QMutexLocker locker(&mutex);
+        for (qsizetype i = 0; i < sent.size(); ++i)
+            if (codeOf(sent.at(i).first) == sCode)
+                return sentAt.at(i);
+        return -1;
+    }
     QList<QHostAddress> destinations() const
     {
         const QMutexLocker locker(&mutex);
@@ -102,6 +114,7 @@ private:
 
     mutable QMutex mutex;
     QList<std::pair<QByteArray, QHostAddress>> sent;
+    QList<qint64> sentAt;
     QString sHeldCode;
     QSemaphore entered;
     QSemaphore held;
@@ -441,8 +454,43 @@ private slots:
         }
         startCore();
         QSignalSpy confirmed(core.get(), &GeneratorCore::signalChangedFile);
-        // Well within the playlist's 30 s tick: the check at thread start.
+        // Inside its minute: the check at thread start.
         QCOMPARE(nextConfirmedPlace(confirmed), 2);
+    }
+
+    // A playlist entry starts its place in the frame that begins at its
+    // minute: the place's first frame goes out at hh:mm:00.000 on the
+    // calculator's clock, here across midnight.
+    void playlistEntryStartsItsPlaceOnTheMinute_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("25 fps") << int(Fps25);
+        QTest::newRow("30 Drop") << int(Fps30Drop);
+    }
+    void playlistEntryStartsItsPlaceOnTheMinute()
+    {
+        QFETCH(int, format);
+        clock->set(QDateTime(QDate(2026, 12, 15), QTime(23, 59, 50)));
+        {
+            SettingsStore settings;
+            settings.setValue("FrameFormat", format);
+            settings.setValue("start_hour_2", 1); // place 3 starts at 01:00:00
+            PlaylistStructTime stEntry;
+            stEntry.iPlace = 3;
+            stEntry.iHour = 0;
+            stEntry.iMinute = 0;
+            PlaylistStore::writeHeader(settings, 1, true);
+            PlaylistStore::writeItem(settings, 0, stEntry);
+        }
+        startCore();
+        // The playlist's first check has run once its thread answers.
+        QVERIFY(QMetaObject::invokeMethod(core->playlist(), [] {}, Qt::BlockingQueuedConnection));
+        const qint64 iMinute = clock->monotonicNanos() + 10LL * 1000 * 1000 * 1000;
+        clock->advanceWaking(10000);
+        const QString sFirst = QStringLiteral("01:00:00:00/%1").arg(format);
+        QTRY_VERIFY2(wire->timeCodes().contains(sFirst), qPrintable(wire->timeCodes().join(QLatin1Char(' '))));
+        QCOMPARE(wire->firstSentAt(sFirst), iMinute);
+        QCOMPARE(core->selectedPlace(), 2);
     }
 
     void playlistCodes_data()
