@@ -6,6 +6,8 @@
 #include "config/PlacesLayout.h"
 #include "config/SettingsKeys.h"
 #include "config/SettingsStore.h"
+#include "config/SettingsStoreWrite.h"
+#include "config/StoredNumber.h"
 #include "update/HelpMessage.h"
 #include "update/UpdateCheckController.h"
 #include "update/UpdateLinks.h"
@@ -17,6 +19,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QDebug>
 #include <QPalette>
 #include <QPushButton>
@@ -49,7 +52,7 @@ Kelvane::Kelvane(std::optional<NetworkSeam> network, QWidget *parent)
     options.network = std::move(network);
     pCore = new GeneratorCore(std::move(options), this);
 
-    bUseLcd = SettingsStore().value(QLatin1String(SettingsKey::UseLcd), false).toBool();
+    bUseLcd = storedFlag(SettingsStore(), QLatin1String(SettingsKey::UseLcd), false);
     iFrameFormat = pCore->storedFrameFormat();
 
     pUpdateCheck = new UpdateCheckController(this);
@@ -78,7 +81,7 @@ Kelvane::~Kelvane()
 {
     closeSettingsWindow();
     stAboutWindow.discard();
-    // Already stopped after a normal close; the Quit action skips closeEvent.
+    // Already stopped after a close; a window never shown was not closed.
     pCore->stop();
     pUpdateCheck->stop();
     // The buttons only change this run's rate.
@@ -105,6 +108,13 @@ void Kelvane::changeEvent(QEvent *event)
 
 void Kelvane::closeEvent(QCloseEvent *event)
 {
+    // The window manager's close (the title bar, Alt+F4) is the user's quit
+    // and asks as Quit does. The program's own ends come unasked: a place
+    // that exits at its end, the playlist's exit, a signal, a Quit answered.
+    if (event->spontaneous() && !confirmQuit()) {
+        event->ignore();
+        return;
+    }
     closeSettingsWindow();
     stAboutWindow.discard();
     pCore->stop();
@@ -117,6 +127,23 @@ void Kelvane::contextMenuEvent(QContextMenuEvent *event)
     if (pContextMenu)
         pContextMenu->exec(event->globalPos());
     event->accept();
+}
+
+bool Kelvane::confirmQuit()
+{
+    if (!pCore->isTimeCodeRunning())
+        return true;
+    return QMessageBox::question(this, tr("Quit - %1").arg(QString::fromLatin1(KelvaneVersion::ApplicationName)),
+                                 tr("Time code is running. Quit anyway?"), QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+void Kelvane::slotQuit()
+{
+    // An accidental Ctrl+Q in the middle of an act must not stop the show.
+    if (confirmQuit())
+        QCoreApplication::quit();
 }
 
 void Kelvane::slotHelp()

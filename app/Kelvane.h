@@ -84,6 +84,8 @@ public slots:
 
     void slotHelp();
     void slotAbout();
+    // Quit and Ctrl+Q: asks first while time code runs.
+    void slotQuit();
 
 private:
     void buildActions();
@@ -105,6 +107,12 @@ private:
     // The open settings window's line on where LTC is connected.
     void showLtcConnections();
     QWidget *fileDialogParent();
+    // True when nothing runs, or when the user answers Yes to quitting anyway.
+    bool confirmQuit();
+    // A line in the status bar (and in an open settings window) that goes
+    // after StatusMessageMs: what an action did, not a problem.
+    void showStatus(const QString &sText);
+    static constexpr int StatusMessageMs = 20000;
     void showFrameFormat(int iFormat);
 
 private:

@@ -42,7 +42,7 @@ void Kelvane::buildActions()
     pActionPlaylistOnOff->setCheckable(true);
     connect(pActionPlaylistOnOff, &QAction::triggered, this, &Kelvane::slotSettingsPlaylistOnOff);
     connect(pActionAboutQt, &QAction::triggered, qApp, &QApplication::aboutQt);
-    connect(pActionQuit, &QAction::triggered, qApp, &QCoreApplication::quit);
+    connect(pActionQuit, &QAction::triggered, this, &Kelvane::slotQuit);
     connect(pActionCheckForUpdates, &QAction::triggered, pUpdateCheck,
             qOverload<>(&UpdateCheckController::CheckForSoftwareUpdate));
     connect(pActionHelp, &QAction::triggered, this, &Kelvane::slotHelp);

@@ -15,10 +15,23 @@
 #include "showfile/ExportImportFolder.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QStatusBar>
 #include <QMessageBox>
 #include <QDebug>
 #include <QIcon>
 #include <QPushButton>
+
+namespace {
+// The name first: a line too long for the window loses the folder's end,
+// never the name.
+QString withFileAndFolder(const QString &sText, const QString &sPath)
+{
+    const QFileInfo file(sPath);
+    return sText.arg(file.fileName(), QDir::toNativeSeparators(file.path()));
+}
+}
 
 void Kelvane::connectSettings()
 {
@@ -76,7 +89,7 @@ void Kelvane::closeSettingsWindow()
 void Kelvane::slotSettingsNew()
 {
     // Wipes the whole show: one stray key press must not do it.
-    if (!confirmRestoreDefaults(this))
+    if (!confirmRestoreDefaults(this, *pCore->settingStruct()))
         return;
     slotSettingsChangedToDefaultExtern();
 }
@@ -109,24 +122,39 @@ QWidget *Kelvane::fileDialogParent()
 
 void Kelvane::slotSettingsExport()
 {
-    const SettingsStore store;
-    SettingsExport(fileDialogParent(), pCore->settingStruct(), pCore->playlist(), store);
+    std::optional<QString> written;
+    {
+        const SettingsStore store;
+        written = SettingsExport(fileDialogParent(), pCore->settingStruct(), pCore->playlist(), store);
+    }
+    if (written)
+        showStatus(withFileAndFolder(tr("Exported %1 to %2", "file name, folder"), *written));
 }
 
 void Kelvane::slotSettingsImport()
 {
-    std::optional<QString> folder;
+    std::optional<QString> file;
     {
         const SettingsStore store;
-        folder = SettingsImport(fileDialogParent(), pCore->settingStruct(), pCore->playlist(), store);
+        file = SettingsImport(fileDialogParent(), pCore->settingStruct(), pCore->playlist(), store);
     }
-    if (!folder)
+    if (!file)
         return;
     // The open window shows the old configuration: its edits are lost.
     const bool bReopen = pSettings != nullptr;
-    applyAndStore([sFolder = *folder](QSettings &store) { SaveExportImportFolder(store, sFolder); });
+    applyAndStore([sFolder = QFileInfo(*file).path()](QSettings &store) { SaveExportImportFolder(store, sFolder); });
     if (bReopen)
         slotSettingsEdit();
+    showStatus(withFileAndFolder(tr("Imported %1 from %2", "file name, folder"), *file));
+}
+
+void Kelvane::showStatus(const QString &sText)
+{
+    statusBar()->showMessage(sText, StatusMessageMs);
+    // Export and Import are also the settings window's buttons: the answer
+    // shows where the question was asked.
+    if (pSettings)
+        pSettings->showStatus(sText);
 }
 
 void Kelvane::slotSettingsPlaylistOnOff()

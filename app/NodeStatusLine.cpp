@@ -3,6 +3,8 @@
 #include "app/core/GeneratorCore.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QResizeEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -61,7 +63,7 @@ void NodeStatusLine::follow(GeneratorCore *pFollowed)
     connect(pCore, &GeneratorCore::signalArtnetTargetsNotAnswering, this,
             &NodeStatusLine::slotArtnetTargetsNotAnswering);
     connect(pCore, &GeneratorCore::signalArtnetNetworkGone, this, &NodeStatusLine::slotArtnetNetworkGone);
-    sNetworkGone = pCore->artnetNetworkGone();
+    slotArtnetNetworkGone(!pCore->artnetNetworkGone().isEmpty(), pCore->artnetNetworkGone());
     connect(pCore, &GeneratorCore::signalChangedFile, this, [this] { slotPlaceRefused(QString()); });
     slotOscError(pCore->oscError());
     connect(pCore, &GeneratorCore::signalMtcProblem, this, &NodeStatusLine::slotMtcProblem);
@@ -89,101 +91,140 @@ QString NodeStatusLine::describeSource(const QString &sSender, const TimeCode &t
 
 void NodeStatusLine::slotPortOpen(bool bOpen)
 {
-    bPortHeld = !bOpen;
-    refresh();
+    setProblem(Kind::PortHeld, QString(), bOpen ? QString() : QStringLiteral("6454"));
 }
 
 void NodeStatusLine::slotForeignTimeCode(QString sSender, TimeCode value)
 {
-    const QString sDescription = describeSource(sSender, value, pCore ? pCore->currentTimeCode() : std::nullopt,
-                                                pCore ? pCore->frameFormat() : -1);
-    for (QPair<QString, QString> &source : foreignSources) {
-        if (source.first == sSender) {
-            if (source.second == sDescription)
-                return;
-            source.second = sDescription;
-            refresh();
-            return;
-        }
-    }
-    foreignSources.append({sSender, sDescription});
-    refresh();
+    setProblem(Kind::ForeignSource, sSender,
+               describeSource(sSender, value, pCore ? pCore->currentTimeCode() : std::nullopt,
+                              pCore ? pCore->frameFormat() : -1));
 }
 
 void NodeStatusLine::slotForeignTimeCodeGone(QString sSender)
 {
-    foreignSources.removeIf([&sSender](const QPair<QString, QString> &source) { return source.first == sSender; });
-    refresh();
+    setProblem(Kind::ForeignSource, sSender, QString());
 }
 
 void NodeStatusLine::slotOscError(QString sError)
 {
-    sOscError = sError;
-    refresh();
+    setProblem(Kind::Osc, QString(), sError);
 }
 
 void NodeStatusLine::slotMtcProblem(QString sProblem)
 {
-    sMtcProblem = sProblem;
-    refresh();
+    setProblem(Kind::Mtc, QString(), sProblem);
 }
 
 void NodeStatusLine::slotLtcProblem(QString sProblem)
 {
-    sLtcProblem = sProblem;
-    refresh();
+    setProblem(Kind::Ltc, QString(), sProblem);
 }
 
 void NodeStatusLine::slotArtnetTargetsError(QString sError)
 {
-    sTargetsError = sError;
-    refresh();
+    setProblem(Kind::Targets, QString(), sError);
 }
 
 void NodeStatusLine::slotArtnetTargetsNotAnswering(QStringList targets)
 {
-    targetsNotAnswering = targets;
-    refresh();
+    setProblem(Kind::TargetsNotAnswering, QString(), targets.join(QStringLiteral(", ")));
 }
 
 void NodeStatusLine::slotArtnetNetworkGone(bool bGone, QString sNetwork)
 {
-    sNetworkGone = bGone ? sNetwork : QString();
-    refresh();
+    setProblem(Kind::NetworkGone, QString(), bGone ? sNetwork : QString());
 }
 
 void NodeStatusLine::slotPlaceRefused(QString sText)
 {
-    sPlaceRefused = sText;
     if (sText.isEmpty())
         pPlaceRefusedTimer->stop();
     else
         pPlaceRefusedTimer->start(PlaceRefusedMs);
+    // Each refusal is news, even in the same words.
+    if (!sText.isEmpty())
+        setProblem(Kind::PlaceRefused, QString(), QString());
+    setProblem(Kind::PlaceRefused, QString(), sText);
+}
+
+void NodeStatusLine::setProblem(Kind kind, const QString &sKey, const QString &sDetail)
+{
+    const auto found = std::find_if(problems.begin(), problems.end(), [kind, &sKey](const Problem &problem) {
+        return problem.kind == kind && problem.sKey == sKey;
+    });
+    if (sDetail.isEmpty()) {
+        if (found == problems.end())
+            return;
+        problems.erase(found);
+    } else if (found != problems.end()) {
+        if (found->sDetail == sDetail)
+            return;
+        found->sDetail = sDetail;
+    } else {
+        problems.prepend({kind, sKey, sDetail});
+    }
     refresh();
+}
+
+QString NodeStatusLine::lineOf(const Problem &problem) const
+{
+    switch (problem.kind) {
+    case Kind::PortHeld:
+        return tr("Art-Net port 6454 is held by another program: no time code is sent. Trying again every second.");
+    case Kind::NetworkGone:
+        return tr("The Art-Net network %1 is gone: no time code goes out until it is back.").arg(problem.sDetail);
+    case Kind::Targets:
+        return tr("The time code targets cannot be used, time code is broadcast instead: %1").arg(problem.sDetail);
+    case Kind::TargetsNotAnswering:
+        return tr("Time code targets that do not answer on the network: %1").arg(problem.sDetail);
+    case Kind::ForeignSource:
+        return tr("Another Art-Net time code source: %1").arg(problem.sDetail);
+    case Kind::Osc:
+        return tr("OSC remote control is not listening: %1").arg(problem.sDetail);
+    case Kind::PlaceRefused:
+        return problem.sDetail;
+    case Kind::Mtc:
+        return tr("No MIDI time code: %1").arg(problem.sDetail);
+    case Kind::Ltc:
+        return tr("No LTC: %1").arg(problem.sDetail);
+    }
+    return problem.sDetail;
 }
 
 void NodeStatusLine::refresh()
 {
     QStringList lines;
-    if (bPortHeld)
-        lines << tr("Art-Net port 6454 is held by another program: no time code is sent. Trying again every second.");
-    if (!sNetworkGone.isEmpty())
-        lines << tr("The Art-Net network %1 is gone: no time code goes out until it is back.").arg(sNetworkGone);
-    if (!sTargetsError.isEmpty())
-        lines << tr("The time code targets cannot be used, time code is broadcast instead: %1").arg(sTargetsError);
-    if (!targetsNotAnswering.isEmpty())
-        lines << tr("Time code targets that do not answer on the network: %1")
-                     .arg(targetsNotAnswering.join(QStringLiteral(", ")));
-    for (const QPair<QString, QString> &source : std::as_const(foreignSources))
-        lines << tr("Another Art-Net time code source: %1").arg(source.second);
-    if (!sOscError.isEmpty())
-        lines << tr("OSC remote control is not listening: %1").arg(sOscError);
-    if (!sPlaceRefused.isEmpty())
-        lines << sPlaceRefused;
-    if (!sMtcProblem.isEmpty())
-        lines << tr("No MIDI time code: %1").arg(sMtcProblem);
-    if (!sLtcProblem.isEmpty())
-        lines << tr("No LTC: %1").arg(sLtcProblem);
+    for (const Problem &problem : std::as_const(problems))
+        lines << lineOf(problem);
     setText(lines.join(QLatin1Char('\n')));
     setVisible(!lines.isEmpty());
+    fitHeight();
+}
+
+void NodeStatusLine::fitHeight()
+{
+    // A wrapped label asks the window for the height of its lines only at
+    // the width it had when the window took its measure: more lines, or a
+    // narrower window, and the window squeezed it until lines overlapped
+    // and fell off. Held at what the lines need, it makes the window grow.
+    // The label's measure never goes below its minimum: drop it first.
+    setMinimumHeight(0);
+    if (text().isEmpty())
+        return;
+    setMinimumHeight(heightForWidth(width() > 0 ? width() : sizeHint().width()));
+}
+
+void NodeStatusLine::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    fitHeight();
+}
+
+void NodeStatusLine::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    // The lines are worded anew in the language of now.
+    if (event->type() == QEvent::LanguageChange)
+        refresh();
 }

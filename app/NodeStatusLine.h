@@ -4,7 +4,6 @@
 
 #include <QLabel>
 #include <QList>
-#include <QPair>
 #include <QStringList>
 
 #include <optional>
@@ -12,12 +11,14 @@
 class GeneratorCore;
 class QTimer;
 
-// A red line under the time code for what the audience would otherwise find
-// out first: a node that cannot send, another time code source (on the
+// The red lines under the time code for what the audience would otherwise
+// find out first: a node that cannot send, another time code source (on the
 // network or on this computer), an OSC remote control that does not listen,
 // unusable time code targets or targets that do not answer, the chosen
 // network gone, a place that was not started, or MIDI time code or LTC that
-// cannot go out. Hidden while there is nothing to say.
+// cannot go out. One line for each problem of now, the newest first, each
+// wrapped to the window's width and shown whole: the window grows with them.
+// Hidden while there is nothing to say.
 class NodeStatusLine : public QLabel
 {
     Q_OBJECT
@@ -50,19 +51,28 @@ public slots:
     // place or after a while.
     void slotPlaceRefused(QString sText);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
+    enum class Kind { PortHeld, NetworkGone, Targets, TargetsNotAnswering, ForeignSource, Osc, PlaceRefused, Mtc, Ltc };
+    struct Problem
+    {
+        Kind kind;
+        QString sKey;    // the sender, for other sources
+        QString sDetail; // what the line says beside its kind's words
+    };
+    // A problem that was not there goes first; one that was keeps its
+    // place with its new words; an empty detail takes it away.
+    void setProblem(Kind kind, const QString &sKey, const QString &sDetail);
+    QString lineOf(const Problem &problem) const;
     void refresh();
+    // As high as the lines need at the width the window gives.
+    void fitHeight();
 
     GeneratorCore *pCore = nullptr;
-    bool bPortHeld = false;
-    // Each source present, described when it last reported, in order of appearance.
-    QList<QPair<QString, QString>> foreignSources;
-    QString sOscError;
-    QString sMtcProblem;
-    QString sLtcProblem;
-    QString sTargetsError;
-    QStringList targetsNotAnswering;
-    QString sNetworkGone;
-    QString sPlaceRefused;
+    // Newest first.
+    QList<Problem> problems;
     QTimer *pPlaceRefusedTimer = nullptr;
 };

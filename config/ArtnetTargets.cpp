@@ -3,6 +3,7 @@
 #include "base/DottedQuad.h"
 #include "base/EchoedText.h"
 #include "config/SettingsKeys.h"
+#include "config/StoredNumber.h"
 
 #include <QRegularExpression>
 
@@ -67,7 +68,7 @@ ArtnetTargetSettingStruct ReadArtnetTargetSettings(const QSettings &settings,
                                                    const ArtnetTargetSettingStruct &fallback)
 {
     ArtnetTargetSettingStruct stSettings;
-    stSettings.bTargetsOn = settings.value(key(SettingsKey::ArtnetTargetsOn), fallback.bTargetsOn).toBool();
+    stSettings.bTargetsOn = storedFlag(settings, key(SettingsKey::ArtnetTargetsOn), fallback.bTargetsOn);
     stSettings.sTargets = settings.value(key(SettingsKey::ArtnetTargets), fallback.sTargets).toString();
     return stSettings;
 }

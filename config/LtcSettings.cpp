@@ -1,6 +1,7 @@
 #include "config/LtcSettings.h"
 
 #include "config/SettingsKeys.h"
+#include "config/StoredNumber.h"
 
 #include <cmath>
 
@@ -24,7 +25,7 @@ double storedDouble(const QSettings &settings, const char *name, double fallback
 LtcSettingStruct ReadLtcSettings(const QSettings &settings, const LtcSettingStruct &fallback)
 {
     LtcSettingStruct stSettings;
-    stSettings.bLtcEnabled = settings.value(key(SettingsKey::LtcEnabled), fallback.bLtcEnabled).toBool();
+    stSettings.bLtcEnabled = storedFlag(settings, key(SettingsKey::LtcEnabled), fallback.bLtcEnabled);
     stSettings.sLtcJackConnections =
         settings.value(key(SettingsKey::LtcJackConnections), fallback.sLtcJackConnections).toString();
     const LtcSignal signal{storedDouble(settings, SettingsKey::LtcLevelDbfs, fallback.dLtcLevelDbfs),

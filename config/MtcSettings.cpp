@@ -27,7 +27,7 @@ QStringList splitMtcConnections(const QString &sList)
 MtcSettingStruct ReadMtcSettings(const QSettings &settings, const MtcSettingStruct &fallback)
 {
     MtcSettingStruct stSettings;
-    stSettings.bMtcEnabled = settings.value(key(SettingsKey::MtcEnabled), fallback.bMtcEnabled).toBool();
+    stSettings.bMtcEnabled = storedFlag(settings, key(SettingsKey::MtcEnabled), fallback.bMtcEnabled);
     const std::optional<qint64> iOutput = storedNumber(settings, key(SettingsKey::MtcOutput), int(fallback.output));
     stSettings.output = iOutput && isMtcOutputKind(*iOutput) ? MtcOutputKind(*iOutput) : fallback.output;
     stSettings.sMtcJackConnections =

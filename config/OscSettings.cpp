@@ -13,7 +13,7 @@ QString key(const char *name)
 OscSettingStruct ReadOscSettings(const QSettings &settings, const OscSettingStruct &fallback)
 {
     OscSettingStruct stSettings;
-    stSettings.bOscEnabled = settings.value(key(SettingsKey::OscEnabled), fallback.bOscEnabled).toBool();
+    stSettings.bOscEnabled = storedFlag(settings, key(SettingsKey::OscEnabled), fallback.bOscEnabled);
     const std::optional<qint64> iPort = storedNumber(settings, key(SettingsKey::OscPort), fallback.iOscPort);
     stSettings.iOscPort = iPort && isOscPort(*iPort) ? int(*iPort) : fallback.iOscPort;
     stSettings.sOscAllowed = settings.value(key(SettingsKey::OscAllowed), fallback.sOscAllowed).toString();

@@ -20,7 +20,7 @@ QString key(const char *name)
     return QString::fromLatin1(name);
 }
 
-// The seven per-place keys, in store order, with the field each one holds.
+// The six per-place time keys, in store order, with the field each one holds.
 struct PlaceKey
 {
     const char *pattern;
@@ -34,13 +34,17 @@ const PlaceKey placeKeys[] = {
     {SettingsKey::EndHour, &SettingStructItem::EndHour},
     {SettingsKey::EndMinute, &SettingStructItem::EndMinute},
     {SettingsKey::EndSeconds, &SettingStructItem::EndSeconds},
-    {SettingsKey::ExitsAtEnd, &SettingStructItem::ExitsAtEnd},
 };
 
 // A value that is not a number reads as 0.
 quint8 lowByte(const QSettings &store, const QString &key, quint8 current)
 {
     return quint8(storedNumber(store, key, current).value_or(0) & 0xFF);
+}
+
+quint8 flag(const QSettings &store, const QString &key, quint8 current)
+{
+    return storedFlag(store, key, current != 0) ? 1 : 0;
 }
 
 } // namespace
@@ -92,6 +96,7 @@ void SetDefaultSettingStruct(SettingStruct *record)
     record->iFrameFormat = 0;
     record->stMtc = MtcSettingStruct();
     record->stLtc = LtcSettingStruct();
+    record->startSource = StartSource::None;
 }
 
 void CopySettingStruct(SettingStruct *destination, const SettingStruct *source)
@@ -110,6 +115,7 @@ void CopySettingStruct(SettingStruct *destination, const SettingStruct *source)
     destination->iFrameFormat = source->iFrameFormat;
     destination->stMtc = source->stMtc;
     destination->stLtc = source->stLtc;
+    destination->startSource = source->startSource;
 }
 
 void ReadSettingStruct(const QSettings &store, SettingStruct *record)
@@ -121,14 +127,15 @@ void ReadSettingStruct(const QSettings &store, SettingStruct *record)
         SettingStructItem &item = record->stItems[size_t(n)];
         for (const PlaceKey &placeField : placeKeys)
             item.*placeField.field = lowByte(store, placeKey(placeField.pattern, n), item.*placeField.field);
+        item.ExitsAtEnd = flag(store, placeKey(SettingsKey::ExitsAtEnd, n), item.ExitsAtEnd);
         item.sName = PlaceName::cleaned(store.value(placeKey(SettingsKey::PlaceName, n), item.sName).toString());
     }
-    record->bDmxInEnabled = lowByte(store, key(SettingsKey::DmxInEnabled), record->bDmxInEnabled);
+    record->bDmxInEnabled = flag(store, key(SettingsKey::DmxInEnabled), record->bDmxInEnabled);
     // Clamped so that the node's universe (one less) stays within reach of
     // the settings window and never overflows.
     record->iDmxInUniverse = storedNumberIn(store, key(SettingsKey::DmxInUniverse), record->iDmxInUniverse,
                                             MinDmxInUniverse, MaxDmxInUniverse, MinDmxInUniverse);
-    record->bArtnetProtocolOn = lowByte(store, key(SettingsKey::ArtnetProtocolOn), record->bArtnetProtocolOn);
+    record->bArtnetProtocolOn = flag(store, key(SettingsKey::ArtnetProtocolOn), record->bArtnetProtocolOn);
     record->sArtnetInterfaceName = store.value(key(SettingsKey::ArtnetInterfaceName), QString()).toString();
     record->stArtnetTargets = ReadArtnetTargetSettings(store, record->stArtnetTargets);
     record->stOsc = ReadOscSettings(store, record->stOsc);
@@ -138,6 +145,7 @@ void ReadSettingStruct(const QSettings &store, SettingStruct *record)
                                           std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0);
     record->stMtc = ReadMtcSettings(store, record->stMtc);
     record->stLtc = ReadLtcSettings(store, record->stLtc);
+    record->startSource = ReadStartSource(store, record->startSource);
 }
 
 void WriteSettingStruct(QSettings &store, const SettingStruct *record)
@@ -149,6 +157,7 @@ void WriteSettingStruct(QSettings &store, const SettingStruct *record)
         const SettingStructItem &item = record->stItems[size_t(n)];
         for (const PlaceKey &placeField : placeKeys)
             store.setValue(placeKey(placeField.pattern, n), int(item.*placeField.field));
+        store.setValue(placeKey(SettingsKey::ExitsAtEnd, n), int(item.ExitsAtEnd));
         // Most places have no name: no key for them.
         if (item.sName.isEmpty())
             store.remove(placeKey(SettingsKey::PlaceName, n));
@@ -164,6 +173,7 @@ void WriteSettingStruct(QSettings &store, const SettingStruct *record)
     store.setValue(key(SettingsKey::FrameFormat), record->iFrameFormat);
     WriteMtcSettings(store, record->stMtc);
     WriteLtcSettings(store, record->stLtc);
+    WriteStartSource(store, record->startSource);
 }
 
 void ReadSettingStruct(SettingStruct *record)

@@ -5,6 +5,7 @@
 #include "config/ArtnetTargets.h"
 #include "config/OscSettings.h"
 #include "config/SettingsStoreWrite.h"
+#include "config/StartSource.h"
 
 #include <QMetaType>
 #include <QString>
@@ -49,8 +50,8 @@ constexpr int MinDmxInUniverse = 1;
 constexpr int MaxDmxInUniverse = 256;
 
 // The configuration record: iCountOfPlaces places plus the DMX, Art-Net,
-// OSC, MIDI time code and LTC settings and the frame rate the show starts
-// at. stItems[n] holds place n + 1.
+// OSC, MIDI time code and LTC settings and the frame rate and source the show
+// starts with. stItems[n] holds place n + 1.
 struct SettingStruct
 {
     std::vector<SettingStructItem> stItems;
@@ -65,6 +66,8 @@ struct SettingStruct
     int iFrameFormat = 0;
     MtcSettingStruct stMtc;
     LtcSettingStruct stLtc;
+    // "start_source": what a run starts by itself.
+    StartSource startSource = StartSource::None;
 };
 
 // Every operation does nothing for a null pointer.
@@ -79,9 +82,9 @@ void DeleteSettingStruct(SettingStruct *&record);
 void SetDefaultSettingStruct(SettingStruct *record);
 void CopySettingStruct(SettingStruct *destination, const SettingStruct *source);
 
-// Place fields and flags keep their low 8 bits, the universe is clamped to
-// its range, names are cleaned as PlaceName says; an absent key leaves the
-// field as it is.
+// Place times keep their low 8 bits, flags read as storedFlag says (1 or
+// 0), the universe is clamped to its range, names are cleaned as PlaceName
+// says; an absent key leaves the field as it is.
 void ReadSettingStruct(const QSettings &store, SettingStruct *record);
 void WriteSettingStruct(QSettings &store, const SettingStruct *record);
 // The same on the per-user store, written in one step (SettingsStoreWrite.h).

@@ -30,6 +30,8 @@ inline constexpr char LtcEnabled[] = "ltc_enabled";
 inline constexpr char LtcJackConnections[] = "ltc_jack_connections";
 inline constexpr char LtcLevelDbfs[] = "ltc_level_dbfs";
 inline constexpr char LtcRiseTimeMicros[] = "ltc_rise_time_us";
+inline constexpr char StartSource[] = "start_source";
+inline constexpr char RunningSource[] = "running_source";
 
 inline constexpr char UseLcd[] = "UseLcd";
 inline constexpr char FrameFormat[] = "FrameFormat";

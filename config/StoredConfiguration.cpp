@@ -9,7 +9,9 @@ namespace {
 bool isOwnBookkeeping(const QString &sKey)
 {
     // The frame rate at start is the show's: the Settings window edits it.
-    for (const char *sOwn : {SettingsKey::UseLcd, SettingsKey::UpdateCheckLast, SettingsKey::PathExportImport}) {
+    // What runs now changes with every place the show starts.
+    for (const char *sOwn : {SettingsKey::UseLcd, SettingsKey::UpdateCheckLast, SettingsKey::PathExportImport,
+                             SettingsKey::RunningSource}) {
         if (sKey == QLatin1String(sOwn))
             return true;
     }

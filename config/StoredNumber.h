@@ -17,3 +17,9 @@ std::optional<qint64> storedNumber(const QSettings &store, const QString &key, q
 // not convert.
 int storedNumberIn(const QSettings &store, const QString &key, qint64 fallback, int lowest, int highest,
                    int notANumber);
+
+// Every on/off key reads the same way, whichever way it was written: the
+// store writes some flags as true/false and others as 1/0, and a hand-edited
+// file may hold either. "true" (any case) or a number other than 0 is on;
+// "false", 0 and anything else are off; the fallback when the key is absent.
+bool storedFlag(const QSettings &store, const QString &key, bool fallback);

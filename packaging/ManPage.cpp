@@ -101,8 +101,8 @@ int main(int argc, char *argv[])
     for (const CommandLineHelpStructItem &item : CommandLineHelpItems)
         out << ".TP\n" << optionTag(item.sOption) << '\n' << description(item.description.sSource) << '\n';
     out << ".SH OSC REMOTE CONTROL\n"
-        << escaped("Switched on in the settings, the program takes OSC 1.0 over UDP from the allowed "
-                   "senders. Buttons act on no argument or 1 (or true); 0 (or false) is a release and "
+        << escaped("Switched on in the settings or with osc, the program takes OSC 1.0 over UDP on its "
+                   "port (oscport) from the allowed senders (oscfrom). Buttons act on no argument or 1 (or true); 0 (or false) is a release and "
                    "does nothing: /kelvane/play, /kelvane/pause, /kelvane/toggle, /kelvane/reset, "
                    "/kelvane/freeze, /kelvane/systemtime, /kelvane/fps/24, /kelvane/fps/25, "
                    "/kelvane/fps/30drop, /kelvane/fps/30, /kelvane/place/N (0 is system time). "

@@ -1,6 +1,7 @@
 #include "playlist/Playlist.h"
 
 #include "timecode/Clock.h"
+#include "timecode/WakeTimer.h"
 #include "config/PlacesLayout.h"
 #include "playlist/PlaylistMatching.h"
 #include "playlist/PlaylistPersistence.h"
@@ -24,14 +25,58 @@ PlaylistStructItem withFreshActivation(const PlaylistStructItem &stItem)
 
 } // namespace
 
+namespace {
+constexpr qint64 NanosPerMinute = 60LL * 1000 * 1000 * 1000;
+}
+
+// The base's periodic timer is never started: the wake timers drive it.
 Playlist::Playlist(bool bVerbose)
-    : TimecodeTimer(TickInterval), bVerbose(bVerbose)
+    : TimecodeTimer(0), bVerbose(bVerbose)
 {
 }
 
 Playlist::~Playlist()
 {
     clearItems();
+}
+
+qint64 Playlist::nanosToNextMinute(qint64 iLocalNanosOfDay)
+{
+    return NanosPerMinute - iLocalNanosOfDay % NanosPerMinute;
+}
+
+bool Playlist::isTicking() const
+{
+    return pMinuteTimer && pMinuteTimer->isArmed();
+}
+
+void Playlist::slotStart()
+{
+    const Clock &clock = Clock::current();
+    pMinuteTimer = clock.createWakeTimer();
+    pMinuteTimer->setCallback([this] { slotSendTimecodeTimeOut(); });
+    pClockSetTimer = clock.createWakeTimer();
+    pClockSetTimer->setCallback([this] { slotSendTimecodeTimeOut(); });
+    // An entry whose minute is under way at start fires now.
+    slotSendTimecodeTimeOut();
+}
+
+void Playlist::slotStop()
+{
+    pMinuteTimer.reset();
+    pClockSetTimer.reset();
+    TimecodeTimer::slotStop();
+}
+
+void Playlist::armForNextMinute()
+{
+    if (!pMinuteTimer || !pClockSetTimer)
+        return;
+    const Clock &clock = Clock::current();
+    const WallTime wall = clock.wallTime();
+    const qint64 iToNext = nanosToNextMinute(wall.iLocalNanosOfDay);
+    pMinuteTimer->armAt(ClockBase::Monotonic, clock.monotonicNanos() + iToNext);
+    pClockSetTimer->armAt(ClockBase::Wall, wall.iEpochNanos + iToNext + NanosPerMinute);
 }
 
 int Playlist::itemCount() const
@@ -193,6 +238,7 @@ qint16 Playlist::placeFromText(const QString &sText)
 
 void Playlist::slotSendTimecodeTimeOut()
 {
+    armForNextMinute();
     const PlaylistStructTime stNow = playlistTimeOf(Clock::current().currentDateTime());
     if (!bEnabled)
         return;

@@ -7,22 +7,29 @@
 #include <QRecursiveMutex>
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 class QDomDocument;
 class QDomElement;
 class QDomNode;
 class QSettings;
+class WakeTimer;
 
 // Starts places at given dates and times. Lives in a worker thread of its
-// own and checks the list every 30 seconds; the GUI thread edits, stores and
-// replaces the entries directly, under the recursive mutex.
+// own; the GUI thread edits, stores and replaces the entries directly, under
+// the recursive mutex.
+//
+// Entries fall due on the minute, so the list is checked when the thread
+// starts and then at the first instant of every minute of the local time:
+// a wake-up on the monotonic clock the calculator counts places on, aimed
+// anew at each check, so an entry fires at hh:mm:00.000 and its place
+// starts in that frame. The computer's clock being set wakes the check at
+// once, and a daylight-saving change takes effect at the next minute.
 class Playlist : public TimecodeTimer
 {
     Q_OBJECT
 public:
-    static constexpr int TickInterval = 30000; // ms
-
     explicit Playlist(bool bVerbose);
     ~Playlist() override;
 
@@ -65,17 +72,34 @@ public:
     // Place numbers are checked against iCountOfPlaces.
     static qint16 placeFromText(const QString &sText);
 
-    // Written by the GUI thread, read once per tick.
+    // Written by the GUI thread, read once per check.
     std::atomic<bool> bEnabled{false};
 
+    // Nanoseconds from a local time of day to the first instant of the next
+    // minute.
+    static qint64 nanosToNextMinute(qint64 iLocalNanosOfDay);
+    // Whether the check is aimed at the next minute (in the thread).
+    bool isTicking() const override;
+
 public slots:
+    // In the playlist's thread: the wake-ups, and the first check.
+    void slotStart() override;
+    void slotStop() override;
+    // The check: fires what falls due now, then aims at the next minute.
     void slotSendTimecodeTimeOut() override;
 
 signals:
     void signalActivatedItem(int iPlace);
 
 private:
+    void armForNextMinute();
+
     mutable QRecursiveMutex mutex;
     std::vector<PlaylistStructItem> stItems;
     const bool bVerbose;
+    // The next minute on the monotonic clock; the wall clock's wakes only
+    // when the computer's clock is set (or a minute late, should the other
+    // ever miss).
+    std::unique_ptr<WakeTimer> pMinuteTimer;
+    std::unique_ptr<WakeTimer> pClockSetTimer;
 };

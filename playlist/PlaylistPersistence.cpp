@@ -86,7 +86,7 @@ int readCount(const QSettings &store)
 
 bool readEnabled(const QSettings &store)
 {
-    return storedNumber(store, QLatin1String(SettingsKey::PlaylistEnabled), 0).value_or(0) != 0;
+    return storedFlag(store, QLatin1String(SettingsKey::PlaylistEnabled), false);
 }
 
 PlaylistStructTime readItem(const QSettings &store, int index)

@@ -39,6 +39,8 @@ const QString ltcRiseTimeAttribute = QStringLiteral("ltc_rise_time_us");
 const QString targetsTag = QStringLiteral("artnet_targets");
 const QString targetsOnAttribute = QStringLiteral("enable");
 const QString targetsAttribute = QStringLiteral("addresses");
+const QString startTag = QStringLiteral("start_item");
+const QString startSourceAttribute = QStringLiteral("start_source");
 const QString versionAttribute = QStringLiteral("version");
 const QString placeNumberAttribute = QStringLiteral("place_number");
 
@@ -208,6 +210,15 @@ void writeFrameFormatItem(QDomDocument &document, QDomElement &root, int iFrameF
     root.appendChild(element);
 }
 
+void writeStartItem(QDomDocument &document, QDomElement &root, StartSource source)
+{
+    QDomElement element = document.createElement(startTag);
+    element.setAttribute(versionAttribute, 1);
+    if (source != StartSource::None)
+        element.setAttribute(startSourceAttribute, int(source));
+    root.appendChild(element);
+}
+
 } // namespace
 
 void WriteConfigItems(QDomDocument &document, QDomElement &root, const SettingStruct &record)
@@ -251,6 +262,7 @@ void WriteConfigItems(QDomDocument &document, QDomElement &root, const SettingSt
     writeFrameFormatItem(document, root, record.iFrameFormat);
     writeMtcItem(document, root, record.stMtc);
     writeLtcItem(document, root, record.stLtc);
+    writeStartItem(document, root, record.startSource);
 }
 
 ItemResult ReadPlaceItem(const QDomElement &element, SettingStruct &record, PlacesLeftOut &leftOut, ItemFault *pFault)
@@ -275,6 +287,14 @@ bool ReadConfigItem(const QDomElement &element, SettingStruct &record)
     if (tag == artnetTag) {
         if (isVersionOne(element))
             record.bArtnetProtocolOn = lowByte(attributeOr(element, "enable", 1));
+        return true;
+    }
+    if (tag == startTag) {
+        // Anything unknown starts nothing: a show must not go on air by
+        // itself unless the file says so plainly.
+        const int iSource = attributeOr(element, "start_source", int(StartSource::None));
+        if (isVersionOne(element))
+            record.startSource = isStartSource(iSource) ? StartSource(iSource) : StartSource::None;
         return true;
     }
     return false;

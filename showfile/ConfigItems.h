@@ -16,15 +16,15 @@ struct SettingStruct;
 // The record's elements of the configuration file: one "place_item" per
 // place (with its "name" when it has one), then "dmx_in_item" and
 // "protocol_artnet" when they differ from the defaults, then
-// "artnet_targets", "osc_item", "frame_format_item", "mtc_item" and
-// "ltc_item" always: a
-// file without one of them (made by an older version) leaves those settings
-// where it is imported as they are. Attributes holding a default value are
-// left out.
+// "artnet_targets", "osc_item", "frame_format_item", "mtc_item", "ltc_item"
+// and "start_item" always: a file without one of them (made by an older
+// version) leaves those settings where it is imported as they are, but for
+// the source at start, which is then none. Attributes holding a default
+// value are left out.
 void WriteConfigItems(QDomDocument &document, QDomElement &root, const SettingStruct &record);
 
-// Reads a "dmx_in_item" or "protocol_artnet" into the record; false for
-// any other tag. Values that cannot be used read as their defaults.
+// Reads a "dmx_in_item", "protocol_artnet" or "start_item" into the record;
+// false for any other tag. Values that cannot be used read as their defaults.
 bool ReadConfigItem(const QDomElement &element, SettingStruct &record);
 
 // What became of an element offered to one of the readers below.

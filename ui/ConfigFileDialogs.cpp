@@ -151,18 +151,18 @@ bool ImportConfigFile(QWidget *parent, const QString &sPath, SettingStruct &reco
     return true;
 }
 
-bool SettingsExport(QWidget *parent, const SettingStruct *pSettingStruct, const Playlist *pPlaylist,
-                    const QSettings &store)
+std::optional<QString> SettingsExport(QWidget *parent, const SettingStruct *pSettingStruct,
+                                      const Playlist *pPlaylist, const QSettings &store)
 {
     if (!pSettingStruct)
-        return false;
+        return std::nullopt;
     QString sProposed = ExportImportFolder(store) + QStringLiteral("ArtnetKelvane.kvxml");
     QString sPath;
     for (;;) {
         const QString sChosen = QFileDialog::getSaveFileName(
             parent, QCoreApplication::translate("Kelvane", "Export File"), sProposed, fileFilter());
         if (sChosen.isEmpty())
-            return false;
+            return std::nullopt;
         sPath = WithConfigFileExtension(sChosen);
         // The dialog asked about the name as typed; the file that gets
         // written is another one when the extension was added.
@@ -171,12 +171,12 @@ bool SettingsExport(QWidget *parent, const SettingStruct *pSettingStruct, const 
         sProposed = sPath;
     }
     if (!ExportConfigFile(parent, sPath, *pSettingStruct, pPlaylist))
-        return false;
+        return std::nullopt;
     const QString sWrittenFolder = QFileInfo(sPath).path();
     warnIfNotStored(parent, WriteSettingsStore([&sWrittenFolder](QSettings &written) {
                         SaveExportImportFolder(written, sWrittenFolder);
                     }));
-    return true;
+    return sPath;
 }
 
 std::optional<QString> SettingsImport(QWidget *parent, SettingStruct *pSettingStruct, Playlist *pPlaylist,
@@ -191,5 +191,5 @@ std::optional<QString> SettingsImport(QWidget *parent, SettingStruct *pSettingSt
         return std::nullopt;
     if (!ImportConfigFile(parent, sPath, *pSettingStruct, pPlaylist))
         return std::nullopt;
-    return QFileInfo(sPath).path();
+    return sPath;
 }

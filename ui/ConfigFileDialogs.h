@@ -30,11 +30,11 @@ bool ImportConfigFile(QWidget *parent, const QString &sPath, SettingStruct &reco
 
 // The menu actions and the settings window's buttons: the file dialog, the
 // file, and the folder remembered in the store.
-// True when a file was written; its folder is then stored.
-bool SettingsExport(QWidget *parent, const SettingStruct *pSettingStruct, const Playlist *pPlaylist,
-                    const QSettings &store);
-// The folder of the file imported, which the caller stores with the
-// configuration in one step, then applies it and renews an open settings
-// window; nothing when no file was imported.
+// The file written, whose folder is then stored; nothing when none was.
+std::optional<QString> SettingsExport(QWidget *parent, const SettingStruct *pSettingStruct,
+                                      const Playlist *pPlaylist, const QSettings &store);
+// The file imported, whose folder the caller stores with the configuration
+// in one step, then applies it and renews an open settings window; nothing
+// when no file was imported.
 std::optional<QString> SettingsImport(QWidget *parent, SettingStruct *pSettingStruct, Playlist *pPlaylist,
                                       const QSettings &store);

@@ -153,6 +153,10 @@ void Settings::createControls()
     connect(pButtonOk, &QPushButton::clicked, this, &Settings::slotPressOk);
     connect(pButtonDefault, &QPushButton::clicked, this, &Settings::slotPressDefault);
     connect(pButtonCancel, &QPushButton::clicked, this, &Settings::slotPressCancel);
+    pLabelStatus = new QLabel;
+    pLabelStatus->setObjectName(QStringLiteral("labelStatus"));
+    // Cut at the window's edge rather than widening it; the tip has it all.
+    pLabelStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     pGroupArtnet = new QGroupBox(tr("ArtNet"));
     pCheckArtnet = new QCheckBox(tr("Trigger"));
@@ -186,6 +190,7 @@ void Settings::createControls()
 
     createOscControls();
     createFrameFormatControl();
+    createStartSourceControl();
     createMtcControls();
     createLtcControls();
 
@@ -204,16 +209,19 @@ QString Settings::portAddressText(int iUniverse)
         .arg(iPortAddress);
 }
 
-// The show's frame rate: the run starts with it. The main window's buttons
-// change only the running rate, so a test at 30 fps does not become the
-// show's rate by accident.
+// The show's frame rate: the run starts with it, and OK sets the running
+// rate to a newly chosen one (a rate that took effect only at the next start
+// would leave the show at the old one without a word). The main window's
+// buttons change only the running rate, so a test at 30 fps does not become
+// the show's rate by accident.
 void Settings::createFrameFormatControl()
 {
     pComboFrameFormat = new QComboBox;
     pComboFrameFormat->setObjectName(QStringLiteral("comboFrameFormat"));
     pComboFrameFormat->setToolTip(
         tr("Frame rate at every start of %1 (stored as the show's frame rate).\n"
-           "The frame-rate buttons of the main window change it for the running show only.")
+           "A rate chosen here runs from OK on, as if its frame-rate button were pressed.\n"
+           "The frame-rate buttons of the main window change the running rate only.")
             .arg(sProgramName));
     for (int iFormat = 0; iFormat < TimeCodeFormatCount; ++iFormat)
         pComboFrameFormat->addItem(QCoreApplication::translate("QObject", timeCodeFormatLabel(iFormat)), iFormat);
@@ -223,6 +231,24 @@ void Settings::createFrameFormatControl()
     pComboFrameFormat->setCurrentIndex(isValidTimeCodeFormat(iStored) ? iStored : int(Fps24));
     connect(pComboFrameFormat, &QComboBox::activated, this,
             [this](int iIndex) { pSettingStructCopy->iFrameFormat = pComboFrameFormat->itemData(iIndex).toInt(); });
+}
+
+void Settings::createStartSourceControl()
+{
+    pComboStartSource = new QComboBox;
+    pComboStartSource->setObjectName(QStringLiteral("comboStartSource"));
+    pComboStartSource->setToolTip(
+        tr("What %1 sends by itself when it starts, so that a computer that restarts after a power cut\n"
+           "is back on air without a hand on it. A place or \"systemtime\" among the start options comes first.\n"
+           "The place running at quit starts again at its start code; nothing runs again after a pause or a reset.")
+            .arg(sProgramName));
+    pComboStartSource->addItem(tr("nothing"), int(StartSource::None));
+    pComboStartSource->addItem(tr("system time"), int(StartSource::SystemTime));
+    pComboStartSource->addItem(tr("what ran at quit"), int(StartSource::LastRunning));
+    pComboStartSource->setCurrentIndex(pComboStartSource->findData(int(pSettingStructCopy->startSource)));
+    connect(pComboStartSource, &QComboBox::activated, this, [this](int iIndex) {
+        pSettingStructCopy->startSource = StartSource(pComboStartSource->itemData(iIndex).toInt());
+    });
 }
 
 QString Settings::oscAllowedHelpText()
@@ -542,6 +568,10 @@ void Settings::createLayout()
     labelFrameFormat->setBuddy(pComboFrameFormat);
     layoutLine->addWidget(labelFrameFormat);
     layoutLine->addWidget(pComboFrameFormat);
+    auto *labelStartSource = new QLabel(tr("Source at start:"));
+    labelStartSource->setBuddy(pComboStartSource);
+    layoutLine->addWidget(labelStartSource);
+    layoutLine->addWidget(pComboStartSource);
     auto *placesLayout = new QVBoxLayout(pGroupPlaces);
     placesLayout->addLayout(layoutLine);
     placesLayout->addWidget(pSettingsPlaces);
@@ -557,7 +587,7 @@ void Settings::createLayout()
     auto *buttonLine = new QHBoxLayout;
     buttonLine->addWidget(pButtonExport);
     buttonLine->addWidget(pButtonImport);
-    buttonLine->addStretch();
+    buttonLine->addWidget(pLabelStatus, 1);
     buttonLine->addWidget(pButtonOk);
     buttonLine->addWidget(pButtonDefault);
     buttonLine->addWidget(pButtonCancel);
@@ -569,6 +599,12 @@ void Settings::createLayout()
     layout->addWidget(pGroupLtc);
     layout->addWidget(pSplitter, 1);
     layout->addLayout(buttonLine);
+}
+
+void Settings::showStatus(const QString &sText)
+{
+    pLabelStatus->setText(sText);
+    pLabelStatus->setToolTip(sText);
 }
 
 void Settings::slotChanged()
@@ -638,7 +674,7 @@ void Settings::slotPressOk()
 
 void Settings::slotPressDefault()
 {
-    if (!confirmRestoreDefaults(this))
+    if (!confirmRestoreDefaults(this, *pSettingStruct))
         return;
     // The main window's handler empties the store, for this and for New Settings.
     SetDefaultSettingStruct(pSettingStructCopy);

@@ -44,6 +44,8 @@ public:
     void showLtcConnections(bool bOn, const QString &sPorts);
     // The playlist editor, so the main window can refresh its on/off toggle.
     SettingsPlaylist *playlistEditor() const { return pSettingsPlaylist; }
+    // What an action of the window did (an export, an import), beside its buttons.
+    void showStatus(const QString &sText);
 
 public slots:
     void slotPressOk();
@@ -72,6 +74,7 @@ private:
     void fillInterfaces();
     void createOscControls();
     void createFrameFormatControl();
+    void createStartSourceControl();
     void createMtcControls();
     // The connection field of the chosen output only.
     void showMtcConnections();
@@ -97,11 +100,13 @@ private:
     QSpinBox *pSpinCountOfPlaces = nullptr;
     QSpinBox *pSpinPlacesPerLine = nullptr;
     QComboBox *pComboFrameFormat = nullptr;
+    QComboBox *pComboStartSource = nullptr;
     QPushButton *pButtonExport = nullptr;
     QPushButton *pButtonImport = nullptr;
     QPushButton *pButtonOk = nullptr;
     QPushButton *pButtonDefault = nullptr;
     QPushButton *pButtonCancel = nullptr;
+    QLabel *pLabelStatus = nullptr;
     QGroupBox *pGroupArtnet = nullptr;
     QCheckBox *pCheckArtnet = nullptr;
     QComboBox *pComboInterface = nullptr;

@@ -5,6 +5,8 @@
 #include "base/Version.h"
 #include "base/PlaceCode.h"
 #include "base/StandardOutput.h"
+#include "config/OscSenders.h"
+#include "config/OscSettings.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -118,6 +120,12 @@ Match applyOption(const QString &argument, CommandLineStruct &record)
     } else if (isOneOf(argument, {"noltc", "/noltc", "-noltc"})) {
         record.bHasLtc = true;
         record.bLtcOn = false;
+    } else if (isOneOf(argument, {"osc", "/osc", "-osc"})) {
+        record.bHasOsc = true;
+        record.bOscOn = true;
+    } else if (isOneOf(argument, {"noosc", "/noosc", "-noosc"})) {
+        record.bHasOsc = true;
+        record.bOscOn = false;
     } else if (isOneOf(argument, {"headless", "/headless", "-headless", "--headless"})) {
         record.bHeadless = true;
     } else {
@@ -168,6 +176,16 @@ CommandLineOutcome parseCommandLine(const QStringList &arguments, CommandLineStr
         if (i > 0 && isOneOf(argument, {"targets", "/targets", "-targets", "--targets"})) {
             target.bHasTargets = true;
             target.sTargets = arguments.value(++i);
+            continue;
+        }
+        if (i > 0 && isOneOf(argument, {"oscport", "/oscport", "-oscport", "--oscport"})) {
+            target.bHasOscPort = true;
+            target.sOscPort = arguments.value(++i);
+            continue;
+        }
+        if (i > 0 && isOneOf(argument, {"oscfrom", "/oscfrom", "-oscfrom", "--oscfrom"})) {
+            target.bHasOscAllowed = true;
+            target.sOscAllowed = arguments.value(++i);
             continue;
         }
         switch (applyOption(argument, target)) {
@@ -276,6 +294,25 @@ QString withReason(const QString &sProblem, const QString &sAddresses)
 }
 } // namespace
 
+std::optional<int> oscPortOption(const CommandLineStruct &record)
+{
+    if (!record.bHasOscPort)
+        return std::nullopt;
+    bool bOk = false;
+    const int iPort = record.sOscPort.trimmed().toInt(&bOk, 10);
+    return bOk && isOscPort(iPort) ? std::optional<int>(iPort) : std::nullopt;
+}
+
+std::optional<QString> oscAllowedOption(const CommandLineStruct &record)
+{
+    if (!record.bHasOscAllowed)
+        return std::nullopt;
+    const QString sAllowed = record.sOscAllowed.trimmed();
+    if (!parseAllowedSenders(sAllowed).bValid)
+        return std::nullopt;
+    return sAllowed;
+}
+
 QString networkOptionsProblem(const CommandLineStruct &record)
 {
     QStringList problems;
@@ -290,5 +327,14 @@ QString networkOptionsProblem(const CommandLineStruct &record)
                                         "targets \"%1\" is neither a list of IPv4 addresses to send to nor \"broadcast\"")
                 .arg(echoed(record.sTargets)),
             record.sTargets);
+    if (record.bHasOscPort && !oscPortOption(record))
+        problems << QCoreApplication::translate("Kelvane", "oscport \"%1\" is no UDP port from %2 to %3")
+                        .arg(echoed(record.sOscPort))
+                        .arg(MinOscPort)
+                        .arg(MaxOscPort);
+    if (record.bHasOscAllowed && !oscAllowedOption(record))
+        problems << QCoreApplication::translate(
+                        "Kelvane", "oscfrom \"%1\" is no list of IPv4 addresses or subnets such as 192.168.1.0/24")
+                        .arg(echoed(record.sOscAllowed));
     return problems.join(QStringLiteral("; "));
 }

@@ -45,6 +45,13 @@ struct CommandLineStruct
     QString sInterface;
     bool bHasTargets = false;
     QString sTargets;
+    bool bHasOsc = false;
+    bool bOscOn = false;
+    // As given; oscPortOption() and oscAllowedOption() judge them.
+    bool bHasOscPort = false;
+    QString sOscPort;
+    bool bHasOscAllowed = false;
+    QString sOscAllowed;
 };
 
 enum class CommandLineAction {
@@ -88,6 +95,11 @@ std::optional<QString> interfaceOption(const CommandLineStruct &record);
 // broadcast again, the stored list kept (the result's text is empty then).
 // None when not given or not usable.
 std::optional<ArtnetTargetSettingStruct> targetsOption(const CommandLineStruct &record);
-// Why a given "interface" or "targets" cannot be used, translated; empty
-// when both can.
+// "oscport N": a UDP port 1 .. 65535. None when not given or not usable.
+std::optional<int> oscPortOption(const CommandLineStruct &record);
+// "oscfrom LIST": senders whose OSC commands are obeyed, as the settings
+// keep them (empty: this computer only). None when not given or not usable.
+std::optional<QString> oscAllowedOption(const CommandLineStruct &record);
+// Why a given "interface", "targets", "oscport" or "oscfrom" cannot be used,
+// translated; empty when all can.
 QString networkOptionsProblem(const CommandLineStruct &record);

@@ -27,11 +27,16 @@ GeneratorCoreOptions GeneratorCoreOptions::fromCommandLine(const CommandLineStru
         options.playlistOn = stCommandLine.bPlaylistOn;
     options.artnetInterface = interfaceOption(stCommandLine);
     options.artnetTargets = targetsOption(stCommandLine);
+    if (stCommandLine.bHasOsc)
+        options.oscOn = stCommandLine.bOscOn;
+    options.oscPort = oscPortOption(stCommandLine);
+    options.oscAllowed = oscAllowedOption(stCommandLine);
     return options;
 }
 
 GeneratorCore::GeneratorCore(GeneratorCoreOptions options, QObject *parent)
-    : QObject(parent), options(std::move(options)), iSelectedPlace(PlaceCode::None)
+    : QObject(parent), options(std::move(options)), iSelectedPlace(PlaceCode::None),
+      iRunningAtStart(PlaceCode::None)
 {
     pSettingStruct = CreateSettingStruct();
     SetDefaultSettingStruct(pSettingStruct);
@@ -39,6 +44,7 @@ GeneratorCore::GeneratorCore(GeneratorCoreOptions options, QObject *parent)
         const SettingsStore store;
         ReadSettingStruct(store, pSettingStruct);
         baStoredDigest = StoredConfigurationDigest(store);
+        iRunningAtStart = ReadRunningSource(store);
     }
     // For this run; the store keeps its own until the settings are applied.
     if (this->options.artnetInterface)
@@ -48,8 +54,13 @@ GeneratorCore::GeneratorCore(GeneratorCoreOptions options, QObject *parent)
         if (this->options.artnetTargets->bTargetsOn)
             pSettingStruct->stArtnetTargets.sTargets = this->options.artnetTargets->sTargets;
     }
+    OscSettingStruct &stOsc = pSettingStruct->stOsc;
+    stOsc.bOscEnabled = this->options.oscOn.value_or(stOsc.bOscEnabled);
+    stOsc.iOscPort = this->options.oscPort.value_or(stOsc.iOscPort);
+    stOsc.sOscAllowed = this->options.oscAllowed.value_or(stOsc.sOscAllowed);
     // A stored value outside the four types leaves the calculator's own.
     iFrameFormat = isValidTimeCodeFormat(pSettingStruct->iFrameFormat) ? pSettingStruct->iFrameFormat : int(Fps24);
+    iAppliedStartFormat = pSettingStruct->iFrameFormat;
 }
 
 GeneratorCore::~GeneratorCore()
@@ -211,6 +222,7 @@ bool GeneratorCore::createCalculator()
         bPause = bPauseNow;
         bFreeze = bFreezeNow;
         emit signalChangedPlayPause(bPauseNow, bFreezeNow);
+        recordRunningSource();
     });
     connect(calculator, &TimecodeCalculator::signalChangedFreeze, this, [this](bool bPauseNow, bool bFreezeNow) {
         deliverHandedOverValues();
@@ -222,12 +234,14 @@ bool GeneratorCore::createCalculator()
         deliverHandedOverValues();
         iSelectedPlace = iFileNumber;
         emit signalChangedFile(iFileNumber);
+        recordRunningSource();
     });
     connect(calculator, &TimecodeCalculator::signalChangedTimeReset, this, [this] {
         deliverHandedOverValues();
         iSelectedPlace = PlaceCode::None;
         lastTimeCode.reset();
         emit signalChangedTimeReset();
+        recordRunningSource();
     });
     // The calculator's outputs, called in its thread the moment a frame
     // begins: the datagram first, then the hand-over to this thread.
@@ -262,9 +276,8 @@ bool GeneratorCore::createPlaylist()
 {
     pPlaylist = new Playlist(options.bVerbose);
     pPlaylist->readSettings(options.playlistOn.has_value(), options.playlistOn.value_or(false));
+    // Its start checks at once: an entry due at start does not wait.
     QThread *thread = WorkerThreads::adopt(pPlaylist, "playlist");
-    // An entry due at start must not wait for the first 30 s tick.
-    connect(thread, &QThread::started, pPlaylist, &Playlist::slotSendTimecodeTimeOut);
     connect(pPlaylist, &Playlist::signalActivatedItem, this, &GeneratorCore::activatePlaylistItem);
     if (startThread(thread, QThread::NormalPriority, "playlist"))
         return true;
@@ -334,6 +347,24 @@ void GeneratorCore::followOscListening(bool bListening)
     }
     timeCodeToOsc = connect(this, &GeneratorCore::signalSendTimecodeTimeOut, pOscListener,
                             &OscListener::slotSendTimecodeTimeOut);
+}
+
+bool GeneratorCore::isTimeCodeRunning() const
+{
+    return iSelectedPlace != PlaceCode::None && !bPause;
+}
+
+void GeneratorCore::recordRunningSource()
+{
+    // Only while it is asked for: every place of a show would write the
+    // store for nothing otherwise.
+    if (pSettingStruct->startSource != StartSource::LastRunning)
+        return;
+    const int iRunning = isTimeCodeRunning() ? iSelectedPlace : int(PlaceCode::None);
+    if (recordedRunning == iRunning)
+        return;
+    recordedRunning = iRunning;
+    ReportStoreWrite(WriteSettingsStore([iRunning](QSettings &store) { WriteRunningSource(store, iRunning); }));
 }
 
 void GeneratorCore::deliverHandedOverValues()
@@ -415,6 +446,13 @@ StoreWriteOutcome GeneratorCore::applyConfiguration(const StoreChange &first)
     applyOscSettings();
     applyMtcSettings();
     applyLtcSettings();
+    if (pSettingStruct->iFrameFormat != iAppliedStartFormat) {
+        iAppliedStartFormat = pSettingStruct->iFrameFormat;
+        setFrameFormat(iAppliedStartFormat);
+    }
+    // Chosen just now: what runs is kept from now on.
+    recordedRunning.reset();
+    recordRunningSource();
     return outcome;
 }
 
@@ -422,7 +460,11 @@ void GeneratorCore::restoreDefaults()
 {
     if (pPlaylist)
         pPlaylist->bEnabled = false;
+    // "All" would send time code into every network the computer has, the
+    // office one included: the defaults keep the show's network.
+    const QString sInterface = pSettingStruct->sArtnetInterfaceName;
     SetDefaultSettingStruct(pSettingStruct);
+    pSettingStruct->sArtnetInterfaceName = sInterface;
     if (pPlaylist)
         pPlaylist->clearItems();
 }
@@ -455,6 +497,8 @@ void GeneratorCore::applyStartOptions(const CommandLineStruct &stCommandLine)
         setFrameFormat(stCommandLine.iFrameFormat);
     if (stCommandLine.bHasPlace)
         selectPlace(stCommandLine.iPlace);
+    else if (const int iStart = StartPlace(pSettingStruct->startSource, iRunningAtStart); iStart != PlaceCode::None)
+        selectPlace(iStart);
 }
 
 void GeneratorCore::selectPlace(int iPlace)

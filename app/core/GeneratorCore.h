@@ -51,6 +51,11 @@ struct GeneratorCoreOptions
     // (see interfaceOption() and targetsOption()).
     std::optional<QString> artnetInterface;
     std::optional<ArtnetTargetSettingStruct> artnetTargets;
+    // The start options' OSC remote control, for this run: on or off, port
+    // and allowed senders (see oscPortOption() and oscAllowedOption()).
+    std::optional<bool> oscOn;
+    std::optional<int> oscPort;
+    std::optional<QString> oscAllowed;
 
     static GeneratorCoreOptions fromCommandLine(const CommandLineStruct &stCommandLine);
 };
@@ -78,7 +83,8 @@ public:
     // Asks every worker to end in its own thread (WorkerThreads::waitForAll
     // waits for them); later commands do nothing.
     void stop();
-    // Frame format, place and Art-Net on/off of the start options.
+    // Frame format, place and Art-Net on/off of the start options; without
+    // a place among them, the configuration's source at start.
     void applyStartOptions(const CommandLineStruct &stCommandLine);
 
     // The live configuration. Edit it, then applyConfiguration().
@@ -118,13 +124,16 @@ public:
     // Hands the node universe, send interface, time code on/off and DMX
     // input state of the configuration, without storing anything.
     void reconfigureNode();
-    // Configuration back to its defaults, playlist off and empty; not stored.
+    // Configuration back to its defaults but for the Art-Net interface,
+    // playlist off and empty; not stored.
     void restoreDefaults();
 
     // The frame rate the show starts at ("FrameFormat"): as read at start
     // until the configuration changes it. Front ends write it back at exit
     // (writeBackFrameFormat()); the running rate (frameFormat()) is never
-    // stored.
+    // stored. A configuration applied with another rate at start sets the
+    // running rate to it too, as the rate buttons do; one with the same
+    // leaves the running rate.
     int storedFrameFormat() const;
     // Stores storedFrameFormat() at exit, in one step with the check that
     // the store still holds the configuration this run read or stored last:
@@ -134,6 +143,9 @@ public:
     StoreWriteOutcome writeBackFrameFormat();
     // The state as the calculator last confirmed it.
     bool isPaused() const { return bPause; }
+    // A place or system time goes on the wire (frozen counts: it goes on
+    // at a button); quitting now would stop the show.
+    bool isTimeCodeRunning() const;
     bool isFrozen() const { return bFreeze; }
     int selectedPlace() const { return iSelectedPlace; }
     int frameFormat() const { return iFrameFormat; }
@@ -220,6 +232,9 @@ private:
     void followDmxInSwitch();
     void applyArtnetTargets();
     void deliverHandedOverValues();
+    // Keeps what runs now in the store while the configuration starts the
+    // next run with it.
+    void recordRunningSource();
     void connectTimecodeToArtnet();
     void disconnectTimecodeFromArtnet();
 
@@ -245,8 +260,14 @@ private:
     // last (StoredConfigurationDigest); empty after a failed store.
     QByteArray baStoredDigest;
     int iFrameFormat = 0;
+    // The rate at start as last applied, to tell when it changes.
+    int iAppliedStartFormat = 0;
     bool bPause = true;
     bool bFreeze = false;
     int iSelectedPlace;
     int iDmxLastChannel = -1;
+    // What ran when the last run ended, as the store kept it.
+    int iRunningAtStart;
+    // What recordRunningSource() last stored.
+    std::optional<int> recordedRunning;
 };

@@ -727,6 +727,64 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>skip %1</source>
         <translation>übersprungen: %1</translation>
     </message>
+    <message>
+        <location filename="../../app/KelvaneSettings.cpp" line="120"/>
+        <source>Exported %1 to %2</source>
+        <comment>file name, folder</comment>
+        <translation>%1 nach %2 exportiert</translation>
+    </message>
+    <message>
+        <location filename="../../app/KelvaneSettings.cpp" line="139"/>
+        <source>Imported %1 from %2</source>
+        <comment>file name, folder</comment>
+        <translation>%1 aus %2 importiert</translation>
+    </message>
+    <message>
+        <location filename="../../app/Kelvane.cpp" line="139"/>
+        <source>Quit - %1</source>
+        <translation>Beenden - %1</translation>
+    </message>
+    <message>
+        <location filename="../../app/Kelvane.cpp" line="140"/>
+        <source>Time code is running. Quit anyway?</source>
+        <translation>Der Timecode läuft. Trotzdem beenden?</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLineHelp.h" line="47"/>
+        <source>obey OSC remote control (overwrite settings)</source>
+        <comment>start option</comment>
+        <translation>OSC-Fernsteuerung befolgen (überschreibt die Einstellungen)</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLineHelp.h" line="48"/>
+        <source>ignore OSC remote control (overwrite settings)</source>
+        <comment>start option</comment>
+        <translation>OSC-Fernsteuerung ignorieren (überschreibt die Einstellungen)</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLineHelp.h" line="49"/>
+        <source>listen for OSC on UDP port N (sample &quot;oscport 8000&quot;)</source>
+        <comment>start option</comment>
+        <translation>OSC auf UDP-Port N empfangen (Beispiel &quot;oscport 8000&quot;)</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLineHelp.h" line="51"/>
+        <source>obey OSC from these senders only
+(sample &quot;oscfrom 192.168.1.0/24,10.0.0.5&quot;; &quot;&quot;: this computer only)</source>
+        <comment>start option; keep the line feed, the second line is indented for you</comment>
+        <translation>OSC nur von diesen Sendern befolgen
+(Beispiel &quot;oscfrom 192.168.1.0/24,10.0.0.5&quot;; &quot;&quot;: nur dieser Computer)</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLine.cpp" line="311"/>
+        <source>oscport &quot;%1&quot; is no UDP port from %2 to %3</source>
+        <translation>oscport &quot;%1&quot; ist kein UDP-Port von %2 bis %3</translation>
+    </message>
+    <message>
+        <location filename="../../app/core/CommandLine.cpp" line="317"/>
+        <source>oscfrom &quot;%1&quot; is no list of IPv4 addresses or subnets such as 192.168.1.0/24</source>
+        <translation>oscfrom &quot;%1&quot; ist keine Liste von IPv4-Adressen oder Subnetzen wie 192.168.1.0/24</translation>
+    </message>
 </context>
 <context>
     <name>LinearTimeCode</name>
@@ -896,13 +954,6 @@ Möchten Sie die Datei ersetzen?</translation>
         <translation>Standardwerte wiederherstellen - %1</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfirmDefaults.cpp" line="11"/>
-        <source>Restore the default settings?
-Every stored setting of %1 is removed: the places with their names, the playlist, the Art-Net, DMX and OSC settings, the frame rate at start, the count of places and places per line (from the next start), the display choice and the folder of the last export or import. This cannot be undone.</source>
-        <translation>Standardwerte wiederherstellen?
-Alle gespeicherten Einstellungen von %1 werden gelöscht: die Plätze mit ihren Namen, die Playlist, die Art-Net-, DMX- und OSC-Einstellungen, die Bildrate beim Start, die Anzahl der Plätze und der Plätze pro Zeile (ab dem nächsten Start), die Wahl der Anzeige und der Ordner des letzten Exports oder Imports. Das lässt sich nicht rückgängig machen.</translation>
-    </message>
-    <message>
         <location filename="../../ui/Settings.cpp" line="71"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
@@ -1056,13 +1107,6 @@ Net:Sub-Net:Universe oder die Port-Address, beide ab 0 gezählt.</translation>
         <location filename="../../ui/Settings.cpp" line="199"/>
         <source>Art-Net %1:%2:%3, Port-Address %4</source>
         <translation>Art-Net %1:%2:%3, Port-Address %4</translation>
-    </message>
-    <message>
-        <location filename="../../ui/Settings.cpp" line="214"/>
-        <source>Frame rate at every start of %1 (stored as the show&apos;s frame rate).
-The frame-rate buttons of the main window change it for the running show only.</source>
-        <translation>Bildrate bei jedem Start von %1 (als Bildrate der Show gespeichert).
-Die Bildraten-Schaltflächen des Hauptfensters ändern sie nur für die laufende Show.</translation>
     </message>
     <message>
         <location filename="../../ui/Settings.cpp" line="229"/>
@@ -1316,6 +1360,106 @@ So werden weniger Geräte gestört als durch Broadcast, wie Art-Net 4 es empfieh
 Replace them with the settings of this window?</source>
         <translation>Die gespeicherten Einstellungen wurden geändert, seit dieses Fenster geöffnet wurde, von einem anderen Fenster oder Programm von %1.
 Sollen sie durch die Einstellungen dieses Fensters ersetzt werden?</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="221"/>
+        <source>Frame rate at every start of %1 (stored as the show&apos;s frame rate).
+A rate chosen here runs from OK on, as if its frame-rate button were pressed.
+The frame-rate buttons of the main window change the running rate only.</source>
+        <translation>Bildrate bei jedem Start von %1 (als Bildrate der Show gespeichert).
+Eine hier gewählte Bildrate gilt ab OK, als wäre ihre Bildraten-Schaltfläche gedrückt.
+Die Bildraten-Schaltflächen des Hauptfensters ändern nur die laufende Bildrate.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="240"/>
+        <source>What %1 sends by itself when it starts, so that a computer that restarts after a power cut
+is back on air without a hand on it. A place or &quot;systemtime&quot; among the start options comes first.
+The place running at quit starts again at its start code; nothing runs again after a pause or a reset.</source>
+        <translation>Was %1 beim Start von selbst sendet, damit ein Computer nach einem Stromausfall
+ohne Handgriff wieder sendet. Ein Platz oder &quot;systemtime&quot; unter den Startoptionen geht vor.
+Der beim Beenden laufende Platz beginnt wieder bei seinem Startcode; nach Pause oder Reset läuft nichts.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="244"/>
+        <source>nothing</source>
+        <translation>nichts</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="245"/>
+        <source>system time</source>
+        <translation>Systemzeit</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="246"/>
+        <source>what ran at quit</source>
+        <translation>was beim Beenden lief</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="549"/>
+        <source>Source at start:</source>
+        <translation>Quelle beim Start:</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="31"/>
+        <source>Art-Net time code: on, broadcast on the interface in use</source>
+        <translation>Art-Net-Timecode: ein, per Broadcast auf der gewählten Schnittstelle</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="34"/>
+        <source>Art-Net time code: broadcast on the interface in use, no longer sent to %1</source>
+        <translation>Art-Net-Timecode: per Broadcast auf der gewählten Schnittstelle, nicht mehr an %1</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="37"/>
+        <source>DMX remote control on universe %1: off</source>
+        <translation>DMX-Fernsteuerung auf Universe %1: aus</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="40"/>
+        <source>OSC remote control on port %1: off</source>
+        <translation>OSC-Fernsteuerung auf Port %1: aus</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="45"/>
+        <source>MIDI time code: off, no longer connected to %1</source>
+        <translation>MIDI-Timecode: aus, nicht mehr mit %1 verbunden</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="45"/>
+        <source>MIDI time code: off</source>
+        <translation>MIDI-Timecode: aus</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="51"/>
+        <source>LTC: off, no longer connected to %1</source>
+        <translation>LTC: aus, nicht mehr mit %1 verbunden</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="51"/>
+        <source>LTC: off</source>
+        <translation>LTC: aus</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="55"/>
+        <source>Frame rate: %1 from now on, also at start</source>
+        <translation>Bildrate: ab jetzt %1, auch beim Start</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="58"/>
+        <source>Source at start: nothing</source>
+        <translation>Quelle beim Start: nichts</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="67"/>
+        <source>Restore the default settings?
+Every stored setting of %1 but the Art-Net interface is removed: the places with their names, the playlist, the Art-Net, DMX, OSC, MIDI time code and LTC settings, the frame rate and the source at start, the count of places and places per line (from the next start), the display choice and the folder of the last export or import. This cannot be undone.</source>
+        <translation>Standardwerte wiederherstellen?
+Alle gespeicherten Einstellungen von %1 außer der Art-Net-Schnittstelle werden gelöscht: die Plätze mit ihren Namen, die Playlist, die Art-Net-, DMX-, OSC-, MIDI-Timecode- und LTC-Einstellungen, die Bildrate und die Quelle beim Start, die Anzahl der Plätze und der Plätze pro Zeile (ab dem nächsten Start), die Wahl der Anzeige und der Ordner des letzten Exports oder Imports. Das lässt sich nicht rückgängig machen.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="77"/>
+        <source>What goes out changes at once:</source>
+        <translation>Was gesendet wird, ändert sich sofort:</translation>
     </message>
 </context>
 <context>

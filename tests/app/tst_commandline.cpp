@@ -46,6 +46,11 @@ QString summary(const CommandLineStruct &record)
         parts << QStringLiteral("interface=\"%1\"").arg(record.sInterface);
     if (record.bHasTargets)
         parts << QStringLiteral("targets=\"%1\"").arg(record.sTargets);
+    field(record.bHasOsc, "osc", record.bOscOn);
+    if (record.bHasOscPort)
+        parts << QStringLiteral("oscport=\"%1\"").arg(record.sOscPort);
+    if (record.bHasOscAllowed)
+        parts << QStringLiteral("oscfrom=\"%1\"").arg(record.sOscAllowed);
     return parts.join(QLatin1Char(' '));
 }
 
@@ -152,6 +157,15 @@ private slots:
                                         << "targets=\"10.0.0.5,10.0.0.6\"" << QStringList{};
         QTest::newRow("targets last, no list") << QStringList{"targets"} << "targets=\"\"" << QStringList{};
 
+        addForms({"osc", "/osc", "-osc"}, "osc=1");
+        addForms({"noosc", "/noosc", "-noosc"}, "osc=0");
+        addForms({"--osc", "OSC", "osc2"}, "", true);
+        QTest::newRow("oscport N") << QStringList{"oscport", "9000", "osc"} << "osc=1 oscport=\"9000\"" << QStringList{};
+        QTest::newRow("-oscfrom LIST") << QStringList{"-oscfrom", "192.168.1.0/24", "p2"}
+                                       << "place=1 oscfrom=\"192.168.1.0/24\"" << QStringList{};
+        QTest::newRow("oscfrom, empty: this computer") << QStringList{"oscfrom", ""} << "oscfrom=\"\"" << QStringList{};
+        QTest::newRow("oscport last, no port") << QStringList{"oscport"} << "oscport=\"\"" << QStringList{};
+
         QTest::newRow("everything")
             << QStringList{"c12", "l4", "25fps", "p2", "noartnet", "verbose", "xyz", "noupdatecheck", "playlist"}
             << "verbose=1 playlist=1 noupdatecheck frame=1 places=12 perline=4 place=1 artnet=0"
@@ -171,6 +185,47 @@ private slots:
         QCOMPARE(summary(parsed), record);
         QCOMPARE(outcome.unknownArguments, unknown);
         QCOMPARE(outcome.action, CommandLineAction::Continue);
+    }
+
+    // What the configuration takes from "oscport" and "oscfrom", and the
+    // clear word for a value it cannot take.
+    void oscOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("port");       // 0: none
+        QTest::addColumn<QString>("allowed"); // "-": none
+        QTest::addColumn<QString>("problem"); // a part of the message; empty: none
+        QTest::newRow("neither") << QStringList{"osc"} << 0 << "-" << "";
+        QTest::newRow("port 9000") << QStringList{"oscport", "9000"} << 9000 << "-" << "";
+        QTest::newRow("port 1") << QStringList{"oscport", "1"} << 1 << "-" << "";
+        QTest::newRow("port 65535") << QStringList{"oscport", "65535"} << 65535 << "-" << "";
+        QTest::newRow("port 0") << QStringList{"oscport", "0"} << 0 << "-" << "oscport \"0\" is no UDP port from 1 to 65535";
+        QTest::newRow("port 65536") << QStringList{"oscport", "65536"} << 0 << "-" << "oscport \"65536\"";
+        QTest::newRow("port word") << QStringList{"oscport", "osc"} << 0 << "-" << "oscport \"osc\"";
+        QTest::newRow("port, no value") << QStringList{"oscport"} << 0 << "-" << "oscport \"\"";
+        QTest::newRow("senders") << QStringList{"oscfrom", "192.168.1.0/24, 10.0.0.5"} << 0
+                                 << "192.168.1.0/24, 10.0.0.5" << "";
+        QTest::newRow("this computer only") << QStringList{"oscfrom", ""} << 0 << "" << "";
+        QTest::newRow("bad sender") << QStringList{"oscfrom", "10.0.0.5,desk"} << 0 << "-"
+                                    << "oscfrom \"10.0.0.5,desk\" is no list of IPv4 addresses or subnets";
+        QTest::newRow("both bad, with a bad interface")
+            << QStringList{"oscfrom", "x", "oscport", "y", "interface", "z"} << 0 << "-"
+            << "interface \"z\" is neither an IPv4 address nor \"all\"; oscport \"y\" is no UDP port from 1 to 65535; "
+               "oscfrom \"x\"";
+    }
+    void oscOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, port);
+        QFETCH(QString, allowed);
+        QFETCH(QString, problem);
+        CommandLineStruct parsed;
+        parseCommandLine(withProgram(arguments), &parsed);
+        QCOMPARE(oscPortOption(parsed).value_or(0), port);
+        QCOMPARE(oscAllowedOption(parsed).value_or(QStringLiteral("-")), allowed);
+        const QString sProblem = networkOptionsProblem(parsed);
+        QCOMPARE(sProblem.isEmpty(), problem.isEmpty());
+        QVERIFY2(sProblem.contains(problem), qPrintable(sProblem));
     }
 
     // What the configuration takes from "interface" and "targets", and the

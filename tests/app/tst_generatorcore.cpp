@@ -11,6 +11,7 @@
 #include "config/SettingStruct.h"
 #include "config/SettingsStore.h"
 #include "osc/OscListener.h"
+#include "playlist/Playlist.h"
 #include "playlist/PlaylistPersistence.h"
 #include "showfile/ConfigFile.h"
 #include "base/TimeCode.h"
@@ -50,6 +51,7 @@ public:
             {
                 const QMutexLocker locker(&mutex);
                 sent.append({datagram, destination});
+                sentAt.append(Clock::current().monotonicNanos());
                 sHoldAt = sHeldCode;
             }
             if (!sHoldAt.isEmpty() && codeOf(datagram) == sHoldAt) {
@@ -79,6 +81,16 @@ public:
         }
         return codes;
     }
+    // When the first ArtTimeCode of this code went out, on the monotonic
+    // clock; -1 when none did.
+    qint64 firstSentAt(const QString &sCode) const
+    {
+        const QMutexLocker locker(&mutex);
+        for (qsizetype i = 0; i < sent.size(); ++i)
+            if (codeOf(sent.at(i).first) == sCode)
+                return sentAt.at(i);
+        return -1;
+    }
     QList<QHostAddress> destinations() const
     {
         const QMutexLocker locker(&mutex);
@@ -104,6 +116,7 @@ private:
 
     mutable QMutex mutex;
     QList<std::pair<QByteArray, QHostAddress>> sent;
+    QList<qint64> sentAt;
     QString sHeldCode;
     QSemaphore entered;
     QSemaphore held;
@@ -341,19 +354,93 @@ private slots:
     }
 
     // The show's frame rate follows the configuration (the settings, an
-    // import), never the running rate.
+    // import), never the running rate. A new rate at start runs at once;
+    // a configuration that keeps it leaves the running rate alone.
     void storedFrameFormatIsTheConfigurations()
     {
         SettingsStore().setValue("FrameFormat", 1);
         startCore();
+        QSignalSpy changed(core.get(), &GeneratorCore::signalChangedFrameFormat);
         QCOMPARE(core->storedFrameFormat(), 1);
         core->setFrameFormat(Fps30);
         QCOMPARE(core->storedFrameFormat(), 1);
+        core->settingStruct()->iDmxInUniverse = 7;
+        core->applyConfiguration();
+        QCOMPARE(core->frameFormat(), int(Fps30));
         core->settingStruct()->iFrameFormat = 2;
         core->applyConfiguration();
         QCOMPARE(core->storedFrameFormat(), 2);
         QCOMPARE(SettingsStore().value("FrameFormat").toInt(), 2);
-        QCOMPARE(core->frameFormat(), int(Fps30));
+        QCOMPARE(core->frameFormat(), int(Fps30Drop));
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(changed.last().at(0).toInt(), int(Fps30Drop));
+    }
+
+    // What a run starts by itself: nothing, system time, or what ran when
+    // the last run ended; a place among the start options comes first.
+    void sourceAtStart_data()
+    {
+        QTest::addColumn<int>("startSource");
+        QTest::addColumn<int>("ran"); // as stored: 0 system time, n place n, -1 nothing
+        QTest::addColumn<bool>("placeOption");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("nothing") << int(StartSource::None) << 3 << false << int(PlaceCode::None);
+        QTest::newRow("system time") << int(StartSource::SystemTime) << 3 << false << int(PlaceCode::SystemTime);
+        QTest::newRow("what ran: place 3") << int(StartSource::LastRunning) << 3 << false << 2;
+        QTest::newRow("what ran: system time") << int(StartSource::LastRunning) << 0 << false << int(PlaceCode::SystemTime);
+        QTest::newRow("what ran: nothing") << int(StartSource::LastRunning) << -1 << false << int(PlaceCode::None);
+        QTest::newRow("start option p5 first") << int(StartSource::LastRunning) << 3 << true << 4;
+    }
+    void sourceAtStart()
+    {
+        QFETCH(int, startSource);
+        QFETCH(int, ran);
+        QFETCH(bool, placeOption);
+        QFETCH(int, expected);
+        {
+            SettingsStore stored;
+            stored.setValue("start_source", startSource);
+            stored.setValue("running_source", ran);
+        }
+        startCore();
+        QSignalSpy confirmed(core.get(), &GeneratorCore::signalChangedFile);
+        CommandLineStruct stCommandLine;
+        stCommandLine.bHasPlace = placeOption;
+        stCommandLine.iPlace = 4;
+        core->applyStartOptions(stCommandLine);
+        // A freeze passes the calculator after any selection the start made.
+        QSignalSpy frozen(core.get(), &GeneratorCore::signalChangedFreeze);
+        core->toggleFreeze();
+        QVERIFY(frozen.wait(5000));
+        QCOMPARE(confirmed.isEmpty() ? int(PlaceCode::None) : confirmed.last().at(0).toInt(), expected);
+        QCOMPARE(core->isTimeCodeRunning(), expected != PlaceCode::None);
+    }
+
+    // While the next run is to start with what runs now, every change of it
+    // is stored at once: a power cut gives no time to store it at the end.
+    void whatRunsIsStoredWhileAskedFor()
+    {
+        SettingsStore().setValue("start_source", int(StartSource::LastRunning));
+        startCore();
+        const auto stored = [] { return SettingsStore().value("running_source", -9).toInt(); };
+        core->selectPlace(3);
+        QTRY_COMPARE(stored(), 4);
+        core->setPaused(true);
+        QTRY_COMPARE(stored(), -1);
+        core->setPaused(false);
+        QTRY_COMPARE(stored(), 4);
+        core->selectPlace(PlaceCode::SystemTime);
+        QTRY_COMPARE(stored(), 0);
+        core->resetTime();
+        QTRY_COMPARE(stored(), -1);
+        core->selectPlace(1);
+        QTRY_COMPARE(stored(), 2);
+        // Asked no more: what runs is no longer stored.
+        core->settingStruct()->startSource = StartSource::SystemTime;
+        core->applyConfiguration();
+        core->selectPlace(6);
+        QTRY_COMPARE(core->selectedPlace(), 6);
+        QCOMPARE(stored(), 2);
     }
 
     // One instance runs show A at 25 fps; a second one imports show B at
@@ -428,8 +515,43 @@ private slots:
         }
         startCore();
         QSignalSpy confirmed(core.get(), &GeneratorCore::signalChangedFile);
-        // Well within the playlist's 30 s tick: the check at thread start.
+        // Inside its minute: the check at thread start.
         QCOMPARE(nextConfirmedPlace(confirmed), 2);
+    }
+
+    // A playlist entry starts its place in the frame that begins at its
+    // minute: the place's first frame goes out at hh:mm:00.000 on the
+    // calculator's clock, here across midnight.
+    void playlistEntryStartsItsPlaceOnTheMinute_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("25 fps") << int(Fps25);
+        QTest::newRow("30 Drop") << int(Fps30Drop);
+    }
+    void playlistEntryStartsItsPlaceOnTheMinute()
+    {
+        QFETCH(int, format);
+        clock->set(QDateTime(QDate(2026, 12, 15), QTime(23, 59, 50)));
+        {
+            SettingsStore settings;
+            settings.setValue("FrameFormat", format);
+            settings.setValue("start_hour_2", 1); // place 3 starts at 01:00:00
+            PlaylistStructTime stEntry;
+            stEntry.iPlace = 3;
+            stEntry.iHour = 0;
+            stEntry.iMinute = 0;
+            PlaylistStore::writeHeader(settings, 1, true);
+            PlaylistStore::writeItem(settings, 0, stEntry);
+        }
+        startCore();
+        // The playlist's first check has run once its thread answers.
+        QVERIFY(QMetaObject::invokeMethod(core->playlist(), [] {}, Qt::BlockingQueuedConnection));
+        const qint64 iMinute = clock->monotonicNanos() + 10LL * 1000 * 1000 * 1000;
+        clock->advanceWaking(10000);
+        const QString sFirst = QStringLiteral("01:00:00:00/%1").arg(format);
+        QTRY_VERIFY2(wire->timeCodes().contains(sFirst), qPrintable(wire->timeCodes().join(QLatin1Char(' '))));
+        QCOMPARE(wire->firstSentAt(sFirst), iMinute);
+        QCOMPARE(core->selectedPlace(), 2);
     }
 
     void playlistCodes_data()

@@ -1,6 +1,8 @@
 #include "StoreFixture.h"
 #include "app/core/CommandLine.h"
 #include "app/Kelvane.h"
+#include "app/NodeStatusLine.h"
+#include "app/PlaceHighlight.h"
 #include "app/Translation.h"
 #include "app/core/WorkerThreads.h"
 #include "ui/ConfirmDefaults.h"
@@ -127,6 +129,62 @@ private slots:
                  expected("Ctrl+1 - Start Code 00:00:00", "Strg+1 - Startcode 00:00:00"));
     }
 
+    // At the window's smallest size every problem shows whole, each on its
+    // own lines, the newest first: two JACK problems and a refused place
+    // once overlapped and lost their first and last lines.
+    void statusLinesAreShownWhole()
+    {
+        if (qgetenv("KELVANE_IN_NETNS") != "1")
+            QFAIL("the main window starts the Art-Net node: run inside scripts/netns.sh");
+        TemporaryStore store;
+        Kelvane window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *line = window.findChild<NodeStatusLine *>(QStringLiteral("labelNodeStatus"));
+        QVERIFY(line);
+        GeneratorCore &core = window.core();
+        emit core.signalMtcProblem(
+            QCoreApplication::translate("MidiTimeCode", "no JACK server. Trying again every second."));
+        emit core.signalLtcProblem(
+            QCoreApplication::translate("LinearTimeCode", "the JACK server went away. Trying again every second."));
+        emit core.signalArtnetPortOpen(false);
+        SettingStructItem stPlace;
+        stPlace.StartHour = 10;
+        stPlace.EndHour = 9;
+        stPlace.sName = QStringLiteral("Encore");
+        const QString sRefused = PlaceHighlight::refusedText(3, stPlace);
+        line->slotPlaceRefused(sRefused);
+        const QStringList lines = line->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.first(), sRefused);
+        QVERIFY2(lines.at(1).contains(QStringLiteral("6454")), qPrintable(lines.at(1)));
+        QCOMPARE(lines.last(), expected("No MIDI time code: no JACK server. Trying again every second.",
+                                        "Kein MIDI-Timecode: Kein JACK-Server. Neuer Versuch jede Sekunde."));
+
+        // The height the lines take at the label's width, worked out apart.
+        const auto fits = [line] {
+            const int iNeeded = QFontMetrics(line->font())
+                                    .boundingRect(QRect(0, 0, line->contentsRect().width(), 100000),
+                                                  Qt::TextWordWrap | Qt::AlignCenter, line->text())
+                                    .height();
+            return line->contentsRect().height() >= iNeeded;
+        };
+        // At the smallest size the window takes, twice: the first may meet
+        // a minimum the new lines have not raised yet.
+        for (int iTry = 0; iTry < 2; ++iTry) {
+            window.resize(1, 1);
+            QTRY_VERIFY2(fits(), qPrintable(QStringLiteral("%1 px high").arg(line->contentsRect().height())));
+        }
+        QVERIFY(window.centralWidget()->rect().contains(line->geometry()));
+        // Fewer lines give the room back.
+        const int iTaller = line->minimumHeight();
+        line->slotPlaceRefused(QString());
+        emit core.signalArtnetPortOpen(true);
+        QTRY_VERIFY(line->minimumHeight() < iTaller);
+        window.resize(1, 1);
+        QTRY_VERIFY(fits());
+    }
+
     void settingsWindow()
     {
         TemporaryStore store;
@@ -162,7 +220,11 @@ private slots:
     // Qt's own standard buttons follow the program's language.
     void messageBoxes()
     {
-        const BoxSeen defaults = showAndClose([] { confirmRestoreDefaults(nullptr); });
+        const BoxSeen defaults = showAndClose([] {
+            SettingStruct record;
+            SetDefaultSettingStruct(&record);
+            confirmRestoreDefaults(nullptr, record);
+        });
         QCOMPARE(defaults.sTitle, expected("Restore defaults - ArtnetKelvane", "Standardwerte wiederherstellen - ArtnetKelvane"));
         QVERIFY2(defaults.sText.startsWith(expected("Restore the default settings?", "Standardwerte wiederherstellen?")),
                  qPrintable(defaults.sText));

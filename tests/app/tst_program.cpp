@@ -775,10 +775,24 @@ private slots:
 
     // The listener is off by default; switched on, it drives the headless
     // program from loopback, which is allowed when no sender is listed.
+    // Switched on in the settings, or by the start options alone: a box
+    // without a window needs no hand-edited settings file.
+    void headlessObeysOsc_data()
+    {
+        QTest::addColumn<QVariantMap>("settings");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("settings") << QVariantMap{{"osc_enabled", 1}, {"osc_port", 9123}} << QStringList{};
+        QTest::newRow("start options")
+            << QVariantMap{{"osc_enabled", 0}, {"osc_allowed", "10.0.0.0/8"}}
+            << QStringList{"osc", "oscport", "9123", "oscfrom", "127.0.0.1"};
+    }
     void headlessObeysOsc()
     {
-        setSettings({{"osc_enabled", 1}, {"osc_port", 9123}});
-        start({"headless", "systemtime", "25fps"});
+        QFETCH(QVariantMap, settings);
+        QFETCH(QStringList, arguments);
+        setSettings(settings);
+        const QVariantMap before = storeContents();
+        start(QStringList{"headless", "systemtime", "25fps"} + arguments);
         QVERIFY2(waitForTimeCodes(), qPrintable("no ArtTimeCode: " + program->readAllStandardError()));
         QUdpSocket osc;
         QElapsedTimer timer;
@@ -795,6 +809,9 @@ private slots:
         stop();
         const QByteArray output = program->readAllStandardOutput();
         QVERIFY2(output.contains("time code started from a given code\n"), output.constData());
+        // The start options are for this run only.
+        for (const char *sKey : {"osc_enabled", "osc_port", "osc_allowed"})
+            QCOMPARE(SettingsStore().value(sKey), before.value(sKey));
     }
 
     // A service chooses where its time code goes without a window: to the
@@ -830,6 +847,10 @@ private slots:
             << QStringList{"targets", "10.0.0.5,console"} << QVariantMap() << "targets \"10.0.0.5,console\"";
         QTest::newRow("no such interface") << QStringList{"interface", "172.16.0.0"} << QVariantMap()
                                            << "no network interface on 172.16.0.0";
+        QTest::newRow("an OSC port out of range") << QStringList{"osc", "oscport", "70000"} << QVariantMap()
+                                                  << "oscport \"70000\" is no UDP port from 1 to 65535";
+        QTest::newRow("a name among the OSC senders") << QStringList{"oscfrom", "desk"} << QVariantMap()
+                                                      << "oscfrom \"desk\"";
         QTest::newRow("hand-edited store") << QStringList{}
                                            << QVariantMap{{"artnet_targets_on", true}, {"artnet_targets", "10.0.0.*"}}
                                            << "time code targets: \"10.0.0.*\"";

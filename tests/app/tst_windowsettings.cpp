@@ -16,6 +16,7 @@
 #include "StoreFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
@@ -23,12 +24,14 @@
 #include <QTableWidget>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMutex>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -272,6 +275,8 @@ private slots:
         QTest::newRow("No") << QMessageBox::No << false;
         QTest::newRow("Yes") << QMessageBox::Yes << true;
     }
+    // The question names every output that changes; the show's network
+    // stays, where "all" would reach the office network as well.
     void newSettingsAsksFirst()
     {
         QFETCH(QMessageBox::StandardButton, answer);
@@ -279,20 +284,34 @@ private slots:
         {
             SettingsStore stored;
             stored.setValue("dmx_in_universe", 12);
+            stored.setValue("artnet_interface_name", "10.0.0.0");
+            stored.setValue("mtc_enabled", true);
+            stored.setValue("mtc_jack_connections", "a2j:*");
+            stored.setValue("ltc_enabled", true);
+            stored.setValue("ltc_jack_connections", "system:playback_1, system:playback_2");
         }
         open();
         pressCtrl(Qt::Key_E);
         QPointer<Settings> opened = settings();
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        QString sAsked;
         whenShown<QMessageBox>([&](QMessageBox *box) {
             defaultButton = box->standardButton(box->defaultButton());
+            sAsked = box->text();
             box->button(answer)->click();
         });
         pressCtrl(Qt::Key_N);
         QCOMPARE(defaultButton, QMessageBox::No);
+        QVERIFY2(sAsked.endsWith("What goes out changes at once:\n"
+                                 "MIDI time code: off, no longer connected to a2j:*\n"
+                                 "LTC: off, no longer connected to system:playback_1, system:playback_2"),
+                 qPrintable(sAsked));
         const int iExpected = wiped ? defaultUniverse() : 12;
         QCOMPARE(window->core().settingStruct()->iDmxInUniverse, iExpected);
         QCOMPARE(SettingsStore().value("dmx_in_universe").toInt(), iExpected);
+        QCOMPARE(window->core().settingStruct()->stMtc.bMtcEnabled, !wiped);
+        QCOMPARE(window->core().settingStruct()->sArtnetInterfaceName, QStringLiteral("10.0.0.0"));
+        QCOMPARE(SettingsStore().value("artnet_interface_name").toString(), QStringLiteral("10.0.0.0"));
         QCOMPARE(settings() == nullptr, wiped);
         if (wiped)
             QTRY_VERIFY(opened.isNull());
@@ -459,8 +478,9 @@ private slots:
         QTRY_VERIFY(selected->palette().color(QPalette::Button) != green);
     }
 
-    // The frame rate the show starts at is chosen in the settings and kept;
-    // the main window's buttons change only the running rate.
+    // The frame rate the show starts at is chosen in the settings and kept,
+    // and runs from OK on; the main window's buttons change only the
+    // running rate, and OK without a new rate at start leaves it.
     void frameRateAtStartIsTheShows()
     {
         {
@@ -475,11 +495,17 @@ private slots:
         QVERIFY(combo);
         QCOMPARE(combo->currentText(), QStringLiteral("24 FPS"));
         QCOMPARE(combo->count(), 4);
+        control<QCheckBox>("checkDmx")->click();
+        control("buttonOk")->click();
+        QCOMPARE(window->core().frameFormat(), 3); // the run goes on at 30 fps
+        pressCtrl(Qt::Key_E);
+        combo = control<QComboBox>("comboFrameFormat");
         combo->setCurrentIndex(1);
         emit combo->activated(1);
         control("buttonOk")->click();
         QCOMPARE(SettingsStore().value("FrameFormat").toInt(), 1);
-        QCOMPARE(window->core().frameFormat(), 3); // the run goes on at 30 fps
+        QCOMPARE(window->core().frameFormat(), 1);
+        QVERIFY(window->findChild<QRadioButton *>(QStringLiteral("radioFrameFormat1"))->isChecked());
         window.reset();
         QCOMPARE(SettingsStore().value("FrameFormat").toInt(), 1);
 
@@ -499,6 +525,66 @@ private slots:
         control<QCheckBox>("checkDmx")->click();
         control("buttonOk")->click();
         QCOMPARE(SettingsStore().value("FrameFormat").toInt(), 7);
+    }
+
+    // Quit (Ctrl+Q) while time code runs asks first, No being the default
+    // answer, and then the show goes on; Yes ends the program.
+    void quitAsksWhileTimeCodeRuns_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("system time running: asks") << true << false;
+        QTest::newRow("paused: quits at once") << true << true;
+        QTest::newRow("nothing selected: quits at once") << false << false;
+    }
+    void quitAsksWhileTimeCodeRuns()
+    {
+        QFETCH(bool, running);
+        QFETCH(bool, paused);
+        open();
+        if (running) {
+            window->core().selectPlace(PlaceCode::SystemTime);
+            QTRY_COMPARE(window->core().selectedPlace(), int(PlaceCode::SystemTime));
+            QTRY_VERIFY(!window->core().isPaused());
+        }
+        if (paused) {
+            window->core().setPaused(true);
+            QTRY_VERIFY(window->core().isPaused());
+        }
+        const bool bAsks = running && !paused;
+        QCOMPARE(window->core().isTimeCodeRunning(), bAsks);
+        QStringList asked;
+        if (bAsks) {
+            QMessageBox::StandardButton defaultAnswer = QMessageBox::NoButton;
+            whenShown<QMessageBox>([&](QMessageBox *box) {
+                asked << box->text();
+                defaultAnswer = box->standardButton(box->defaultButton());
+                box->button(QMessageBox::No)->click();
+            });
+            pressCtrl(Qt::Key_Q);
+            QCOMPARE(asked, QStringList{"Time code is running. Quit anyway?"});
+            QCOMPARE(defaultAnswer, QMessageBox::No);
+            QVERIFY(window->isVisible());
+            QVERIFY(window->core().isTimeCodeRunning());
+            whenShown<QMessageBox>([&](QMessageBox *box) {
+                asked << box->text();
+                box->button(QMessageBox::Yes)->click();
+            });
+        }
+        // The program's event loop, which Quit ends.
+        QTimer limit;
+        limit.setSingleShot(true);
+        bool bLimitReached = false;
+        connect(&limit, &QTimer::timeout, qApp, [&bLimitReached] {
+            bLimitReached = true;
+            QCoreApplication::quit();
+        });
+        limit.start(10000);
+        QTimer::singleShot(0, window.get(), [this] { action("Quit")->trigger(); });
+        QApplication::exec();
+        QVERIFY(!bLimitReached);
+        QCOMPARE(asked.size(), bAsks ? 2 : 0);
+        QVERIFY(!window->isVisible());
     }
 
     // Names given in the places editor reach the buttons and the store.
@@ -533,10 +619,12 @@ private slots:
 
     // Export from the menu, change the live show, import it back through the
     // settings window's button: the show returns and the window is renewed.
+    // Each says what it did, with the file's name.
     void exportAndImportReachTheDialogs()
     {
         QTemporaryDir folder;
         const QString sFile = folder.filePath("show.kvxml");
+        const QString sFolder = QDir::toNativeSeparators(folder.path());
         {
             SettingsStore stored;
             stored.setValue("dmx_in_universe", 42);
@@ -546,6 +634,7 @@ private slots:
         typeFileName(sFile);
         pressCtrl(Qt::Key_S);
         QVERIFY(QFile::exists(sFile));
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Exported show.kvxml to ") + sFolder);
 
         SettingStruct *live = window->core().settingStruct();
         live->iDmxInUniverse = 5;
@@ -565,12 +654,20 @@ private slots:
         QVERIFY(settings()->isVisible());
         QCOMPARE(control<QSpinBox>("spinUniverse")->value(), 42);
         QTRY_VERIFY(before.isNull());
+        const QString sImported = QStringLiteral("Imported show.kvxml from ") + sFolder;
+        QCOMPARE(window->statusBar()->currentMessage(), sImported);
+        QCOMPARE(control<QLabel>("labelStatus")->text(), sImported);
 
-        // Ctrl+L without an open window opens none.
+        // Ctrl+L without an open window opens none. A cancelled dialog
+        // claims nothing.
         control("buttonCancel")->click();
         typeFileName(sFile);
         pressCtrl(Qt::Key_L);
         QVERIFY(!settings());
+        window->statusBar()->clearMessage();
+        typeFileName(QString());
+        pressCtrl(Qt::Key_S);
+        QCOMPARE(window->statusBar()->currentMessage(), QString());
     }
 };
 

@@ -87,7 +87,8 @@ inline QStringList describeLive(const SettingStruct &record, const Playlist &pla
         stItems.push_back(playlist.item(n));
     return describeRecord(record) + QStringList{QStringLiteral("interface ") + record.sArtnetInterfaceName,
                                                 describeOsc(record.stOsc), describeMtc(record.stMtc), describeLtc(record.stLtc),
-                                                QStringLiteral("frame format %1").arg(record.iFrameFormat)}
+                                                QStringLiteral("frame format %1").arg(record.iFrameFormat),
+                                                QStringLiteral("start source %1").arg(int(record.startSource))}
         + describePlaylist(playlist.bEnabled, stItems);
 }
 

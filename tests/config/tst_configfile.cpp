@@ -95,6 +95,8 @@ private slots:
     void artnetTargetsElement();
     void frameFormatElement_data();
     void frameFormatElement();
+    void startElement_data();
+    void startElement();
     void refusalSaysWhereAndWhy_data();
     void refusalSaysWhereAndWhy();
     void attributeGuardCountsTagsOnly_data();
@@ -116,7 +118,8 @@ void TestConfigFile::writesElementsWithoutDefaults_data()
     const QString frame = QStringLiteral("frame_format_item version=1");
     const QString mtc = QStringLiteral("mtc_item version=1");
     const QString ltc = QStringLiteral("ltc_item version=1");
-    const QStringList osc{QStringLiteral("artnet_targets version=1"), QStringLiteral("osc_item version=1"), frame, mtc, ltc};
+    const QString start = QStringLiteral("start_item version=1");
+    const QStringList osc{QStringLiteral("artnet_targets version=1"), QStringLiteral("osc_item version=1"), frame, mtc, ltc, start};
     QTest::newRow("defaults: places with version and number only") << 0 << defaultPlaceElements(9) + osc;
     QStringList place = defaultPlaceElements(9);
     place[0] = QStringLiteral("place_item close_at_end=1 place_number=1 start_hour=8 start_min=30 version=1");
@@ -134,30 +137,33 @@ void TestConfigFile::writesElementsWithoutDefaults_data()
         << 6 << defaultPlaceElements(9) + osc + QStringList{QStringLiteral("playlist_item hour=10 minute=30 place=ST version=1")};
     QTest::newRow("OSC on, port 9000, one subnet")
         << 7 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets version=1"), QStringLiteral(
-                    "osc_item osc_allowed=192.168.1.0/24 osc_enabled=1 osc_port=9000 version=1"), frame, mtc, ltc};
+                    "osc_item osc_allowed=192.168.1.0/24 osc_enabled=1 osc_port=9000 version=1"), frame, mtc, ltc, start};
     QTest::newRow("time code to two addresses")
         << 8 << defaultPlaceElements(9) + QStringList{QStringLiteral(
-                    "artnet_targets addresses=10.0.0.5 10.0.0.6 enable=1 version=1"), QStringLiteral("osc_item version=1"), frame, mtc, ltc};
+                    "artnet_targets addresses=10.0.0.5 10.0.0.6 enable=1 version=1"), QStringLiteral("osc_item version=1"), frame, mtc, ltc, start};
     QTest::newRow("a list kept while broadcasting")
         << 9 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets addresses=10.0.0.5 version=1"),
-                                                      QStringLiteral("osc_item version=1"), frame, mtc, ltc};
+                                                      QStringLiteral("osc_item version=1"), frame, mtc, ltc, start};
     QStringList named = defaultPlaceElements(9);
     named[1] = QStringLiteral("place_item name=Act 1 place_number=2 version=1");
     QTest::newRow("place 2 named") << 10 << named + osc;
     QTest::newRow("30 drop at start")
         << 11 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets version=1"), QStringLiteral("osc_item version=1"),
-                                                      QStringLiteral("frame_format_item frame_format=2 version=1"), mtc, ltc};
+                                                      QStringLiteral("frame_format_item frame_format=2 version=1"), mtc, ltc, start};
     // It runs at 24 fps, so the file says so.
     QTest::newRow("stored rate of no type") << 12 << defaultPlaceElements(9) + osc;
     QTest::newRow("MIDI time code on through ALSA")
         << 13 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets version=1"), QStringLiteral("osc_item version=1"), frame,
-                                                       QStringLiteral("mtc_item mtc_alsa_destinations=20:0 mtc_enabled=1 mtc_output=1 version=1"), ltc};
+                                                       QStringLiteral("mtc_item mtc_alsa_destinations=20:0 mtc_enabled=1 mtc_output=1 version=1"), ltc, start};
     QTest::newRow("MIDI time code off, JACK connections kept")
         << 14 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets version=1"), QStringLiteral("osc_item version=1"), frame,
-                                                       QStringLiteral("mtc_item mtc_jack_connections=a2j:*,system:midi_playback_1 version=1"), ltc};
+                                                       QStringLiteral("mtc_item mtc_jack_connections=a2j:*,system:midi_playback_1 version=1"), ltc, start};
     QTest::newRow("LTC on, level, rise time and connections")
         << 15 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets version=1"), QStringLiteral("osc_item version=1"), frame, mtc,
-                                                       QStringLiteral("ltc_item ltc_enabled=1 ltc_jack_connections=system:playback_1 ltc_level_dbfs=-20.5 ltc_rise_time_us=25 version=1")};
+                                                       QStringLiteral("ltc_item ltc_enabled=1 ltc_jack_connections=system:playback_1 ltc_level_dbfs=-20.5 ltc_rise_time_us=25 version=1"), start};
+    QTest::newRow("what ran at quit starts")
+        << 16 << defaultPlaceElements(9) + QStringList{QStringLiteral("artnet_targets version=1"), QStringLiteral("osc_item version=1"), frame, mtc,
+                                                       ltc, QStringLiteral("start_item start_source=2 version=1")};
 }
 
 void TestConfigFile::writesElementsWithoutDefaults()
@@ -182,6 +188,7 @@ void TestConfigFile::writesElementsWithoutDefaults()
     case 13: record->stMtc = {true, MtcOutputKind::Alsa, QString(), QStringLiteral("20:0")}; break;
     case 14: record->stMtc.sMtcJackConnections = QStringLiteral("a2j:*,system:midi_playback_1"); break;
     case 15: record->stLtc = {true, QStringLiteral("system:playback_1"), -20.5, 25}; break;
+    case 16: record->startSource = StartSource::LastRunning; break;
     default: break;
     }
     QCOMPARE(elementsOf(CreateConfigDocument(QStringLiteral("/tmp/a.kvxml"), *record, &playlist)), expected);
@@ -257,6 +264,7 @@ void TestConfigFile::roundTrip()
         source->stMtc = {true, MtcOutputKind::Alsa, QStringLiteral("system:midi_playback_*,\n\"x\" & <y>"),
                          QStringLiteral("USB MIDI Interface:0, 24:1")};
         source->stLtc = {true, QStringLiteral("system:playback_*, \"x\" & <y>"), -33.5, 0};
+        source->startSource = StartSource::LastRunning;
         sourcePlaylist.bEnabled = true;
         sourcePlaylist.appendItem(playlistEntry(2, 2026, 12, 31, -1, 23, 59));
         sourcePlaylist.appendItem(playlistEntry(PlaylistPlace::SystemTime, -1, -1, -1, 6, 10, 30));
@@ -293,6 +301,7 @@ void TestConfigFile::roundTrip()
     live->iFrameFormat = 2;
     live->stMtc = {true, MtcOutputKind::Jack, QStringLiteral("live:in"), QStringLiteral("live:0")};
     live->stLtc = {true, QStringLiteral("live:ltc"), -6, 80};
+    live->startSource = StartSource::SystemTime;
     Playlist livePlaylist(false);
     livePlaylist.bEnabled = !sourcePlaylist.bEnabled;
     livePlaylist.appendItem(playlistEntry(5, -1, -1, -1, -1, 1, 1));
@@ -686,6 +695,39 @@ void TestConfigFile::frameFormatElement()
     if (found == ConfigFileProblem::None)
         ApplyConfigFileContent(content, *record, nullptr);
     QCOMPARE(record->iFrameFormat, expected);
+}
+
+// Unlike the other settings, an older file does not leave the source at
+// start as it was: a show goes on air by itself only where its file says so.
+void TestConfigFile::startElement_data()
+{
+    QTest::addColumn<QString>("children");
+    QTest::addColumn<int>("expected"); // the live one is system time
+
+    QTest::newRow("older file without the element: nothing") << QString() << int(StartSource::None);
+    QTest::newRow("element without value: nothing") << QStringLiteral(R"(<start_item version="1"/>)") << int(StartSource::None);
+    QTest::newRow("what ran at quit")
+        << QStringLiteral(R"(<start_item version="1" start_source="2"/>)") << int(StartSource::LastRunning);
+    QTest::newRow("system time")
+        << QStringLiteral(R"(<start_item version="1" start_source="1"/>)") << int(StartSource::SystemTime);
+    QTest::newRow("other version: nothing")
+        << QStringLiteral(R"(<start_item version="2" start_source="1"/>)") << int(StartSource::None);
+    for (const char *value : {"3", "-1", "x", ""})
+        QTest::newRow(qPrintable(QStringLiteral("\"%1\": nothing").arg(QLatin1String(value))))
+            << QStringLiteral(R"(<start_item version="1" start_source="%1"/>)").arg(QLatin1String(value))
+            << int(StartSource::None);
+}
+
+void TestConfigFile::startElement()
+{
+    QFETCH(QString, children);
+    QFETCH(int, expected);
+    const auto record = defaultRecord();
+    record->startSource = StartSource::SystemTime;
+    ConfigFileContent content;
+    QCOMPARE(ParseConfigFile(fileWith(children), content), ConfigFileProblem::None);
+    ApplyConfigFileContent(content, *record, nullptr);
+    QCOMPARE(int(record->startSource), expected);
 }
 
 // Every refusal names its reason, and where the text lets it, the line, the

@@ -186,7 +186,8 @@ void TestConfigFileDialogs::exportAndImportThroughTheDialogs()
     QFile::remove(DefaultDocumentsFolder() + QStringLiteral("first.kvxml"));
     SeenDialog seen;
     typeFileName(QStringLiteral("first"), &seen);
-    QVERIFY(SettingsExport(nullptr, record.get(), playlist.get(), store));
+    QCOMPARE(SettingsExport(nullptr, record.get(), playlist.get(), store).value_or(QString()),
+             DefaultDocumentsFolder() + QStringLiteral("first.kvxml"));
     QCOMPARE(seen.sDirectory, DefaultDocumentsFolder());
     QCOMPARE(seen.sProposed, QStringLiteral("ArtnetKelvane.kvxml"));
     QVERIFY(QFile::exists(DefaultDocumentsFolder() + QStringLiteral("first.kvxml")));
@@ -196,7 +197,8 @@ void TestConfigFileDialogs::exportAndImportThroughTheDialogs()
     QVERIFY(QDir().mkpath(shows));
     SaveExportImportFolder(store, shows);
     typeFileName(QStringLiteral("concert"), &seen);
-    QVERIFY(SettingsExport(nullptr, record.get(), playlist.get(), store));
+    QCOMPARE(SettingsExport(nullptr, record.get(), playlist.get(), store).value_or(QString()),
+             shows + QStringLiteral("concert.kvxml"));
     QCOMPARE(seen.sDirectory, shows);
     QVERIFY(QFile::exists(shows + QStringLiteral("concert.kvxml")));
     SaveExportImportFolder(store, DefaultDocumentsFolder());
@@ -208,7 +210,8 @@ void TestConfigFileDialogs::exportAndImportThroughTheDialogs()
 
     SaveExportImportFolder(store, shows);
     typeFileName(QStringLiteral("concert.kvxml"), &seen);
-    QVERIFY(SettingsImport(nullptr, record.get(), playlist.get(), store));
+    QCOMPARE(SettingsImport(nullptr, record.get(), playlist.get(), store).value_or(QString()),
+             shows + QStringLiteral("concert.kvxml"));
     QCOMPARE(seen.sDirectory, shows);
     QStringList expected = exported;
     expected.replaceInStrings(QStringLiteral("interface 192.168.1.10"), QStringLiteral("interface 255.255.255.255"));
@@ -405,7 +408,7 @@ void TestConfigFileDialogs::failedExportRemembersNoFolder()
     bool bExported = true;
     {
         const FileSizeLimit noRoom(0);
-        bExported = SettingsExport(nullptr, record.get(), playlist.get(), store);
+        bExported = SettingsExport(nullptr, record.get(), playlist.get(), store).has_value();
     }
     QVERIFY(!bExported);
     QVERIFY2(message.sText.startsWith(QStringLiteral("The file %1 could not be written!").arg(full + "concert.kvxml")),
@@ -549,7 +552,7 @@ void TestConfigFileDialogs::exportAsksBeforeReplacing()
     SaveExportImportFolder(store, scratch->path());
 
     ScriptedUser user(answers);
-    QCOMPARE(SettingsExport(nullptr, record.get(), playlist.get(), store), exported);
+    QCOMPARE(SettingsExport(nullptr, record.get(), playlist.get(), store).has_value(), exported);
     QVERIFY2(user.answers.isEmpty(), qPrintable(user.answers.join(QLatin1Char(','))));
     QCOMPARE(user.questions.size(), questions);
     for (const QString &question : user.questions)

@@ -1,3 +1,4 @@
+#include "base/PlaceCode.h"
 #include "config/PlaceCheck.h"
 #include "config/PlaceName.h"
 #include "config/PlacesLayout.h"
@@ -8,7 +9,9 @@
 #include <QtTest>
 
 #include <limits>
+#include <map>
 #include <memory>
+#include <utility>
 
 class TestSettingStruct : public QObject
 {
@@ -73,6 +76,7 @@ private slots:
         written->stMtc = {true, MtcOutputKind::Alsa, QStringLiteral("system:midi_playback_1, a2j:*"), QStringLiteral("20:0")};
         written->stLtc = {true, QStringLiteral("system:playback_1"), -24.5, 30};
         written->stArtnetTargets = {true, QStringLiteral("10.0.0.5, 10.0.0.6")};
+        written->startSource = StartSource::LastRunning;
         WriteSettingStruct(written);
 
         {
@@ -106,6 +110,7 @@ private slots:
             // Places without a name leave no key.
             QVERIFY(!settings.contains("place_name_0"));
             QCOMPARE(settings.value("FrameFormat").toInt(), 2);
+            QCOMPARE(settings.value("start_source").toInt(), 2);
         }
 
         SettingStruct *read = CreateSettingStruct();
@@ -122,6 +127,7 @@ private slots:
         QCOMPARE(read->stMtc, written->stMtc);
         QCOMPARE(read->stLtc, written->stLtc);
         QCOMPARE(read->stArtnetTargets, written->stArtnetTargets);
+        QCOMPARE(int(read->startSource), int(StartSource::LastRunning));
         DeleteSettingStruct(written);
         DeleteSettingStruct(read);
     }
@@ -326,6 +332,106 @@ private slots:
         DeleteSettingStruct(record);
     }
 
+    // Anything but the three choices starts nothing; what ran is kept as
+    // the user counts places, and a place this run does not have is none.
+    void sourceAtStartInTheStore_data()
+    {
+        QTest::addColumn<QString>("startSource");
+        QTest::addColumn<QString>("running");
+        QTest::addColumn<int>("place");
+        QTest::newRow("absent") << QString() << "3" << int(PlaceCode::None);
+        QTest::newRow("none") << "0" << "3" << int(PlaceCode::None);
+        QTest::newRow("system time") << "1" << "3" << int(PlaceCode::SystemTime);
+        QTest::newRow("last: place 3") << "2" << "3" << 2;
+        QTest::newRow("last: system time") << "2" << "0" << int(PlaceCode::SystemTime);
+        QTest::newRow("last: nothing ran") << "2" << "-1" << int(PlaceCode::None);
+        QTest::newRow("last: place 9 of 9") << "2" << "9" << 8;
+        QTest::newRow("last: place 10 of 9") << "2" << "10" << int(PlaceCode::None);
+        QTest::newRow("last: not a number") << "2" << "x" << int(PlaceCode::None);
+        QTest::newRow("3") << "3" << "3" << int(PlaceCode::None);
+        QTest::newRow("-1") << "-1" << "3" << int(PlaceCode::None);
+    }
+    void sourceAtStartInTheStore()
+    {
+        QFETCH(QString, startSource);
+        QFETCH(QString, running);
+        QFETCH(int, place);
+        {
+            SettingsStore settings;
+            if (!startSource.isNull())
+                settings.setValue("start_source", startSource);
+            settings.setValue("running_source", running);
+        }
+        SettingStruct *record = CreateSettingStruct();
+        SetDefaultSettingStruct(record);
+        ReadSettingStruct(record);
+        QCOMPARE(StartPlace(record->startSource, ReadRunningSource(SettingsStore())), place);
+        DeleteSettingStruct(record);
+    }
+    void runningSourceIsKeptAsTheUserCounts_data()
+    {
+        QTest::addColumn<int>("place");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("none") << int(PlaceCode::None) << -1;
+        QTest::newRow("system time") << int(PlaceCode::SystemTime) << 0;
+        QTest::newRow("place 1") << 0 << 1;
+        QTest::newRow("place 9") << 8 << 9;
+    }
+    void runningSourceIsKeptAsTheUserCounts()
+    {
+        QFETCH(int, place);
+        QFETCH(int, stored);
+        SettingsStore settings;
+        WriteRunningSource(settings, place);
+        QCOMPARE(settings.value("running_source").toInt(), stored);
+        QCOMPARE(ReadRunningSource(settings), place);
+    }
+
+    // The store writes some flags as true/false and others as 1/0, and a
+    // hand-edited file may hold either: every flag reads both the same way.
+    void flagsReadAlikeForEveryKey_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("on");
+        const char *const keys[] = {"exits_at_end_0", "dmx_in_enabled", "artnet_protocol_on", "artnet_targets_on",
+                                    "osc_enabled",    "mtc_enabled",    "ltc_enabled"};
+        const std::pair<const char *, bool> texts[] = {
+            {"true", true}, {"false", false}, {"1", true}, {"0", false}, {"True", true}, {"FALSE", false}};
+        for (const char *key : keys)
+            for (const auto &[text, on] : texts)
+                QTest::addRow("%s=%s", key, text) << QString::fromLatin1(key) << QString::fromLatin1(text) << on;
+    }
+    void flagsReadAlikeForEveryKey()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(bool, on);
+        const QString sFile = store->path() + QStringLiteral("/flags.ini");
+        {
+            QFile file(sFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral("[General]\n%1=%2\n").arg(key, text).toLatin1());
+        }
+        const QSettings ini(sFile, QSettings::IniFormat);
+        SettingStruct *record = CreateSettingStruct();
+        SetDefaultSettingStruct(record);
+        ReadSettingStruct(ini, record);
+        const std::map<QString, bool> read = {
+            {"exits_at_end_0", record->stItems[0].ExitsAtEnd != 0},
+            {"dmx_in_enabled", record->bDmxInEnabled != 0},
+            {"artnet_protocol_on", record->bArtnetProtocolOn != 0},
+            {"artnet_targets_on", record->stArtnetTargets.bTargetsOn},
+            {"osc_enabled", record->stOsc.bOscEnabled},
+            {"mtc_enabled", record->stMtc.bMtcEnabled},
+            {"ltc_enabled", record->stLtc.bLtcEnabled},
+        };
+        QCOMPARE(read.at(key), on);
+        // A flag reads as 1 or 0, whatever the text was.
+        QVERIFY(record->stItems[0].ExitsAtEnd <= 1 && record->bDmxInEnabled <= 1 && record->bArtnetProtocolOn <= 1);
+        DeleteSettingStruct(record);
+    }
+
     // Hand-edited stores hold any text. Read 32 bits wide these wrapped
     // (4294967306 became 10, -2147483648 overflowed once one was taken off
     // for the node); read wide they are clamped.
@@ -500,6 +606,7 @@ private slots:
         source->stOsc = {true, 9001, QStringLiteral("10.0.0.5")};
         source->stMtc = {true, MtcOutputKind::Alsa, QStringLiteral("a:b"), QStringLiteral("20:0")};
         source->stLtc = {true, QStringLiteral("c:d"), -30, 10};
+        source->startSource = StartSource::SystemTime;
         SettingStruct *copy = CreateSettingStruct();
         SetDefaultSettingStruct(copy);
         CopySettingStruct(copy, source);
@@ -514,6 +621,7 @@ private slots:
         QCOMPARE(copy->iFrameFormat, 3);
         QCOMPARE(copy->stMtc, source->stMtc);
         QCOMPARE(copy->stLtc, source->stLtc);
+        QCOMPARE(int(copy->startSource), int(StartSource::SystemTime));
         DeleteSettingStruct(source);
         DeleteSettingStruct(copy);
     }

@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 #include "artnet/ArtnetNode.h"
+#include "base/TimeCode.h"
 #include "config/PlacesLayout.h"
 #include "config/SettingStruct.h"
 #include "ui/ConfirmDefaults.h"
@@ -417,12 +418,74 @@ private slots:
 
     void confirmationStandsAlone()
     {
+        SettingStruct record;
+        SetDefaultSettingStruct(&record);
         {
             BoxAnswer box(BoxAnswer::click(QMessageBox::Yes));
-            QVERIFY(confirmRestoreDefaults(nullptr));
+            QVERIFY(confirmRestoreDefaults(nullptr, record));
         }
         BoxAnswer refusal(BoxAnswer::press(Qt::Key_Return));
-        QVERIFY(!confirmRestoreDefaults(nullptr));
+        QVERIFY(!confirmRestoreDefaults(nullptr, record));
+    }
+
+    // Every output the defaults change is named, and nothing else: the
+    // Art-Net interface stays.
+    void defaultsNameTheOutputsTheyChange_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("defaults: nothing changes") << 0 << QStringList{};
+        QTest::newRow("another interface: nothing changes") << 1 << QStringList{};
+        QTest::newRow("Art-Net off") << 2 << QStringList{"Art-Net time code: on, broadcast on the interface in use"};
+        QTest::newRow("time code to targets")
+            << 3 << QStringList{"Art-Net time code: broadcast on the interface in use, no longer sent to 10.0.0.5, 10.0.0.6"};
+        QTest::newRow("targets kept while broadcasting") << 4 << QStringList{};
+        QTest::newRow("DMX on universe 12") << 5 << QStringList{"DMX remote control on universe 12: off"};
+        QTest::newRow("OSC on") << 6 << QStringList{"OSC remote control on port 9000: off"};
+        QTest::newRow("MIDI time code through ALSA")
+            << 7 << QStringList{"MIDI time code: off, no longer connected to 20:0, 24:1"};
+        QTest::newRow("MIDI time code unconnected") << 8 << QStringList{"MIDI time code: off"};
+        QTest::newRow("LTC") << 9 << QStringList{"LTC: off, no longer connected to system:playback_1"};
+        QTest::newRow("LTC off, connections kept") << 10 << QStringList{};
+        QTest::newRow("30 Drop at start") << 11 << QStringList{"Frame rate: 24 FPS from now on, also at start"};
+        QTest::newRow("a stored rate of no type") << 12 << QStringList{};
+        QTest::newRow("system time at start") << 13 << QStringList{"Source at start: nothing"};
+        QTest::newRow("all at once, in the window's order")
+            << 14 << QStringList{"Art-Net time code: on, broadcast on the interface in use",
+                                 "DMX remote control on universe 12: off", "OSC remote control on port 9000: off",
+                                 "MIDI time code: off", "LTC: off"};
+    }
+    void defaultsNameTheOutputsTheyChange()
+    {
+        QFETCH(int, change);
+        QFETCH(QStringList, expected);
+        SettingStruct record;
+        SetDefaultSettingStruct(&record);
+        switch (change) {
+        case 1: record.sArtnetInterfaceName = QStringLiteral("10.0.0.0"); break;
+        case 2: record.bArtnetProtocolOn = 0; break;
+        case 3: record.stArtnetTargets = {true, QStringLiteral("10.0.0.5, 10.0.0.6")}; break;
+        case 4: record.stArtnetTargets = {false, QStringLiteral("10.0.0.5")}; break;
+        case 5: record.bDmxInEnabled = 1; record.iDmxInUniverse = 12; break;
+        case 6: record.stOsc = {true, 9000, QString()}; break;
+        case 7: record.stMtc = {true, MtcOutputKind::Alsa, QStringLiteral("a2j:*"), QStringLiteral("20:0,24:1")}; break;
+        case 8: record.stMtc.bMtcEnabled = true; break;
+        case 9: record.stLtc = {true, QStringLiteral("system:playback_1"), -12, 40}; break;
+        case 10: record.stLtc.sLtcJackConnections = QStringLiteral("system:playback_1"); break;
+        case 11: record.iFrameFormat = Fps30Drop; break;
+        case 12: record.iFrameFormat = 7; break;
+        case 13: record.startSource = StartSource::SystemTime; break;
+        case 14:
+            record.bArtnetProtocolOn = 0;
+            record.bDmxInEnabled = 1;
+            record.iDmxInUniverse = 12;
+            record.stOsc = {true, 9000, QString()};
+            record.stMtc.bMtcEnabled = true;
+            record.stLtc.bLtcEnabled = true;
+            break;
+        default: break;
+        }
+        QCOMPARE(defaultsChangeOutputs(record), expected);
     }
 
     void restartMessage_data()

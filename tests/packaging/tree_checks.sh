@@ -58,7 +58,8 @@ check_tree() {
     warnings="$(gzip -dc "$man" | groff -man -Tutf8 -ww -z 2>&1)" || fail "groff cannot render $man"
     [ -z "$warnings" ] || fail "groff warns about $man: $warnings"
     local option
-    for option in '^\.B 24fps$' '^\.BI p X$' '^\.B noartnet$' '^\.B headless$' '^\.BI "import " FILE$' '^\.SH FILES$'; do
+    for option in '^\.B 24fps$' '^\.BI p X$' '^\.B noartnet$' '^\.B headless$' '^\.BI "import " FILE$' \
+        '^\.B osc$' '^\.BI "oscport " N$' '^\.BI "oscfrom " LIST$' '^\.SH FILES$'; do
         gzip -dc "$man" | grep -q "$option" || fail "manual page lacks $option"
     done
 

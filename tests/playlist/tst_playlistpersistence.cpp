@@ -137,6 +137,8 @@ private slots:
         QTest::newRow("absent") << QVariant() << false << false << false;
         QTest::newRow("stored on") << QVariant(1) << false << false << true;
         QTest::newRow("stored off") << QVariant(0) << false << true << false;
+        QTest::newRow("stored true") << QVariant("true") << false << false << true;
+        QTest::newRow("stored false") << QVariant("false") << false << true << false;
         QTest::newRow("not a number") << QVariant("yes") << false << false << false;
         QTest::newRow("noplaylist over stored on") << QVariant(1) << true << false << false;
         QTest::newRow("playlist over stored off") << QVariant(0) << true << true << true;

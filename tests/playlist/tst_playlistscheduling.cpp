@@ -74,10 +74,82 @@ private slots:
     void constructionIsIdleAndOff()
     {
         Playlist playlist(false);
-        QCOMPARE(playlist.interval(), 30000);
         QVERIFY(!playlist.bEnabled);
         QVERIFY(!playlist.isTicking());
         QCOMPARE(playlist.itemCount(), 0);
+    }
+
+    // Started, the check is aimed at the first instant of every minute on
+    // the monotonic clock: an entry fires at hh:mm:00.000, across midnight,
+    // after the computer's clock was set either way, and when daylight
+    // saving moves the local time without a word.
+    void firesAtTheFirstInstantOfItsMinute_data()
+    {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("minute");
+        QTest::addColumn<QString>("change"); // after 10 s: "", "step MS" or "offset S"
+        QTest::addColumn<qint64>("firesAfterMs"); // on the monotonic clock, from the start
+
+        const QDate day(2026, 12, 15);
+        QTest::newRow("across midnight") << QDateTime(day, QTime(23, 59, 50)) << 0 << 0 << QString() << qint64(10000);
+        QTest::newRow("started inside a second") << QDateTime(day, QTime(12, 0, 17, 345)) << 12 << 1 << QString()
+                                                 << qint64(42655);
+        QTest::newRow("an hour ahead") << QDateTime(day, QTime(10, 59, 59, 999)) << 12 << 0 << QString()
+                                       << qint64(3600001);
+        // 11:59:10 becomes 11:59:40: the minute comes 30 s sooner.
+        QTest::newRow("clock set forward") << QDateTime(day, QTime(11, 59, 0)) << 12 << 0 << "step 30000"
+                                           << qint64(30000);
+        // 11:59:40 becomes 11:58:40: a minute later.
+        QTest::newRow("clock set back") << QDateTime(day, QTime(11, 59, 30)) << 12 << 0 << "step -60000"
+                                        << qint64(90000);
+        // 01:59:40 becomes 02:59:40, and nobody is told.
+        QTest::newRow("daylight saving") << QDateTime(day, QTime(1, 59, 30)) << 3 << 0 << "offset 3600"
+                                         << qint64(30000);
+    }
+    void firesAtTheFirstInstantOfItsMinute()
+    {
+        QFETCH(QDateTime, start);
+        QFETCH(int, hour);
+        QFETCH(int, minute);
+        QFETCH(QString, change);
+        QFETCH(qint64, firesAfterMs);
+
+        ManualClock clock(start);
+        const ScopedClock scoped(clock);
+        Playlist playlist(false);
+        playlist.appendItem(itemOf(entry(3, -1, -1, -1, -1, hour, minute)));
+        playlist.bEnabled = true;
+        QList<qint64> firedAt;
+        QList<QDateTime> firedLocal;
+        connect(&playlist, &Playlist::signalActivatedItem, this, [&](int iPlace) {
+            if (iPlace == 3) {
+                firedAt << clock.monotonicNanos();
+                firedLocal << clock.currentDateTime();
+            }
+        });
+        const qint64 iStart = clock.monotonicNanos();
+        playlist.slotStart();
+        QVERIFY(playlist.isTicking());
+        qint64 iLeftMs = firesAfterMs + 120000;
+        if (!change.isEmpty()) {
+            clock.advanceWaking(10000);
+            iLeftMs -= 10000;
+            const qint64 iAmount = change.section(QLatin1Char(' '), 1).toLongLong();
+            if (change.startsWith(QLatin1String("step")))
+                clock.stepWall(iAmount);
+            else
+                clock.setUtcOffset(int(iAmount));
+            clock.wakeDue();
+        }
+        clock.advanceWaking(iLeftMs);
+
+        QCOMPARE(firedAt.size(), 1);
+        QCOMPARE(firedAt.first() - iStart, firesAfterMs * 1000 * 1000);
+        QCOMPARE(firedLocal.first().time(), QTime(hour, minute));
+        QVERIFY(playlist.isTicking());
+        playlist.slotStop();
+        QVERIFY(!playlist.isTicking());
     }
 
     void scheduling_data()
