@@ -89,6 +89,22 @@
     </message>
 </context>
 <context>
+    <name>DottedQuad</name>
+    <message>
+        <location filename="../../base/DottedQuad.cpp" line="46"/>
+        <source>&quot;%1&quot; has a number with a leading zero, which some programs read as octal: write %2</source>
+        <translation>&quot;%1&quot; hat eine Zahl mit führender Null, die manche Programme oktal lesen: schreiben Sie %2</translation>
+    </message>
+</context>
+<context>
+    <name>EchoedText</name>
+    <message>
+        <location filename="../../base/EchoedText.cpp" line="21"/>
+        <source>%1... (%2 characters)</source>
+        <translation>%1... (%2 Zeichen)</translation>
+    </message>
+</context>
+<context>
     <name>JackSession</name>
     <message>
         <location filename="../../app/core/JackSession.cpp" line="81"/>
@@ -109,19 +125,17 @@
 <context>
     <name>Kelvane</name>
     <message>
-        <location filename="../../app/core/CommandLine.cpp" line="226"/>
-        <location filename="../../app/main.cpp" line="121"/>
-        <location filename="../../app/main.cpp" line="168"/>
+        <location filename="../../app/core/CommandLine.cpp" line="245"/>
         <source>skip unknown parameter &quot;%1&quot;</source>
         <translation>unbekannten Parameter &quot;%1&quot; übersprungen</translation>
     </message>
     <message>
-        <location filename="../../app/core/CommandLine.cpp" line="267"/>
+        <location filename="../../app/core/CommandLine.cpp" line="321"/>
         <source>interface &quot;%1&quot; is neither an IPv4 address nor &quot;all&quot;</source>
         <translation>Schnittstelle &quot;%1&quot; ist weder eine IPv4-Adresse noch &quot;all&quot;</translation>
     </message>
     <message>
-        <location filename="../../app/core/CommandLine.cpp" line="270"/>
+        <location filename="../../app/core/CommandLine.cpp" line="326"/>
         <source>targets &quot;%1&quot; is neither a list of IPv4 addresses to send to nor &quot;broadcast&quot;</source>
         <translation>Ziele &quot;%1&quot; sind weder eine Liste von IPv4-Adressen zum Senden noch &quot;broadcast&quot;</translation>
     </message>
@@ -273,19 +287,19 @@
         <translation>LTC mit PORTS verbinden (Beispiel &quot;system:playback_1&quot;)</translation>
     </message>
     <message>
-        <location filename="../../app/core/CommandLineHelp.h" line="47"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="53"/>
         <source>run without a window (no display needed)</source>
         <comment>start option</comment>
         <translation>ohne Fenster ausführen (keine Anzeige nötig)</translation>
     </message>
     <message>
-        <location filename="../../app/core/CommandLineHelp.h" line="48"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="54"/>
         <source>store the configuration file FILE at start, as Import does</source>
         <comment>start option</comment>
         <translation>die Konfigurationsdatei FILE beim Start speichern, wie beim Import</translation>
     </message>
     <message>
-        <location filename="../../app/core/CommandLineHelp.h" line="50"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="56"/>
         <source>broadcast time code on the interface on network NET
 (sample &quot;interface 192.168.1.0&quot;; &quot;all&quot;: every interface)</source>
         <comment>start option; keep the line feed, the second line is indented for you</comment>
@@ -293,7 +307,7 @@
 (Beispiel &quot;interface 192.168.1.0&quot;; &quot;all&quot;: jede Schnittstelle)</translation>
     </message>
     <message>
-        <location filename="../../app/core/CommandLineHelp.h" line="53"/>
+        <location filename="../../app/core/CommandLineHelp.h" line="59"/>
         <source>send time code to these addresses instead of broadcast
 (sample &quot;targets 192.168.1.20,192.168.1.21&quot;; &quot;broadcast&quot;: broadcast again)</source>
         <comment>start option; keep the line feed, the second line is indented for you</comment>
@@ -568,39 +582,39 @@
         <translation>Suche nach Updates bei %1 ...</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="24"/>
-        <location filename="../../app/main.cpp" line="30"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="23"/>
+        <location filename="../../app/main.cpp" line="29"/>
         <source>Kelvane cannot start: %1</source>
         <translation>Kelvane kann nicht starten: %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="75"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="63"/>
         <source>no network interface to send time code on</source>
         <translation>keine Netzwerkschnittstelle, um Timecode zu senden</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="85"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="73"/>
         <source>time code targets: %1</source>
         <translation>Timecode-Ziele: %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="90"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="78"/>
         <source>no network interface on %1</source>
         <translation>keine Netzwerkschnittstelle im Netz %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/HeadlessRunner.cpp" line="206"/>
+        <location filename="../../app/core/HeadlessRunner.cpp" line="194"/>
         <source>OSC remote control: %1</source>
         <translation>OSC-Fernsteuerung: %1</translation>
     </message>
     <message>
-        <location filename="../../app/core/StartupImport.cpp" line="18"/>
+        <location filename="../../app/core/StartupImport.cpp" line="19"/>
         <source>The start option &quot;import&quot; needs a file name.</source>
         <translation>Die Startoption &quot;import&quot; benötigt einen Dateinamen.</translation>
     </message>
     <message>
-        <location filename="../../app/core/StartupImport.cpp" line="22"/>
-        <location filename="../../app/core/StartupImport.cpp" line="26"/>
+        <location filename="../../app/core/StartupImport.cpp" line="23"/>
+        <location filename="../../app/core/StartupImport.cpp" line="27"/>
         <location filename="../../ui/ConfigFileDialogs.cpp" line="47"/>
         <source>The file %1 could not be read!
 %2.</source>
@@ -609,71 +623,81 @@
     </message>
     <message>
         <location filename="../../showfile/ConfigFileMessage.cpp" line="16"/>
+        <source>Element &lt;%1&gt; has %2=&quot;%3&quot;: %4.</source>
+        <translation>Element &lt;%1&gt; hat %2=&quot;%3&quot;: %4.</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="26"/>
         <source>The file is larger than %1 MiB; a configuration file is far smaller.</source>
         <translation>Die Datei ist größer als %1 MiB; eine Konfigurationsdatei ist weit kleiner.</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="19"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="29"/>
         <source>It is not well-formed XML (column %1: %2).</source>
         <translation>Sie ist kein wohlgeformtes XML (Spalte %1: %2).</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="21"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="31"/>
         <source>It declares or uses the entity &quot;%1&quot;; configuration files use none.</source>
         <translation>Sie deklariert oder verwendet die Entität „%1“; Konfigurationsdateien verwenden keine.</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="23"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="33"/>
         <source>Element &lt;%1&gt; is nested deeper than %2 levels.</source>
         <translation>Element &lt;%1&gt; ist tiefer als %2 Ebenen verschachtelt.</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="27"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="37"/>
         <source>Element &lt;%1&gt; has more than %2 attributes.</source>
         <translation>Element &lt;%1&gt; hat mehr als %2 Attribute.</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="31"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="41"/>
         <source>Its root element is &lt;%1&gt;, not &lt;ArtnetKelvaneConfig&gt;: it is no configuration file of %2.</source>
         <translation>Ihr Wurzelelement ist &lt;%1&gt;, nicht &lt;ArtnetKelvaneConfig&gt;: Sie ist keine Konfigurationsdatei von %2.</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="34"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="44"/>
         <source>Element &lt;%1&gt; has version &quot;%2&quot;; this version of %3 reads version 1 only.</source>
         <translation>Element &lt;%1&gt; hat die Version „%2“; diese Version von %3 liest nur Version 1.</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="37"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="47"/>
         <source>It has more than %1 playlist entries (&lt;%2&gt;).</source>
         <translation>Sie hat mehr als %1 Playlist-Einträge (&lt;%2&gt;).</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="41"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="53"/>
         <source>Element &lt;%1&gt; has %2=&quot;%3&quot;: OSC needs osc_enabled 0 or 1, a port from 1 to 65535 and allowed senders such as 192.168.1.0/24, 10.0.0.5.</source>
         <translation>Element &lt;%1&gt; hat %2=&quot;%3&quot;: OSC braucht osc_enabled 0 oder 1, einen Port von 1 bis 65535 und erlaubte Sender wie 192.168.1.0/24, 10.0.0.5.</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="45"/>
-        <source>Element &lt;%1&gt; cannot be used: time code targets need enable 0 or 1 and IPv4 addresses such as 192.168.1.20, 192.168.1.21.</source>
-        <translation>Element &lt;%1&gt; ist nicht verwendbar: Zeitcode-Ziele brauchen enable 0 oder 1 und IPv4-Adressen wie 192.168.1.20, 192.168.1.21.</translation>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="59"/>
+        <source>Element &lt;%1&gt; has %2=&quot;%3&quot;: time code targets need enable 0 or 1 and IPv4 addresses such as 192.168.1.20, 192.168.1.21.</source>
+        <translation>Element &lt;%1&gt; hat %2=&quot;%3&quot;: Zeitcode-Ziele brauchen enable 0 oder 1 und IPv4-Adressen wie 192.168.1.20, 192.168.1.21.</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="49"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="100"/>
+        <source>Places of the file beyond the %1 of this installation were left out (%2 of them, numbered up to %3): to take them, raise the count of places in the Settings window, restart and import the file again.</source>
+        <translation>Plätze der Datei über die %1 dieser Installation hinaus wurden ausgelassen (%2, mit Nummern bis %3): Um sie zu übernehmen, erhöhen Sie die Anzahl der Plätze im Einstellungsfenster, starten neu und importieren die Datei noch einmal.</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="63"/>
         <source>Element &lt;%1&gt; has %2=&quot;%3&quot;: the frame rate is 0 (24 FPS), 1 (25 FPS), 2 (30 Drop) or 3 (30 FPS).</source>
         <translation>Element &lt;%1&gt; hat %2=&quot;%3&quot;: die Bildrate ist 0 (24 FPS), 1 (25 FPS), 2 (30 Drop) oder 3 (30 FPS).</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="63"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="85"/>
         <source>Line %1: %2</source>
         <translation>Zeile %1: %2</translation>
     </message>
     <message>
-        <location filename="../../showfile/ConfigFileMessage.cpp" line="68"/>
+        <location filename="../../showfile/ConfigFileMessage.cpp" line="90"/>
         <source>Could not load file %1! It is not a valid Kelvane XML file (*.kvxml).</source>
         <translation>Die Datei %1 konnte nicht geladen werden! Sie ist keine gültige Kelvane-XML-Datei (*.kvxml).</translation>
     </message>
     <message>
-        <location filename="../../app/core/StartupImport.cpp" line="46"/>
+        <location filename="../../app/core/StartupImport.cpp" line="49"/>
         <source>The file %1 was not imported.</source>
         <translation>Die Datei %1 wurde nicht importiert.</translation>
     </message>
@@ -703,49 +727,49 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
     <message>
         <location filename="../../ui/ConfigFileDialogs.cpp" line="95"/>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="161"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="163"/>
         <source>Export File</source>
         <translation>Datei exportieren</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfigFileDialogs.cpp" line="186"/>
+        <location filename="../../ui/ConfigFileDialogs.cpp" line="188"/>
         <source>Choose a File to Open for Import</source>
         <translation>Wählen Sie eine Datei für den Import</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneSettings.cpp" line="97"/>
+        <location filename="../../app/KelvaneSettings.cpp" line="110"/>
         <source>Playlist on</source>
         <translation>Playlist ein</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneSettings.cpp" line="97"/>
+        <location filename="../../app/KelvaneSettings.cpp" line="110"/>
         <source>Playlist off</source>
         <translation>Playlist aus</translation>
     </message>
     <message>
-        <location filename="../../app/Kelvane.cpp" line="40"/>
+        <location filename="../../app/Kelvane.cpp" line="42"/>
         <source>skip %1</source>
         <translation>übersprungen: %1</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneSettings.cpp" line="120"/>
+        <location filename="../../app/KelvaneSettings.cpp" line="131"/>
         <source>Exported %1 to %2</source>
         <comment>file name, folder</comment>
         <translation>%1 nach %2 exportiert</translation>
     </message>
     <message>
-        <location filename="../../app/KelvaneSettings.cpp" line="139"/>
+        <location filename="../../app/KelvaneSettings.cpp" line="148"/>
         <source>Imported %1 from %2</source>
         <comment>file name, folder</comment>
         <translation>%1 aus %2 importiert</translation>
     </message>
     <message>
-        <location filename="../../app/Kelvane.cpp" line="139"/>
+        <location filename="../../app/Kelvane.cpp" line="136"/>
         <source>Quit - %1</source>
         <translation>Beenden - %1</translation>
     </message>
     <message>
-        <location filename="../../app/Kelvane.cpp" line="140"/>
+        <location filename="../../app/Kelvane.cpp" line="137"/>
         <source>Time code is running. Quit anyway?</source>
         <translation>Der Timecode läuft. Trotzdem beenden?</translation>
     </message>
@@ -776,14 +800,44 @@ Möchten Sie die Datei ersetzen?</translation>
 (Beispiel &quot;oscfrom 192.168.1.0/24,10.0.0.5&quot;; &quot;&quot;: nur dieser Computer)</translation>
     </message>
     <message>
-        <location filename="../../app/core/CommandLine.cpp" line="311"/>
+        <location filename="../../app/core/CommandLine.cpp" line="331"/>
         <source>oscport &quot;%1&quot; is no UDP port from %2 to %3</source>
         <translation>oscport &quot;%1&quot; ist kein UDP-Port von %2 bis %3</translation>
     </message>
     <message>
-        <location filename="../../app/core/CommandLine.cpp" line="317"/>
+        <location filename="../../app/core/CommandLine.cpp" line="336"/>
         <source>oscfrom &quot;%1&quot; is no list of IPv4 addresses or subnets such as 192.168.1.0/24</source>
         <translation>oscfrom &quot;%1&quot; ist keine Liste von IPv4-Adressen oder Subnetzen wie 192.168.1.0/24</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigItems.cpp" line="96"/>
+        <source>an hour is 0 to 23</source>
+        <translation>eine Stunde ist 0 bis 23</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigItems.cpp" line="98"/>
+        <source>minutes and seconds are 0 to 59</source>
+        <translation>Minuten und Sekunden sind 0 bis 59</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigItems.cpp" line="99"/>
+        <source>close_at_end is 0 (go on) or 1 (end the program)</source>
+        <translation>close_at_end ist 0 (weiterlaufen) oder 1 (Programm beenden)</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigItems.cpp" line="111"/>
+        <source>places are numbered from 1 to %1</source>
+        <translation>Plätze sind von 1 bis %1 nummeriert</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigItems.cpp" line="403"/>
+        <source>the level is a number from %1 to %2 dBFS, with a decimal point</source>
+        <translation>der Pegel ist eine Zahl von %1 bis %2 dBFS, mit Dezimalpunkt</translation>
+    </message>
+    <message>
+        <location filename="../../showfile/ConfigItems.cpp" line="414"/>
+        <source>the rise time is a number from %1 to %2 microseconds, with a decimal point</source>
+        <translation>die Anstiegszeit ist eine Zahl von %1 bis %2 Mikrosekunden, mit Dezimalpunkt</translation>
     </message>
 </context>
 <context>
@@ -825,52 +879,52 @@ Möchten Sie die Datei ersetzen?</translation>
 <context>
     <name>NodeStatusLine</name>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="33"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="35"/>
         <source>type %1</source>
         <translation>Typ %1</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="77"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="79"/>
         <source>this computer</source>
         <translation>dieser Computer</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="169"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="174"/>
         <source>Art-Net port 6454 is held by another program: no time code is sent. Trying again every second.</source>
         <translation>Der Art-Net-Port 6454 ist von einem anderen Programm belegt: Es wird kein Timecode gesendet. Neuer Versuch jede Sekunde.</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="171"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="176"/>
         <source>The Art-Net network %1 is gone: no time code goes out until it is back.</source>
         <translation>Das Art-Net-Netzwerk %1 ist weg: Bis es wieder da ist, geht kein Timecode hinaus.</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="173"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="178"/>
         <source>The time code targets cannot be used, time code is broadcast instead: %1</source>
         <translation>Die Timecode-Ziele sind nicht verwendbar, der Timecode wird stattdessen per Broadcast gesendet: %1</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="175"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="180"/>
         <source>Time code targets that do not answer on the network: %1</source>
         <translation>Timecode-Ziele, die im Netzwerk nicht antworten: %1</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="178"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="182"/>
         <source>Another Art-Net time code source: %1</source>
         <translation>Eine weitere Art-Net-Timecode-Quelle: %1</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="180"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="184"/>
         <source>OSC remote control is not listening: %1</source>
         <translation>OSC-Fernsteuerung empfängt nicht: %1</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="184"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="188"/>
         <source>No MIDI time code: %1</source>
         <translation>Kein MIDI-Timecode: %1</translation>
     </message>
     <message>
-        <location filename="../../app/NodeStatusLine.cpp" line="186"/>
+        <location filename="../../app/NodeStatusLine.cpp" line="190"/>
         <source>No LTC: %1</source>
         <translation>Kein LTC: %1</translation>
     </message>
@@ -926,22 +980,22 @@ Möchten Sie die Datei ersetzen?</translation>
 <context>
     <name>QObject</name>
     <message>
-        <location filename="../../base/TimeCode.h" line="56"/>
+        <location filename="../../base/TimeCode.h" line="101"/>
         <source>24 FPS</source>
         <translation>24 FPS</translation>
     </message>
     <message>
-        <location filename="../../base/TimeCode.h" line="57"/>
+        <location filename="../../base/TimeCode.h" line="102"/>
         <source>25 FPS</source>
         <translation>25 FPS</translation>
     </message>
     <message>
-        <location filename="../../base/TimeCode.h" line="58"/>
+        <location filename="../../base/TimeCode.h" line="103"/>
         <source>30 Drop</source>
         <translation>30 Drop</translation>
     </message>
     <message>
-        <location filename="../../base/TimeCode.h" line="59"/>
+        <location filename="../../base/TimeCode.h" line="104"/>
         <source>30 FPS</source>
         <translation>30 FPS</translation>
     </message>
@@ -949,17 +1003,17 @@ Möchten Sie die Datei ersetzen?</translation>
 <context>
     <name>Settings</name>
     <message>
-        <location filename="../../ui/ConfirmDefaults.cpp" line="10"/>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="80"/>
         <source>Restore defaults - %1</source>
         <translation>Standardwerte wiederherstellen - %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="71"/>
+        <location filename="../../ui/Settings.cpp" line="72"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="111"/>
+        <location filename="../../ui/Settings.cpp" line="112"/>
         <source>Channel %1 = time code place %2,
 </source>
         <comment>normal line</comment>
@@ -967,20 +1021,20 @@ Möchten Sie die Datei ersetzen?</translation>
 </translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="113"/>
-        <location filename="../../ui/Settings.cpp" line="120"/>
+        <location filename="../../ui/Settings.cpp" line="114"/>
+        <location filename="../../ui/Settings.cpp" line="121"/>
         <source>Channel %1 = time code place %2</source>
         <comment>last line (no comma, no new line)</comment>
         <translation>Kanal %1 = Timecode-Platz %2</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="124"/>
+        <location filename="../../ui/Settings.cpp" line="125"/>
         <source>Channels %1 to %2 = time code places %3 to %4</source>
         <comment>last line when more places follow</comment>
         <translation>Kanäle %1 bis %2 = Timecode-Plätze %3 bis %4</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="129"/>
+        <location filename="../../ui/Settings.cpp" line="130"/>
         <source>Enable/Disable DMX Remote Control,
 Channel 1 = 24fps,
 Channel 2 = 25fps,
@@ -1007,109 +1061,109 @@ Kanal 10 = Systemzeit Platz 0,
 %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="138"/>
+        <location filename="../../ui/Settings.cpp" line="139"/>
         <source>Change count of Places, if changed must restart the %1</source>
         <translation>Anzahl der Plätze; eine Änderung gilt erst nach einem Neustart von %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="141"/>
+        <location filename="../../ui/Settings.cpp" line="142"/>
         <source>Change count of Places per Line, if changed must restart the %1</source>
         <translation>Plätze pro Zeile; eine Änderung gilt erst nach einem Neustart von %1</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="144"/>
+        <location filename="../../ui/Settings.cpp" line="145"/>
         <source>Export</source>
         <translation>Exportieren</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="144"/>
+        <location filename="../../ui/Settings.cpp" line="145"/>
         <source>click for export configuration</source>
         <translation>exportiert die Einstellungen in eine Datei</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="145"/>
+        <location filename="../../ui/Settings.cpp" line="146"/>
         <source>Import</source>
         <translation>Importieren</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="145"/>
+        <location filename="../../ui/Settings.cpp" line="146"/>
         <source>click for import configuiration</source>
         <translation>importiert die Einstellungen aus einer Datei</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="146"/>
+        <location filename="../../ui/Settings.cpp" line="147"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="146"/>
+        <location filename="../../ui/Settings.cpp" line="147"/>
         <source>click OK to apply the changes</source>
         <translation>übernimmt die Änderungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="147"/>
+        <location filename="../../ui/Settings.cpp" line="148"/>
         <source>Defaults</source>
         <translation>Standardwerte</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="147"/>
+        <location filename="../../ui/Settings.cpp" line="148"/>
         <source>click Defaults to restore the default settings</source>
         <translation>stellt die Standardeinstellungen wieder her</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="149"/>
+        <location filename="../../ui/Settings.cpp" line="150"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="149"/>
+        <location filename="../../ui/Settings.cpp" line="150"/>
         <source>click Cancel to discard any changes</source>
         <translation>verwirft alle Änderungen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="156"/>
+        <location filename="../../ui/Settings.cpp" line="161"/>
         <source>ArtNet</source>
         <translation>Art-Net</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="157"/>
+        <location filename="../../ui/Settings.cpp" line="162"/>
         <source>Trigger</source>
         <translation>Senden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="167"/>
+        <location filename="../../ui/Settings.cpp" line="172"/>
         <source>DMX Remote Control on Universe:</source>
         <translation>DMX-Fernsteuerung auf Universe:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="175"/>
+        <location filename="../../ui/Settings.cpp" line="180"/>
         <source>Universe for DMX Remote Control</source>
         <translation>Universe für die DMX-Fernsteuerung</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="181"/>
+        <location filename="../../ui/Settings.cpp" line="186"/>
         <source>Patch this on the console or controller that sends the DMX remote control:
 Net:Sub-Net:Universe, or the Port-Address, both counted from 0.</source>
         <translation>Dies am Pult oder Controller patchen, das die DMX-Fernsteuerung sendet:
 Net:Sub-Net:Universe oder die Port-Address, beide ab 0 gezählt.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="191"/>
+        <location filename="../../ui/Settings.cpp" line="197"/>
         <source>Places</source>
         <translation>Plätze</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="192"/>
+        <location filename="../../ui/Settings.cpp" line="198"/>
         <source>Playlist</source>
         <translation>Playlist</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="199"/>
+        <location filename="../../ui/Settings.cpp" line="205"/>
         <source>Art-Net %1:%2:%3, Port-Address %4</source>
         <translation>Art-Net %1:%2:%3, Port-Address %4</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="229"/>
+        <location filename="../../ui/Settings.cpp" line="256"/>
         <source>Senders whose OSC commands are obeyed: IPv4 addresses or subnets such as
 192.168.1.20, 192.168.1.0/24 or 10.0.0.0/8, separated by commas, semicolons or spaces.
 Empty: this computer only. Commands from any other sender are ignored.</source>
@@ -1118,38 +1172,38 @@ Empty: this computer only. Commands from any other sender are ignored.</source>
 Leer: nur dieser Computer. Befehle aller anderen Absender werden ignoriert.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="237"/>
+        <location filename="../../ui/Settings.cpp" line="264"/>
         <source>MIDI Time Code</source>
         <translation>MIDI-Timecode</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="238"/>
+        <location filename="../../ui/Settings.cpp" line="265"/>
         <source>Send MIDI Time Code through:</source>
         <translation>MIDI-Timecode senden über:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="240"/>
+        <location filename="../../ui/Settings.cpp" line="267"/>
         <source>Enable/Disable MIDI time code from the same clock as the Art-Net time code</source>
         <translation>MIDI-Timecode aus demselben Takt wie der Art-Net-Timecode ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="246"/>
+        <location filename="../../ui/Settings.cpp" line="273"/>
         <source>JACK (or PipeWire)</source>
         <translation>JACK (oder PipeWire)</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="247"/>
+        <location filename="../../ui/Settings.cpp" line="274"/>
         <source>ALSA Sequencer</source>
         <translation>ALSA-Sequencer</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="253"/>
-        <location filename="../../ui/Settings.cpp" line="303"/>
+        <location filename="../../ui/Settings.cpp" line="280"/>
+        <location filename="../../ui/Settings.cpp" line="330"/>
         <source>none: connect in a patchbay</source>
         <translation>keine: in einer Patchbay verbinden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="254"/>
+        <location filename="../../ui/Settings.cpp" line="281"/>
         <source>JACK ports the port &quot;mtc&quot; is connected to, separated by commas:
 full names such as system:midi_playback_1, or patterns with * and ?
 such as a2j:*. Kept when the JACK server restarts.</source>
@@ -1158,12 +1212,12 @@ volle Namen wie system:midi_playback_1 oder Muster mit * und ?
 wie a2j:*. Bleiben erhalten, wenn der JACK-Server neu startet.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="261"/>
+        <location filename="../../ui/Settings.cpp" line="288"/>
         <source>none: others subscribe to the port</source>
         <translation>keine: andere abonnieren den Port</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="262"/>
+        <location filename="../../ui/Settings.cpp" line="289"/>
         <source>ALSA sequencer ports the port &quot;mtc&quot; is connected to, separated by commas:
 client:port by number or name, such as 20:0 or &quot;USB MIDI Interface:0&quot;
 (aconnect -o lists them).</source>
@@ -1172,46 +1226,46 @@ Client:Port als Nummer oder Name, wie 20:0 oder &quot;USB MIDI Interface:0&quot;
 (aconnect -o listet sie auf).</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="272"/>
+        <location filename="../../ui/Settings.cpp" line="299"/>
         <source>LTC</source>
         <translation>LTC</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="273"/>
+        <location filename="../../ui/Settings.cpp" line="300"/>
         <source>Send LTC on the JACK port &quot;ltc&quot;</source>
         <translation>LTC auf dem JACK-Port &quot;ltc&quot; senden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="275"/>
+        <location filename="../../ui/Settings.cpp" line="302"/>
         <source>Enable/Disable LTC (linear time code) audio from the same clock as the Art-Net time code,
 through JACK or PipeWire, for time code inputs of desks, recorders and consoles</source>
         <translation>LTC (Linear Time Code) als Audio aus derselben Uhr wie der Art-Net-Timecode ein/aus,
 über JACK oder PipeWire, für Timecode-Eingänge von Pulten, Recordern und Konsolen</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="285"/>
+        <location filename="../../ui/Settings.cpp" line="312"/>
         <source> dBFS</source>
         <translation> dBFS</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="287"/>
+        <location filename="../../ui/Settings.cpp" line="314"/>
         <source>Peak level of the LTC wave. -18 dBFS is 0 dBu on an EBU-aligned input;
 lower it when the input distorts, raise it when it reads no time code.</source>
         <translation>Spitzenpegel des LTC-Signals. -18 dBFS entspricht 0 dBu an einem nach EBU eingemessenen Eingang;
 leiser stellen, wenn der Eingang verzerrt, lauter, wenn er keinen Timecode liest.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="296"/>
+        <location filename="../../ui/Settings.cpp" line="323"/>
         <source> µs</source>
         <translation> µs</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="298"/>
+        <location filename="../../ui/Settings.cpp" line="325"/>
         <source>Rise time of the wave&apos;s edges: 40 µs as SMPTE asks, 0 for a square wave.</source>
         <translation>Anstiegszeit der Flanken: 40 µs wie von SMPTE verlangt, 0 für ein Rechtecksignal.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="304"/>
+        <location filename="../../ui/Settings.cpp" line="331"/>
         <source>JACK ports the port &quot;ltc&quot; is connected to, separated by commas:
 full names such as system:playback_1, or patterns with * and ?.
 Kept when the JACK server restarts.</source>
@@ -1220,42 +1274,42 @@ volle Namen wie system:playback_1 oder Muster mit * und ?.
 Bleibt erhalten, wenn der JACK-Server neu startet.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="317"/>
+        <location filename="../../ui/Settings.cpp" line="344"/>
         <source>LTC is now connected to nothing.</source>
         <translation>LTC ist jetzt mit nichts verbunden.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="318"/>
+        <location filename="../../ui/Settings.cpp" line="345"/>
         <source>LTC is now connected to %1.</source>
         <translation>LTC ist jetzt verbunden mit %1.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="332"/>
+        <location filename="../../ui/Settings.cpp" line="359"/>
         <source>OSC</source>
         <translation>OSC</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="333"/>
+        <location filename="../../ui/Settings.cpp" line="360"/>
         <source>OSC Remote Control on Port:</source>
         <translation>OSC-Fernsteuerung auf Port:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="335"/>
+        <location filename="../../ui/Settings.cpp" line="362"/>
         <source>Enable/Disable OSC Remote Control (UDP)</source>
         <translation>OSC-Fernsteuerung (UDP) ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="339"/>
+        <location filename="../../ui/Settings.cpp" line="366"/>
         <source>UDP port for OSC Remote Control</source>
         <translation>UDP-Port für die OSC-Fernsteuerung</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="346"/>
+        <location filename="../../ui/Settings.cpp" line="373"/>
         <source>this computer only</source>
         <translation>nur dieser Computer</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="358"/>
+        <location filename="../../ui/Settings.cpp" line="385"/>
         <source>Send each time code frame once to each of these IPv4 addresses instead of broadcasting it,
 such as 192.168.1.20, 192.168.1.21, separated by commas, semicolons or spaces.
 Fewer devices are disturbed than by broadcast, as Art-Net 4 recommends.</source>
@@ -1264,88 +1318,98 @@ etwa 192.168.1.20, 192.168.1.21, getrennt durch Kommas, Semikolons oder Leerzeic
 So werden weniger Geräte gestört als durch Broadcast, wie Art-Net 4 es empfiehlt.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="366"/>
+        <location filename="../../ui/Settings.cpp" line="393"/>
         <source>broadcast on the interface</source>
         <translation>Broadcast auf der Schnittstelle</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="368"/>
+        <location filename="../../ui/Settings.cpp" line="395"/>
         <source>these addresses:</source>
         <translation>diese Adressen:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="403"/>
+        <location filename="../../ui/Settings.cpp" line="431"/>
         <source>&quot;%1&quot; is no IPv4 address to send time code to. OK is refused until the list of addresses is corrected.</source>
         <translation>&quot;%1&quot; ist keine IPv4-Adresse, an die Timecode gesendet werden kann. OK wird abgelehnt, bis die Adressliste korrigiert ist.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="408"/>
+        <location filename="../../ui/Settings.cpp" line="434"/>
+        <source>%1. OK is refused until the list of addresses is corrected.</source>
+        <translation>%1. OK wird abgelehnt, bis Sie die Liste der Adressen korrigiert haben.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="437"/>
         <source>More than %1 addresses: use broadcast instead.</source>
         <translation>Mehr als %1 Adressen: bitte stattdessen Broadcast verwenden.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="411"/>
+        <location filename="../../ui/Settings.cpp" line="440"/>
         <source>Enter at least one address to send time code to, or choose broadcast.</source>
         <translation>Geben Sie mindestens eine Adresse für den Timecode ein, oder wählen Sie Broadcast.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="426"/>
+        <location filename="../../ui/Settings.cpp" line="456"/>
         <source>&quot;%1&quot; is no IPv4 address or subnet (such as 192.168.1.0/24). OK is refused until the list of allowed senders is corrected.</source>
         <translation>&quot;%1&quot; ist keine IPv4-Adresse und kein Subnetz (wie 192.168.1.0/24). OK wird abgelehnt, bis Sie die Liste der erlaubten Absender korrigiert haben.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="458"/>
+        <location filename="../../ui/Settings.cpp" line="459"/>
+        <source>%1. OK is refused until the list of allowed senders is corrected.</source>
+        <translation>%1. OK wird abgelehnt, bis Sie die Liste der erlaubten Absender korrigiert haben.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/Settings.cpp" line="491"/>
         <source>not found</source>
         <translation>nicht gefunden</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="475"/>
+        <location filename="../../ui/Settings.cpp" line="508"/>
         <source>Send to:</source>
         <translation>Senden an:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="488"/>
+        <location filename="../../ui/Settings.cpp" line="521"/>
         <source>Allowed Senders:</source>
         <translation>Erlaubte Absender:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="499"/>
-        <location filename="../../ui/Settings.cpp" line="518"/>
+        <location filename="../../ui/Settings.cpp" line="532"/>
+        <location filename="../../ui/Settings.cpp" line="551"/>
         <source>Connect to:</source>
         <translation>Verbinden mit:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="510"/>
+        <location filename="../../ui/Settings.cpp" line="543"/>
         <source>Level:</source>
         <translation>Pegel:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="514"/>
+        <location filename="../../ui/Settings.cpp" line="547"/>
         <source>Rise time:</source>
         <translation>Anstiegszeit:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="525"/>
+        <location filename="../../ui/Settings.cpp" line="558"/>
         <source>Count of Places</source>
         <translation>Anzahl der Plätze</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="530"/>
+        <location filename="../../ui/Settings.cpp" line="563"/>
         <source>Places per Line</source>
         <translation>Plätze pro Zeile</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="534"/>
+        <location filename="../../ui/Settings.cpp" line="567"/>
         <source>Frame rate at start:</source>
         <translation>Bildrate beim Start:</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="613"/>
+        <location filename="../../ui/Settings.cpp" line="656"/>
         <source>Restart %1</source>
         <translation>%1 neu starten</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="614"/>
+        <location filename="../../ui/Settings.cpp" line="657"/>
         <source>You must restart %1, before changed count of places or places per line</source>
         <translation>Eine geänderte Anzahl der Plätze oder Plätze pro Zeile gilt erst nach einem Neustart von %1.</translation>
     </message>
@@ -1362,7 +1426,7 @@ Replace them with the settings of this window?</source>
 Sollen sie durch die Einstellungen dieses Fensters ersetzt werden?</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="221"/>
+        <location filename="../../ui/Settings.cpp" line="222"/>
         <source>Frame rate at every start of %1 (stored as the show&apos;s frame rate).
 A rate chosen here runs from OK on, as if its frame-rate button were pressed.
 The frame-rate buttons of the main window change the running rate only.</source>
@@ -1371,7 +1435,7 @@ Eine hier gewählte Bildrate gilt ab OK, als wäre ihre Bildraten-Schaltfläche 
 Die Bildraten-Schaltflächen des Hauptfensters ändern nur die laufende Bildrate.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="240"/>
+        <location filename="../../ui/Settings.cpp" line="241"/>
         <source>What %1 sends by itself when it starts, so that a computer that restarts after a power cut
 is back on air without a hand on it. A place or &quot;systemtime&quot; among the start options comes first.
 The place running at quit starts again at its start code; nothing runs again after a pause or a reset.</source>
@@ -1380,22 +1444,22 @@ ohne Handgriff wieder sendet. Ein Platz oder &quot;systemtime&quot; unter den St
 Der beim Beenden laufende Platz beginnt wieder bei seinem Startcode; nach Pause oder Reset läuft nichts.</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="244"/>
+        <location filename="../../ui/Settings.cpp" line="245"/>
         <source>nothing</source>
         <translation>nichts</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="245"/>
+        <location filename="../../ui/Settings.cpp" line="246"/>
         <source>system time</source>
         <translation>Systemzeit</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="246"/>
+        <location filename="../../ui/Settings.cpp" line="247"/>
         <source>what ran at quit</source>
         <translation>was beim Beenden lief</translation>
     </message>
     <message>
-        <location filename="../../ui/Settings.cpp" line="549"/>
+        <location filename="../../ui/Settings.cpp" line="571"/>
         <source>Source at start:</source>
         <translation>Quelle beim Start:</translation>
     </message>
@@ -1405,7 +1469,7 @@ Der beim Beenden laufende Platz beginnt wieder bei seinem Startcode; nach Pause 
         <translation>Art-Net-Timecode: ein, per Broadcast auf der gewählten Schnittstelle</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfirmDefaults.cpp" line="34"/>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="33"/>
         <source>Art-Net time code: broadcast on the interface in use, no longer sent to %1</source>
         <translation>Art-Net-Timecode: per Broadcast auf der gewählten Schnittstelle, nicht mehr an %1</translation>
     </message>
@@ -1425,7 +1489,7 @@ Der beim Beenden laufende Platz beginnt wieder bei seinem Startcode; nach Pause 
         <translation>MIDI-Timecode: aus, nicht mehr mit %1 verbunden</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfirmDefaults.cpp" line="45"/>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="48"/>
         <source>MIDI time code: off</source>
         <translation>MIDI-Timecode: aus</translation>
     </message>
@@ -1435,7 +1499,7 @@ Der beim Beenden laufende Platz beginnt wieder bei seinem Startcode; nach Pause 
         <translation>LTC: aus, nicht mehr mit %1 verbunden</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfirmDefaults.cpp" line="51"/>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="53"/>
         <source>LTC: off</source>
         <translation>LTC: aus</translation>
     </message>
@@ -1450,7 +1514,7 @@ Der beim Beenden laufende Platz beginnt wieder bei seinem Startcode; nach Pause 
         <translation>Quelle beim Start: nichts</translation>
     </message>
     <message>
-        <location filename="../../ui/ConfirmDefaults.cpp" line="67"/>
+        <location filename="../../ui/ConfirmDefaults.cpp" line="65"/>
         <source>Restore the default settings?
 Every stored setting of %1 but the Art-Net interface is removed: the places with their names, the playlist, the Art-Net, DMX, OSC, MIDI time code and LTC settings, the frame rate and the source at start, the count of places and places per line (from the next start), the display choice and the folder of the last export or import. This cannot be undone.</source>
         <translation>Standardwerte wiederherstellen?
@@ -1738,58 +1802,63 @@ Alle gespeicherten Einstellungen von %1 außer der Art-Net-Schnittstelle werden 
 <context>
     <name>SettingsStoreWrite</name>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="50"/>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="64"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="23"/>
+        <source>Another program stored other settings since these were read; they were left as they are</source>
+        <translation>Ein anderes Programm hat seit dem Lesen andere Einstellungen gespeichert; sie bleiben, wie sie sind</translation>
+    </message>
+    <message>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="58"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="72"/>
         <source>The disk is full</source>
         <translation>Der Datenträger ist voll</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="51"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="59"/>
         <source>The file could not be written whole</source>
         <translation>Die Datei konnte nicht vollständig geschrieben werden</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="58"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="66"/>
         <source>Another program keeps it locked</source>
         <translation>Ein anderes Programm hält sie gesperrt</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="60"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="68"/>
         <source>Its folder is read-only</source>
         <translation>Ihr Ordner ist schreibgeschützt</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="66"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="74"/>
         <source>Its lock file cannot be made</source>
         <translation>Ihre Sperrdatei kann nicht angelegt werden</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="114"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="123"/>
         <source>It is a folder, not a file</source>
         <translation>Es ist ein Ordner, keine Datei</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="116"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="125"/>
         <source>It is read-only</source>
         <translation>Sie ist schreibgeschützt</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="119"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="128"/>
         <source>Its folder cannot be made</source>
         <translation>Ihr Ordner kann nicht angelegt werden</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="133"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="142"/>
         <source>It is larger than %1 MiB</source>
         <translation>Sie ist größer als %1 MiB</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="205"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="232"/>
         <source>The settings store refused the write</source>
         <translation>Der Einstellungsspeicher hat das Schreiben verweigert</translation>
     </message>
     <message>
-        <location filename="../../config/SettingsStoreWrite.cpp" line="221"/>
+        <location filename="../../config/SettingsStoreWrite.cpp" line="250"/>
         <source>The settings could not be stored in %1!
 %2.</source>
         <translation>Die Einstellungen konnten nicht in %1 gespeichert werden!
@@ -1807,7 +1876,7 @@ Alle gespeicherten Einstellungen von %1 außer der Art-Net-Schnittstelle werden 
 <context>
     <name>artnet</name>
     <message>
-        <location filename="../../artnet/ArtnetInterfaces.cpp" line="99"/>
+        <location filename="../../artnet/ArtnetInterfaces.cpp" line="101"/>
         <source>lo</source>
         <translation>lo</translation>
     </message>
