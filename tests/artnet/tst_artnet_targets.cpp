@@ -209,7 +209,7 @@ private slots:
         int iFrame = 0;
         const auto sendUntil = [&](const std::function<bool()> &fDone) {
             for (int i = 0; i < 400 && !fDone(); ++i)
-                sendFrames(iFrame++, 1, 20);
+                capture.record([&] { sendFrames(iFrame++, 1, 20); });
             return fDone();
         };
         QVERIFY(sendUntil([&] { return !notAnswering.isEmpty(); }));
@@ -219,7 +219,7 @@ private slots:
         QVERIFY(sendUntil([&] { return !notAnswering.isEmpty(); }));
         QCOMPARE(notAnswering.takeFirst().first().toStringList(), QStringList());
         // Answering since: nothing more is said over many more looks.
-        sendFrames(iFrame, 50, 20);
+        capture.record([&] { sendFrames(iFrame, 50, 20); });
         QCOMPARE(notAnswering.size(), 0);
         QCOMPARE(capture.text(),
                  (sReturning + QStringLiteral(" does not answer on the network\n") + sReturning

@@ -428,11 +428,11 @@ private slots:
     {
         const QByteArray warning = "another program shares UDP port 6454 and may take polls sent to this computer alone\n";
         const auto openedText = [] {
-            StdoutCapture capture;
-            artnet opened(true);
-            configure(opened);
-            opened.openForTimeCode();
-            return capture.text();
+            return stdoutOf([] {
+                artnet opened(true);
+                configure(opened);
+                opened.openForTimeCode();
+            });
         };
         node.reset();
         QVERIFY2(!openedText().contains(warning), "own sockets only");

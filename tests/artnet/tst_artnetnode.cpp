@@ -255,7 +255,7 @@ private slots:
             return node->timeCodeSender()->send(code(1, 2, 3, iFrame, 1));
         };
 
-        node->setInterfaceSources(machine(Moved, true));
+        capture.record([&] { node->setInterfaceSources(machine(Moved, true)); });
         QCOMPARE(pollReplyFrom(Poller0).mid(ArtnetPacket::PollReply::IpAddress, 4).toHex(), QByteArray("c0a8010b"));
         QVERIFY(sendOne(2));
         QCOMPARE(sent.size(), size_t(1));
@@ -265,13 +265,13 @@ private slots:
         QCOMPARE(gone.size(), 0);
 
         // The link goes: nothing goes out, to no other network either.
-        node->setInterfaceSources(machine(Moved, false));
+        capture.record([&] { node->setInterfaceSources(machine(Moved, false)); });
         QCOMPARE(gone.size(), 1);
         QCOMPARE(gone.takeFirst(), (QVariantList{true, QStringLiteral("192.168.1.0 (kvtest0)")}));
         QCOMPARE(node->goneNetwork(), QStringLiteral("192.168.1.0 (kvtest0)"));
         QVERIFY(!sendOne(3));
         QCOMPARE(sent.size(), size_t(0));
-        node->setInterfaceSources(machine(Moved, true));
+        capture.record([&] { node->setInterfaceSources(machine(Moved, true)); });
         QCOMPARE(gone.takeFirst(), (QVariantList{false, QStringLiteral("192.168.1.0 (kvtest0)")}));
         QVERIFY(sendOne(4));
         QCOMPARE(sent.size(), size_t(1));
@@ -280,13 +280,13 @@ private slots:
         // The address goes: no reply from it either.
         QList<ArtnetInterfaceSource> withoutIt = twoNetworks();
         withoutIt.removeFirst();
-        node->setInterfaceSources(withoutIt);
+        capture.record([&] { node->setInterfaceSources(withoutIt); });
         QCOMPARE(gone.size(), 1);
         QCOMPARE(node->goneNetwork(), QStringLiteral("192.168.1.0 (kvtest0)"));
         QCOMPARE(pollReplyFrom(Poller0), QByteArray());
         QVERIFY(!sendOne(5));
         QCOMPARE(sent.size(), size_t(0));
-        node->setInterfaceSources(twoNetworks());
+        capture.record([&] { node->setInterfaceSources(twoNetworks()); });
         QCOMPARE(gone.size(), 2);
         QCOMPARE(node->goneNetwork(), QString());
         QCOMPARE(pollReplyFrom(Poller0).mid(ArtnetPacket::PollReply::IpAddress, 4).toHex(), QByteArray("c0a8010a"));
