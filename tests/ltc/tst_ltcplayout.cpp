@@ -39,6 +39,23 @@ Reading read(const LtcSimulation &sim, int type)
     return reading;
 }
 
+// Where the line crosses zero (between two samples, linearly) nearest
+// around, within reach samples either way; -1 for nowhere.
+double edgeNear(const std::vector<float> &line, std::int64_t around, int reach)
+{
+    double best = -1;
+    for (std::int64_t i = std::max<std::int64_t>(1, around - reach);
+         i <= around + reach && i < std::int64_t(line.size()); ++i) {
+        const float before = line[size_t(i - 1)], after = line[size_t(i)];
+        if ((before < 0) == (after < 0))
+            continue;
+        const double crossing = double(i - 1) + double(before) / double(before - after);
+        if (best < 0 || std::abs(crossing - double(around)) < std::abs(best - double(around)))
+            best = crossing;
+    }
+    return best;
+}
+
 // Samples from..to of the line move by no more than this from one to the next.
 float steepest(const std::vector<float> &line, size_t from, size_t to)
 {
@@ -106,47 +123,52 @@ private slots:
         QCOMPARE(counters.iStops.load(), 0ull);
     }
 
-    // Every frame of a rate as long as every other, as a desk's decoder
-    // reads the line: the rate's samples a frame, or the two whole numbers
-    // around it where a frame is no whole number of samples (written out).
+    // Every frame of a rate as long as every other: the rate's samples a
+    // frame (written out; 1601.6 at 29.97 frames a second and 48 kHz), to
+    // within the sample by which the encoder's edges move, and over the run
+    // exactly that. libltc's decoder finds the frames; its frame start is
+    // an estimate a few samples either way, so each frame is measured from
+    // the line's edge nearest it (every bit cell begins with one, the
+    // nearest other is half a bit away), where the line crosses zero
+    // between two samples.
     void everyFrameHasTheSameLength_data()
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<double>("sampleRate");
-        QTest::addColumn<int>("shortest");
-        QTest::addColumn<int>("longest");
-        QTest::newRow("24 at 48k") << int(Fps24) << 48000.0 << 2000 << 2000;
-        QTest::newRow("25 at 48k") << int(Fps25) << 48000.0 << 1920 << 1920;
-        QTest::newRow("30 drop at 48k (1601.6)") << int(Fps30Drop) << 48000.0 << 1601 << 1602;
-        QTest::newRow("30 at 48k") << int(Fps30) << 48000.0 << 1600 << 1600;
-        QTest::newRow("24 at 44.1k (1837.5)") << int(Fps24) << 44100.0 << 1837 << 1838;
-        QTest::newRow("30 drop at 44.1k (1471.47)") << int(Fps30Drop) << 44100.0 << 1471 << 1472;
-        QTest::newRow("30 at 44.1k") << int(Fps30) << 44100.0 << 1470 << 1470;
+        QTest::addColumn<double>("samples");
+        QTest::newRow("24 at 48k") << int(Fps24) << 48000.0 << 2000.0;
+        QTest::newRow("25 at 48k") << int(Fps25) << 48000.0 << 1920.0;
+        QTest::newRow("30 drop at 48k") << int(Fps30Drop) << 48000.0 << 1601.6;
+        QTest::newRow("30 at 48k") << int(Fps30) << 48000.0 << 1600.0;
+        QTest::newRow("24 at 44.1k") << int(Fps24) << 44100.0 << 1837.5;
+        QTest::newRow("30 drop at 44.1k") << int(Fps30Drop) << 44100.0 << 1471.47;
+        QTest::newRow("30 at 44.1k") << int(Fps30) << 44100.0 << 1470.0;
     }
 
     void everyFrameHasTheSameLength()
     {
         QFETCH(int, type);
         QFETCH(double, sampleRate);
-        QFETCH(int, shortest);
-        QFETCH(int, longest);
+        QFETCH(double, samples);
         LtcSimulation sim(sampleRate, 256);
         const std::int64_t first = sim.nanosOf(700.4);
         sim.frames(code(10, 0, 59, 0, type), first, first + 3000000000);
         sim.runUntil(first + 3100000000);
         const std::vector<LtcTestDecoder::Frame> frames = sim.decode(type);
         QVERIFY(frames.size() > 60);
-        int lengths[2] = {};
-        for (size_t i = 1; i < frames.size(); ++i) {
-            const std::int64_t length = frames[i].iStart - frames[i - 1].iStart;
-            QVERIFY2(length >= shortest && length <= longest,
-                     qPrintable(QStringLiteral("%1 lasts %2 samples").arg(text(frames[i - 1].value)).arg(length)));
-            ++lengths[length == shortest ? 0 : 1];
+        std::vector<double> starts;
+        for (const LtcTestDecoder::Frame &frame : frames) {
+            const double edge = edgeNear(sim.out, frame.iStart, int(samples / 80 / 4));
+            QVERIFY2(edge >= 0, qPrintable(QStringLiteral("no edge near %1").arg(frame.iStart)));
+            starts.push_back(edge);
         }
-        // Where the period falls between two lengths, both come, in the
-        // share that keeps the frames on their instants.
-        if (shortest != longest)
-            QVERIFY(lengths[0] > 0 && lengths[1] > 0);
+        for (size_t i = 1; i < starts.size(); ++i) {
+            const double length = starts[i] - starts[i - 1];
+            QVERIFY2(std::abs(length - samples) <= 1.01,
+                     qPrintable(QStringLiteral("%1 lasts %2 samples").arg(text(frames[i - 1].value)).arg(length)));
+        }
+        const double mean = (starts.back() - starts.front()) / double(starts.size() - 1);
+        QVERIFY2(std::abs(mean - samples) <= 0.05, qPrintable(QString::number(mean)));
     }
 
     // A goto in the middle of a frame: that frame plays to its end, the
