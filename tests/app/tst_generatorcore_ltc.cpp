@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -127,6 +128,24 @@ class TestGeneratorCoreLtc : public QObject
     // program on the machine, holds eight.
     std::unique_ptr<JackTestServer> server;
 
+    // The core on the test's server, started from the defaults as edited
+    // and stored; its Art-Net goes nowhere.
+    bool startStored(const std::function<void(SettingStruct *)> &edit)
+    {
+        SettingStruct *record = CreateSettingStruct();
+        SetDefaultSettingStruct(record);
+        edit(record);
+        WriteSettingStruct(record);
+        DeleteSettingStruct(record);
+        GeneratorCoreOptions options;
+        options.network = NetworkSeam{{{QStringLiteral("test0"), QStringLiteral("02:00:00:00:00:01"),
+                                        {entry("10.0.0.5", "255.0.0.0", "10.255.255.255")}}},
+                                      [](const QByteArray &, const QHostAddress &) {}};
+        options.sJackServer = server->name();
+        core = std::make_unique<GeneratorCore>(options);
+        return core->start();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -182,20 +201,7 @@ private slots:
     {
         JackMidiReader reader;
         QVERIFY(reader.open(server->name()));
-        {
-            SettingStruct *record = CreateSettingStruct();
-            SetDefaultSettingStruct(record);
-            record->stMtc.bMtcEnabled = true;
-            WriteSettingStruct(record);
-            DeleteSettingStruct(record);
-        }
-        GeneratorCoreOptions options;
-        options.network = NetworkSeam{{{QStringLiteral("test0"), QStringLiteral("02:00:00:00:00:01"),
-                                        {entry("10.0.0.5", "255.0.0.0", "10.255.255.255")}}},
-                                      [](const QByteArray &, const QHostAddress &) {}};
-        options.sJackServer = server->name();
-        core = std::make_unique<GeneratorCore>(options);
-        QVERIFY(core->start());
+        QVERIFY(startStored([](SettingStruct *record) { record->stMtc.bMtcEnabled = true; }));
         QTRY_VERIFY_WITH_TIMEOUT(portExists(server->name(), "kelvane:mtc"), 5000);
         QVERIFY(!portExists(server->name(), "kelvane:ltc"));
         QVERIFY(patch(server->name(), "kelvane:mtc", "reader:in"));
@@ -223,21 +229,10 @@ private slots:
     // there is named until it comes, and then connected too.
     void everyPlaybackPortAndOneToCome()
     {
-        {
-            SettingStruct *record = CreateSettingStruct();
-            SetDefaultSettingStruct(record);
+        QVERIFY(startStored([](SettingStruct *record) {
             record->stLtc.bLtcEnabled = true;
             record->stLtc.sLtcJackConnections = QStringLiteral("*, desk:in");
-            WriteSettingStruct(record);
-            DeleteSettingStruct(record);
-        }
-        GeneratorCoreOptions options;
-        options.network = NetworkSeam{{{QStringLiteral("test0"), QStringLiteral("02:00:00:00:00:01"),
-                                        {entry("10.0.0.5", "255.0.0.0", "10.255.255.255")}}},
-                                      [](const QByteArray &, const QHostAddress &) {}};
-        options.sJackServer = server->name();
-        core = std::make_unique<GeneratorCore>(options);
-        QVERIFY(core->start());
+        }));
         const auto connectedTo = [&] {
             std::vector<std::string> ports = core->linearTimeCode()->connectedTo();
             std::sort(ports.begin(), ports.end());
